@@ -1,0 +1,145 @@
+#include "store/db.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr size_t kExecSqlPrefixBytes = 60;
+
+}  // namespace
+
+std::unique_ptr<Db> Db::open(const std::string& path) {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = handle ? sqlite3_errmsg(handle) : "sqlite3_open failed";
+        if (handle) sqlite3_close(handle);
+        throw SqlError(message);
+    }
+    std::unique_ptr<Db> db(new Db(handle));
+    db->exec("PRAGMA journal_mode=WAL");
+    db->exec("PRAGMA foreign_keys=ON");
+    db->exec("PRAGMA busy_timeout=3000");
+    db->exec("PRAGMA synchronous=NORMAL");
+    db->migrate();
+    return db;
+}
+
+Db::~Db() {
+    if (handle_) sqlite3_close(handle_);
+}
+
+void Db::exec(const std::string& sql) {
+    Lock guard = lock();
+    char* error = nullptr;
+    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return;
+    std::string message = error ? error : "sqlite3_exec failed";
+    sqlite3_free(error);
+    throw SqlError(message + " [in: " + sql.substr(0, kExecSqlPrefixBytes) + "...]");
+}
+
+long long Db::lastInsertId() const {
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+void Db::backupTo(const std::string& path) {
+    Lock guard = lock();
+    sqlite3* dest = nullptr;
+    if (sqlite3_open(path.c_str(), &dest) != SQLITE_OK) {
+        if (dest) sqlite3_close(dest);
+        throw SqlError("backup: cannot create " + path);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(dest, "main", handle_, "main");
+    if (!backup) {
+        std::string message = sqlite3_errmsg(dest);
+        sqlite3_close(dest);
+        throw SqlError("backup: " + message);
+    }
+    sqlite3_backup_step(backup, -1);
+    int rc = sqlite3_backup_finish(backup);
+    sqlite3_close(dest);
+    if (rc != SQLITE_OK) throw SqlError("backup: step failed");
+}
+
+Statement::Statement(Db& db, const std::string& sql) : lock_(db.lock()) {
+    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &handle_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(handle_);
+        handle_ = nullptr;
+        throw SqlError("prepare: " + std::string(sqlite3_errmsg(db.handle())) + " [sql: " + sql + "]");
+    }
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(handle_);
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(handle_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw SqlError("step failed");
+}
+
+void Statement::exec() {
+    if (sqlite3_step(handle_) != SQLITE_DONE) throw SqlError("exec: expected DONE");
+}
+
+void Statement::reset() {
+    sqlite3_reset(handle_);
+}
+
+namespace {
+
+void checkBind(int rc, int index) {
+    if (rc != SQLITE_OK) throw SqlError("bind out of range or OOM (param " + std::to_string(index) + ")");
+}
+
+}  // namespace
+
+void Statement::bind(int index, long long value) {
+    checkBind(sqlite3_bind_int64(handle_, index, value), index);
+}
+
+void Statement::bind(int index, const std::string& value) {
+    checkBind(sqlite3_bind_text64(handle_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+              index);
+}
+
+void Statement::bindNull(int index) {
+    checkBind(sqlite3_bind_null(handle_, index), index);
+}
+
+long long Statement::colInt(int col) const {
+    return sqlite3_column_int64(handle_, col);
+}
+
+std::string Statement::colText(int col) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle_, col));
+    if (!text) return {};
+    // The whole stored value, embedded NUL bytes included.
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(handle_, col)));
+}
+
+bool Statement::isNull(int col) const {
+    return sqlite3_column_type(handle_, col) == SQLITE_NULL;
+}
+
+Transaction::Transaction(Db& db) : db_(db), lock_(db.lock()) {
+    db_.exec("SAVEPOINT tx");
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        db_.exec("ROLLBACK TO tx");
+        db_.exec("RELEASE tx");
+    } catch (const SqlError&) {
+        // The rollback of a failed operation has nothing left to report to.
+    }
+}
+
+void Transaction::commit() {
+    db_.exec("RELEASE tx");
+    done_ = true;
+}
