@@ -1,0 +1,184 @@
+#include "store/db.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "support/temp_db.h"
+
+namespace {
+
+using DbTest = TempDbTest;
+
+std::string messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const SqlError& e) {
+        return e.what();
+    }
+    return "<no SqlError>";
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(DbTest, EveryFailureCarriesItsExactText) {
+    const std::string longSql = "SELECT nothing_here FROM nowhere WHERE 1 = 1 AND 2 = 2 AND 3 = 3 AND 4 = 4";
+    const std::string missingFolder = dir_.file("no/such/folder/x.db");
+    const std::string notADatabase = dir_.file("text.db");
+    std::ofstream(notADatabase) << std::string(4096, 'x');
+
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"exec, short sql", [&] { db().exec("SELEC 1"); }, "near \"SELEC\": syntax error [in: SELEC 1...]"},
+        {"exec, long sql", [&] { db().exec(longSql); },
+         "no such table: nowhere [in: " + longSql.substr(0, 60) + "...]"},
+        {"open, missing folder", [&] { Db::open(missingFolder); }, "unable to open database file"},
+        {"backup, missing folder", [&] { db().backupTo(missingFolder); },
+         "backup: cannot create " + missingFolder},
+        {"backup, destination not a database", [&] { db().backupTo(notADatabase); }, "backup: step failed"},
+        {"prepare", [&] { Statement st(db(), "SELECT * FROM nope"); },
+         "prepare: no such table: nope [sql: SELECT * FROM nope]"},
+        {"step", [&] {
+             db().exec("INSERT INTO app_setting(key, value) VALUES('k', '')");
+             Statement st(db(), "INSERT INTO app_setting(key, value) VALUES('k', '')");
+             st.step();
+         },
+         "step failed"},
+        {"exec on a query that yields a row", [&] { Statement(db(), "SELECT 1").exec(); }, "exec: expected DONE"},
+        {"exec on a constraint violation", [&] {
+             Statement st(db(), "INSERT INTO task_series(person_id, title) VALUES(4242, 't')");
+             st.exec();
+         },
+         "exec: expected DONE"},
+        {"bind parameter 0", [&] { Statement(db(), "SELECT ?").bind(0, 1LL); },
+         "bind out of range or OOM (param 0)"},
+        {"bind past the last parameter", [&] { Statement(db(), "SELECT ?, ?").bind(3, std::string("x")); },
+         "bind out of range or OOM (param 3)"},
+        {"bindNull past the last parameter", [&] { Statement(db(), "SELECT 1").bindNull(1); },
+         "bind out of range or OOM (param 1)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(messageOf(c.action), c.expected) << c.name;
+}
+
+TEST_F(DbTest, NullColumnsReadAsEmptyAndZeroButAreTold) {
+    Statement st(db(), "SELECT NULL, '', 0");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.colText(0), "");
+    EXPECT_EQ(st.colInt(0), 0);
+    EXPECT_TRUE(st.isNull(0));
+    EXPECT_FALSE(st.isNull(1));
+    EXPECT_FALSE(st.isNull(2));
+    EXPECT_FALSE(st.step());
+}
+
+TEST_F(DbTest, TextWithEmbeddedNulComesBackWhole) {
+    const std::string value("ab\0cd", 5);
+    Statement insert(db(), "INSERT INTO app_setting(key, value) VALUES('k', ?)");
+    insert.bind(1, value);
+    insert.exec();
+    Statement read(db(), "SELECT value, length(CAST(value AS BLOB)) FROM app_setting WHERE key='k'");
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.colText(0), value);
+    EXPECT_EQ(read.colInt(1), 5);
+}
+
+TEST_F(DbTest, ResetRunsTheStatementAgainWithTheOldBindings) {
+    Statement st(db(), "SELECT ? + 1");
+    st.bind(1, 41LL);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.colInt(0), 42);
+    st.reset();
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.colInt(0), 42);
+    st.reset();
+    st.bind(1, 1LL);
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.colInt(0), 2);
+}
+
+TEST_F(DbTest, InsertReturningGivesTheNewRowsId) {
+    Statement first(db(), "INSERT INTO person(name) VALUES('A') RETURNING id");
+    ASSERT_TRUE(first.step());
+    const long long id = first.colInt(0);
+    EXPECT_EQ(id, db().lastInsertId());
+    Statement read(db(), "SELECT name FROM person WHERE id=?");
+    read.bind(1, id);
+    ASSERT_TRUE(read.step());
+    EXPECT_EQ(read.colText(0), "A");
+}
+
+TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
+    try {
+        Transaction tx(db());
+        db().exec("INSERT INTO person(name) VALUES('lost')");
+        throw std::runtime_error("part-way failure");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person"), 0);
+    {
+        Transaction outer(db());
+        db().exec("INSERT INTO person(name) VALUES('kept')");
+        {
+            Transaction inner(db());  // nests, and its rollback keeps the outer work
+            db().exec("INSERT INTO person(name) VALUES('dropped')");
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person WHERE name='kept'"), 1);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person"), 1);
+}
+
+TEST_F(DbTest, BackupReplacesTheContentOfAnExistingFile) {
+    const std::string target = dir_.file("backup.db");
+    {
+        auto other = Db::open(target);
+        other->exec("INSERT INTO person(name) VALUES('old 1'), ('old 2'), ('old 3')");
+    }
+    db().exec("INSERT INTO person(name) VALUES('current')");
+    db().backupTo(target);
+
+    auto copy = Db::open(target);
+    Statement st(*copy, "SELECT group_concat(name) FROM person");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.colText(0), "current");
+}
+
+TEST_F(DbTest, FileThatIsNotADatabaseIsRefusedAndLeftAsItWas) {
+    const std::string path = dir_.file("notes.db");
+    const std::string content = "These are my notes, not a database.\n" + std::string(2000, '.');
+    std::ofstream(path, std::ios::binary) << content;
+
+    const std::string message = messageOf([&] { Db::open(path); });
+    EXPECT_NE(message.find("file is not a database"), std::string::npos) << message;
+    EXPECT_NE(message.find(" [in: PRAGMA journal_mode=WAL...]"), std::string::npos) << message;
+    EXPECT_EQ(readBytes(path), content);
+}
+
+TEST_F(DbTest, ReadOnlyFileThatNeedsMigratingIsRefusedUnchanged) {
+    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+    const std::string path = dir_.file("old.db");
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        sqlite3_exec(raw, "CREATE TABLE keepme(x); INSERT INTO keepme VALUES(1); PRAGMA user_version=7;", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const std::string before = readBytes(path);
+    EXPECT_NE(messageOf([&] { Db::open(path); }), "<no SqlError>");
+    EXPECT_EQ(readBytes(path), before);
+}
+
+}  // namespace
