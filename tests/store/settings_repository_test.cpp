@@ -27,7 +27,8 @@ TEST_F(SettingsRepositoryTest, SetTwiceKeepsOneRowWithTheSecondValue) {
 }
 
 TEST_F(SettingsRepositoryTest, AnyTextIsStoredUnchanged) {
-    const std::string value = std::string("a\0b'; DROP TABLE app_setting; --", 34);
+    using namespace std::string_literals;
+    const std::string value = "a\0b'; DROP TABLE app_setting; --"s;
     settings.set("odd", value);
     EXPECT_EQ(settings.get("odd", ""), value);
 }
