@@ -1,0 +1,112 @@
+#pragma once
+// The task tables: series, their dated instances, checklists, the day listings and
+// counts, and the scheduler's reminder queries.
+//
+// One object over the shared connection, with no state of its own; any thread may call
+// it. Every operation holds the store lock, and one of several statements runs in one
+// transaction, so another thread never sees (or interleaves with) half of it.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/task_records.h"
+
+class Db;
+class Statement;
+
+// One series and the dates, ascending, on which it must have an instance.
+struct SeriesDates {
+    TaskSeries series;
+    std::vector<std::string> dates;
+};
+
+class TaskRepository {
+public:
+    explicit TaskRepository(Db& db) : db_(&db) {}
+
+    // Row readers over the series and instance column lists (task_rows.h).
+    static TaskSeries rowToSeries(Statement& st);
+    static TaskInstance rowToInstance(Statement& st);
+
+    // --- Series ------------------------------------------------------------------------
+    long long createSeries(const TaskSeries& series);  // the record's id is not used
+    std::optional<TaskSeries> series(long long id) const;
+    void updateSeries(const TaskSeries& series);  // every data column; instances untouched
+    void deleteSeries(long long id);              // its instances and check items go too
+    // The profile's active series by start time, untimed first.
+    std::vector<TaskSeries> activeSeries(long long personId) const;
+    // The series' instance on the date, made when missing; an instance without check items
+    // gets the series' lines. 0 when there is none.
+    long long insertInstanceIfMissing(const TaskSeries& series, const std::string& date);
+    // insertInstanceIfMissing for every series and date of the plan, in plan order, in one
+    // transaction with each statement prepared once.
+    void ensureInstances(const std::vector<SeriesDates>& plan);
+    // Rewrites the series, then the copied fields and checklists of its pending, not yet
+    // reminded instances dated today or later.
+    void applySeriesEditsToFuture(const TaskSeries& series);
+    // Untouched: pending, neither notice sent, dated firstDate or later. The sum over the
+    // list (an id given twice counts twice).
+    int untouchedFutureCount(const std::vector<long long>& seriesIds, const std::string& firstDate) const;
+    // The number really deleted.
+    int deleteUntouchedFutureInstances(long long seriesId, const std::string& firstDate);
+    int seriesInstanceCount(long long seriesId) const;
+
+    // --- One instance ------------------------------------------------------------------
+    std::optional<TaskInstance> instance(long long id) const;
+    // Title, notes, category, start time, duration, reschedulable, planned amount and money
+    // category of the record's row.
+    void updateInstanceFields(const TaskInstance& instance);
+    void deleteInstance(long long id);
+    void startInstance(long long id, const std::string& startedAt);
+    void completeInstance(long long id, long long actualMinor, bool adjusted, const std::string& via,
+                          const std::string& at);
+    void setSkipped(long long id);
+    void setPostponed(long long id, const std::string& toDate);
+    void resetToPending(long long id);  // keeps notified, so an undone task is not reminded again
+    // A pending copy on the date, with the source's check items when the target has none;
+    // the id of the series' instance on the date (the copy or the one already there), 0 when
+    // id names no instance.
+    long long copyInstanceToDate(long long id, const std::string& date);
+    // setPostponed and copyInstanceToDate in one transaction; the copy's id.
+    long long postponeInstance(long long id, const std::string& toDate);
+    void markNotified(const std::vector<long long>& ids);
+    void markWindowEndNotified(const std::vector<long long>& ids);
+    // The profile's in-progress instance with the latest start stamp (ties: the highest id).
+    std::optional<TaskInstance> runningInstance(long long personId) const;
+
+    // --- Checklists ----------------------------------------------------------------------
+    // Appends an unchecked line: instanceId 0 = the series-level list.
+    long long addCheckItem(long long seriesId, long long instanceId, const std::string& title);
+    void updateCheckItem(long long id, const std::string& title);
+    void setCheckItemChecked(long long id, bool checked);
+    void deleteCheckItem(long long id);
+    // (checked, all) of the instance's list.
+    std::pair<int, int> checkProgress(long long instanceId) const;
+    // Appends the series-level lines, unchecked, whatever the instance's list holds.
+    void copyChecklistToInstance(long long seriesId, long long instanceId);
+    std::vector<CheckItem> checkItemsForSeries(long long seriesId) const;
+    std::vector<CheckItem> checkItemsForInstance(long long instanceId) const;
+
+    // --- Listings and counts (display order: timed by start time, untimed last, ties by id)
+    TaskStats statsForDate(long long personId, const std::string& date) const;
+    TaskStats statsForRange(long long personId, const std::string& from, const std::string& to) const;
+    std::vector<TaskInstance> instancesForDate(long long personId, const std::string& date) const;
+    std::vector<TaskInstance> instancesForRange(long long personId, const std::string& from,
+                                                const std::string& to) const;
+    std::vector<TaskInstance> instancesForPersons(const std::vector<long long>& personIds, const std::string& from,
+                                                  const std::string& to) const;
+
+    // --- Scheduler queries -----------------------------------------------------------------
+    // Pending, not reminded, timed instances of the date starting from now to now + lead,
+    // both included. Empty for a now that is not HH:MM, a negative lead or a window that
+    // passes midnight.
+    std::vector<TaskInstance> dueForReminder(long long personId, const std::string& date, const std::string& nowHHMM,
+                                             int leadMinutes) const;
+    // Pending and in-progress timed instances of the date, by start time.
+    std::vector<TaskInstance> todayTimedOpen(long long personId, const std::string& date) const;
+
+private:
+    Db* db_;
+};
