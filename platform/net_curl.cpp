@@ -1,0 +1,294 @@
+#include "platform/net_curl.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kUserAgent = "Plumtide/1.0";
+// WinHTTP bounds name resolution and the connection apart; curl bounds them together.
+constexpr long kResolveTimeoutMs = 8000;
+constexpr long kConnectTimeoutMs = 8000;
+constexpr int kSendTimeoutMs = 10000;
+constexpr long kMaxRedirects = 10;
+// Upper bound of one wait for the socket, so the idle check runs even when curl sets no timer.
+constexpr int kLongestPollMs = 1000;
+
+// Everything one exchange owns; the destructor closes it all, also when a step throws.
+struct Transfer {
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    CURLU* url = nullptr;
+    curl_slist* headers = nullptr;
+    bool added = false;
+
+    std::string body;
+    int requestsStarted = 0;  // one per connection made, redirects included
+    bool headReceived = false;
+    std::exception_ptr callbackError;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (added) curl_multi_remove_handle(multi, easy);
+        if (easy) curl_easy_cleanup(easy);
+        if (multi) curl_multi_cleanup(multi);
+        if (url) curl_url_cleanup(url);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+[[noreturn]] void fail(const char* step, const char* reason) {
+    throw std::runtime_error(std::string(step) + ": " + reason);
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    try {
+        t->body.append(data, size * count);
+        return size * count;
+    } catch (...) {
+        t->callbackError = std::current_exception();
+        return 0;  // a short count makes curl stop with a write error
+    }
+}
+
+size_t onHeader(char* /*data*/, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->headReceived = true;
+    return size * count;
+}
+
+int onRequestStart(void* user, char*, char*, int, int) {
+    auto* t = static_cast<Transfer*>(user);
+    ++t->requestsStarted;
+    t->headReceived = false;
+    return CURL_PREREQFUNC_OK;
+}
+
+bool hasControlOrSpace(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+}
+
+bool isToken(const std::string& method) {
+    return !method.empty() &&
+           std::all_of(method.begin(), method.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The address is set part by part, so a host or path can never reshape the URL.
+void buildUrl(Transfer& t, const HttpExchange& x) {
+    if (!isToken(x.method)) fail("open request failed", "bad method");
+    if (x.path.empty() || x.path[0] != '/' || hasControlOrSpace(x.path)) fail("open request failed", "bad path");
+    if (x.port < 1 || x.port > 65535) fail("open request failed", "bad port");
+    t.url = curl_url();
+    if (!t.url) fail("curl init failed", "out of memory");
+    std::string host = x.host.find(':') != std::string::npos ? "[" + x.host + "]" : x.host;
+    size_t query = x.path.find('?');
+    std::string path = x.path.substr(0, query);
+    if (curl_url_set(t.url, CURLUPART_SCHEME, x.https ? "https" : "http", 0) != CURLUE_OK ||
+        curl_url_set(t.url, CURLUPART_PORT, std::to_string(x.port).c_str(), 0) != CURLUE_OK ||
+        curl_url_set(t.url, CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
+        fail("open request failed", "bad url");
+    if (x.host.empty() || curl_url_set(t.url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK)
+        fail("open request failed", "bad host");
+    if (query != std::string::npos &&
+        curl_url_set(t.url, CURLUPART_QUERY, x.path.substr(query + 1).c_str(), 0) != CURLUE_OK)
+        fail("open request failed", "bad query");
+}
+
+void setMethodAndBody(CURL* easy, const HttpExchange& x) {
+    if (x.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (x.method == "GET" && x.body.empty()) {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        // A POST without data still says "Content-Length: 0", as WinHTTP does.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, x.body.data());
+        if (x.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, x.method.c_str());
+    }
+}
+
+void appendHeader(Transfer& t, const std::string& line) {
+    curl_slist* grown = curl_slist_append(t.headers, line.c_str());
+    if (!grown) fail("curl init failed", "out of memory");
+    t.headers = grown;
+}
+
+void configure(Transfer& t, const HttpExchange& x) {
+    CURL* easy = t.easy;
+    curl_easy_setopt(easy, CURLOPT_CURLU, t.url);
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, x.https ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kResolveTimeoutMs + kConnectTimeoutMs);
+    if (x.bypassProxy) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+
+    // curl's own "Accept" and "Expect: 100-continue" are dropped: the request carries only
+    // what the caller asked for, and a body goes out without waiting for a go-ahead.
+    appendHeader(t, "Accept:");
+    appendHeader(t, "Expect:");
+    if (x.body.empty()) appendHeader(t, "Content-Type:");
+    for (const std::string& line : x.headers) appendHeader(t, line);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    setMethodAndBody(easy, x);
+
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+}
+
+// Failures before any answer can come: the request never fully left.
+bool failedBeforeSending(CURLcode code) {
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:  // a redirect to a refused scheme
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:  // no total limit is set, so this is the connect limit
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_SEND_ERROR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char* stepOf(const Transfer& t, bool sending) {
+    if (sending) return "send request failed";
+    return t.headReceived ? "read body failed" : "receive response failed";
+}
+
+// Watches the exchange for silence: any byte moved or connection made counts as activity.
+class IdleWatch {
+public:
+    IdleWatch(const Transfer& t, const HttpExchange& x) : t_(t), x_(x) {}
+
+    // Milliseconds left before the silence limit; -1 while still connecting (curl bounds that)
+    // and for a receive limit of 0 or less, which, as in WinHTTP, means no limit.
+    long long remainingMs() {
+        Activity now = sample();
+        auto clock = Clock::now();
+        if (now != last_) {
+            last_ = now;
+            lastActivity_ = clock;
+        }
+        int limit = limitMs();
+        if (t_.requestsStarted == 0 || limit <= 0) return -1;
+        auto silent = std::chrono::duration_cast<std::chrono::milliseconds>(clock - lastActivity_).count();
+        return std::max<long long>(0, limit - silent);
+    }
+
+    bool uploading() const { return uploaded() < static_cast<curl_off_t>(x_.body.size()); }
+
+private:
+    using Activity = std::tuple<int, curl_off_t, curl_off_t, long>;
+
+    curl_off_t uploaded() const {
+        curl_off_t sent = 0;
+        curl_easy_getinfo(t_.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        return sent;
+    }
+
+    Activity sample() const {
+        curl_off_t received = 0;
+        long headerBytes = 0;
+        curl_easy_getinfo(t_.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl_easy_getinfo(t_.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        return {t_.requestsStarted, uploaded(), received, headerBytes};
+    }
+
+    int limitMs() const { return uploading() ? kSendTimeoutMs : x_.receiveTimeoutMs; }
+
+    const Transfer& t_;
+    const HttpExchange& x_;
+    Activity last_{};
+    Clock::time_point lastActivity_ = Clock::now();
+};
+
+void reportProgress(const Transfer& t, const HttpExchange& x, size_t& reported) {
+    if (t.body.size() == reported) return;
+    reported = t.body.size();
+    if (x.progress && *x.progress) (*x.progress)(static_cast<std::uint64_t>(reported));
+}
+
+// Drives the transfer on this thread; returns curl's result for it.
+CURLcode drive(Transfer& t, const HttpExchange& x) {
+    IdleWatch idle(t, x);
+    size_t reported = 0;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(t.multi, &running) != CURLM_OK) fail("receive response failed", "curl multi error");
+        reportProgress(t, x, reported);
+        if (!running) break;
+        long long left = idle.remainingMs();
+        if (left == 0) fail(stepOf(t, idle.uploading()), curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+        int waitMs = left < 0 ? kLongestPollMs : static_cast<int>(std::min<long long>(left, kLongestPollMs));
+        if (curl_multi_poll(t.multi, nullptr, 0, waitMs, nullptr) != CURLM_OK)
+            fail("receive response failed", "curl multi error");
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(t.multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == t.easy) return message->data.result;
+    }
+    return CURLE_RECV_ERROR;
+}
+
+}  // namespace
+
+void netGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl init failed");
+    });
+}
+
+HttpReply netPerform(const HttpExchange& exchange) {
+    netGlobalInit();
+    Transfer t;
+    buildUrl(t, exchange);
+    t.easy = curl_easy_init();
+    t.multi = curl_multi_init();
+    if (!t.easy || !t.multi) fail("curl init failed", "out of memory");
+    configure(t, exchange);
+    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) fail("curl init failed", "cannot add handle");
+    t.added = true;
+
+    CURLcode result = drive(t, exchange);
+    if (t.callbackError) std::rethrow_exception(t.callbackError);
+    if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl_easy_strerror(result));
+
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    return HttpReply{static_cast<int>(status), std::move(t.body)};
+}
+
+}  // namespace platform

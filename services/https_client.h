@@ -1,0 +1,41 @@
+#pragma once
+// The program's only HTTP client: one blocking request per call, the body returned whole.
+// The bot thread and the update worker call it at the same time; it keeps no state.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace net {
+
+struct UrlParts {
+    bool https = true;
+    std::string host;
+    int32_t port = 443;
+    std::string path = "/";
+};
+
+// Call once at program start, before any thread starts (libcurl's global set-up).
+void globalInit();
+
+// Splits "https://host[:port][/path]" or "http://…". Throws std::runtime_error
+// "bad url scheme: ", "bad url host: " or "bad url port: " followed by the URL.
+UrlParts splitUrl(const std::string& url);
+
+// True for "localhost" and the loopback addresses (127.0.0.0/8, ::1).
+bool isLoopbackHost(const std::string& host);
+
+// One request; a non-empty body goes out as JSON. timeoutMs bounds each wait for the answer
+// (a silence), not the whole exchange. Returns the whole body of a status below 400; throws
+// std::runtime_error "HTTP <status>: <first 200 body bytes>" for 400 and above, and a short
+// text naming the failed step for a transport failure or a body that breaks off. Error texts
+// never hold the path. progress, when given and not empty, gets the body bytes received so far.
+std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
+                    const std::string& body, int32_t timeoutMs, bool https,
+                    const std::function<void(uint64_t)>* progress);
+
+// request() over https on port 443 without progress.
+std::string httpsRequest(const std::string& method, const std::string& host, const std::string& path,
+                         const std::string& body, int32_t timeoutMs);
+
+}  // namespace net
