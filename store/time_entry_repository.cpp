@@ -1,0 +1,118 @@
+#include "store/time_entry_repository.h"
+
+#include "core/date.h"
+#include "store/db.h"
+
+namespace {
+
+constexpr const char* kSelectEntry =
+    "SELECT id, person_id, task_instance_id, date, start_time, end_time, note FROM time_entry WHERE ";
+
+// Minutes since midnight of a valid HH:MM; 0 for any other text.
+int minutesOf(const std::string& time) {
+    if (!date::validHHMM(time)) return 0;
+    auto digit = [&](size_t i) { return time[i] - '0'; };
+    return (digit(0) * 10 + digit(1)) * 60 + digit(3) * 10 + digit(4);
+}
+
+std::vector<TimeEntry> readEntries(Statement& st) {
+    std::vector<TimeEntry> entries;
+    while (st.step()) entries.push_back(TimeEntryRepository::rowToEntry(st));
+    return entries;
+}
+
+}  // namespace
+
+TimeEntry TimeEntryRepository::rowToEntry(const Statement& st) {
+    TimeEntry e;
+    e.id = st.colInt(0);
+    e.person_id = st.colInt(1);
+    if (!st.isNull(2)) e.task_instance_id = st.colInt(2);
+    e.date = st.colText(3);
+    e.start_time = st.colText(4);
+    e.end_time = st.colText(5);
+    e.note = st.colText(6);
+    return e;
+}
+
+void TimeEntryRepository::start(long long personId, std::optional<long long> instanceId, const std::string& note) {
+    // One reading of the clock, so the closed entry ends exactly where the new one starts,
+    // also across midnight.
+    const date::LocalTime now = date::now();
+    const std::string today = date::formatDate(now.year, now.month, now.day);
+    const std::string time = date::formatHHMM(now.hour, now.minute);
+
+    Transaction tx(*db_);
+    {
+        Statement close(*db_, "UPDATE time_entry SET end_time=? WHERE person_id=? AND end_time=''");
+        close.bind(1, time);
+        close.bind(2, personId);
+        close.exec();
+    }
+    {
+        Statement open(*db_,
+                       "INSERT INTO time_entry(person_id, task_instance_id, date, start_time, end_time, note) "
+                       "VALUES(?,?,?,?,'',?)");
+        open.bind(1, personId);
+        if (instanceId)
+            open.bind(2, *instanceId);
+        else
+            open.bindNull(2);
+        open.bind(3, today);
+        open.bind(4, time);
+        open.bind(5, note);
+        open.exec();
+    }
+    tx.commit();
+}
+
+std::optional<TimeEntry> TimeEntryRepository::running(long long personId) const {
+    Statement st(*db_, std::string(kSelectEntry) + "person_id=? AND end_time='' ORDER BY id DESC LIMIT 1");
+    st.bind(1, personId);
+    if (!st.step()) return std::nullopt;
+    return rowToEntry(st);
+}
+
+bool TimeEntryRepository::stop(long long personId, const std::string& end) {
+    // One statement picks and closes the newest open entry, so no other thread's start or
+    // stop can come between the choice and the write.
+    Statement st(*db_,
+                 "UPDATE time_entry SET end_time=? WHERE id=(SELECT id FROM time_entry "
+                 "WHERE person_id=? AND end_time='' ORDER BY id DESC LIMIT 1) RETURNING id");
+    st.bind(1, end);
+    st.bind(2, personId);
+    return st.step();
+}
+
+void TimeEntryRepository::remove(long long id) {
+    Statement st(*db_, "DELETE FROM time_entry WHERE id=?");
+    st.bind(1, id);
+    st.exec();
+}
+
+std::vector<TimeEntry> TimeEntryRepository::forDate(long long personId, const std::string& date) const {
+    Statement st(*db_, std::string(kSelectEntry) + "person_id=? AND date=? ORDER BY start_time, id");
+    st.bind(1, personId);
+    st.bind(2, date);
+    return readEntries(st);
+}
+
+int TimeEntryRepository::minutesForDate(long long personId, const std::string& date) const {
+    int total = 0;
+    for (const TimeEntry& e : forDate(personId, date)) {
+        if (e.end_time.empty()) continue;  // still running
+        const int minutes = minutesOf(e.end_time) - minutesOf(e.start_time);
+        if (minutes > 0) total += minutes;
+    }
+    return total;
+}
+
+std::vector<TimeEntry> TimeEntryRepository::forRange(long long personId, const std::string& first,
+                                                     const std::string& last) const {
+    Statement st(*db_,
+                 std::string(kSelectEntry) + "person_id=? AND date>=? AND date<=? ORDER BY date, start_time, id");
+    st.bind(1, personId);
+    st.bind(2, first);
+    st.bind(3, last);
+    return readEntries(st);
+}

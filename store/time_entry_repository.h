@@ -1,0 +1,47 @@
+#pragma once
+// Time tracking: per profile, entries from a start time to an end time on the date they were
+// started, usually on one task instance. An entry runs while its end time is empty; starting a
+// new one closes the profile's open ones, so a profile normally has one running timer.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class Db;
+class Statement;
+
+struct TimeEntry {
+    long long id = 0;
+    long long person_id = 0;
+    std::optional<long long> task_instance_id;  // empty = no instance (NULL)
+    std::string date;        // YYYY-MM-DD of the start
+    std::string start_time;  // HH:MM
+    std::string end_time;    // HH:MM, possibly of a later day; "" while running
+    std::string note;
+};
+
+class TimeEntryRepository {
+public:
+    explicit TimeEntryRepository(Db& db) : db_(&db) {}
+
+    static TimeEntry rowToEntry(const Statement& st);
+
+    // Closes every open entry of the profile now and opens a new one dated today, from now.
+    void start(long long personId, std::optional<long long> instanceId, const std::string& note);
+    // The profile's newest open entry, of any date.
+    std::optional<TimeEntry> running(long long personId) const;
+    // Closes the newest open entry only; false when none was open. end is stored as given.
+    bool stop(long long personId, const std::string& end);
+    void remove(long long id);
+
+    // Entries started on the date, by start time, then id.
+    std::vector<TimeEntry> forDate(long long personId, const std::string& date) const;
+    // Minutes of the closed entries started on the date; an entry that ends before it starts
+    // (closed after midnight) counts 0, and an invalid time of day counts as 00:00.
+    int minutesForDate(long long personId, const std::string& date) const;
+    // Entries of first..last (both included), by date, start time, then id.
+    std::vector<TimeEntry> forRange(long long personId, const std::string& first, const std::string& last) const;
+
+private:
+    Db* db_;
+};
