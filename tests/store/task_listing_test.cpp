@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "support/task_store_fixture.h"
+
+namespace {
+
+class TaskListingTest : public TaskStoreTest {
+protected:
+    // A one-time task of the profile on the date; its instance id.
+    long long addTask(const std::string& date, const std::string& start, long long who = 0,
+                      const std::string& title = "task") {
+        TaskSeries s = makeSeries(who ? who : person, RecurrenceKind::once, date);
+        s.start_time = start;
+        s.title = title;
+        return tasks.insertInstanceIfMissing(create(s), date);
+    }
+
+    static std::vector<long long> idsOf(const std::vector<TaskInstance>& rows) {
+        std::vector<long long> ids;
+        for (const TaskInstance& t : rows) ids.push_back(t.id);
+        return ids;
+    }
+};
+
+void expectStats(const TaskStats& s, int done, int inProgress, int skipped, int postponed, int pending) {
+    EXPECT_EQ(s.done, done);
+    EXPECT_EQ(s.inProgress, inProgress);
+    EXPECT_EQ(s.skipped, skipped);
+    EXPECT_EQ(s.postponed, postponed);
+    EXPECT_EQ(s.pending, pending);
+}
+
+TEST_F(TaskListingTest, ADayListsTimedByTimeThenUntimedByCreation) {
+    long long nine = addTask("2024-05-10", "09:00");
+    long long untimedA = addTask("2024-05-10", "");
+    long long half7 = addTask("2024-05-10", "07:30");
+    long long untimedB = addTask("2024-05-10", "");
+    long long nineAgain = addTask("2024-05-10", "09:00");
+    addTask("2024-05-11", "06:00");
+
+    const std::vector<long long> expected = {half7, nine, nineAgain, untimedA, untimedB};
+    EXPECT_EQ(idsOf(tasks.instancesForDate(person, "2024-05-10")), expected);
+    EXPECT_EQ(idsOf(tasks.instancesForRange(person, "2024-05-10", "2024-05-10")), expected);
+    EXPECT_TRUE(tasks.instancesForDate(person, "2024-05-12").empty());
+    expectStats(tasks.statsForDate(person, "2024-05-12"), 0, 0, 0, 0, 0);
+}
+
+TEST_F(TaskListingTest, ARangeListsDayByDayBothEndsIncluded) {
+    long long d3late = addTask("2024-05-03", "20:00");
+    long long d1untimed = addTask("2024-05-01", "");
+    long long d2 = addTask("2024-05-02", "12:00");
+    long long d1early = addTask("2024-05-01", "06:00");
+    addTask("2024-04-30", "06:00");
+    addTask("2024-05-04", "06:00");
+
+    EXPECT_EQ(idsOf(tasks.instancesForRange(person, "2024-05-01", "2024-05-03")),
+              (std::vector<long long>{d1early, d1untimed, d2, d3late}));
+    EXPECT_EQ(tasks.statsForRange(person, "2024-05-01", "2024-05-03").total(), 4);
+    EXPECT_TRUE(tasks.instancesForRange(person, "2024-05-03", "2024-05-01").empty());
+    expectStats(tasks.statsForRange(person, "2024-05-03", "2024-05-01"), 0, 0, 0, 0, 0);
+}
+
+TEST_F(TaskListingTest, StatsCountUnknownWordsAsPending) {
+    const char* words[] = {"done", "done", "in_progress", "skipped", "postponed", "pending", "Done", "", "archived"};
+    for (const char* word : words) setInstanceColumn(addTask("2024-05-10", ""), "status", word);
+
+    const TaskStats stats = tasks.statsForDate(person, "2024-05-10");
+    expectStats(stats, 2, 1, 1, 1, 4);
+    EXPECT_EQ(stats.total(), static_cast<int>(tasks.instancesForDate(person, "2024-05-10").size()));
+    expectStats(tasks.statsForRange(person, "2024-05-01", "2024-05-31"), 2, 1, 1, 1, 4);
+}
+
+TEST_F(TaskListingTest, APostponedTaskIsListedOnBothDates) {
+    long long id = addTask("2024-05-10", "10:00");
+    long long copy = tasks.postponeInstance(id, "2024-05-11");
+    EXPECT_EQ(idsOf(tasks.instancesForRange(person, "2024-05-10", "2024-05-11")), (std::vector<long long>{id, copy}));
+    expectStats(tasks.statsForRange(person, "2024-05-10", "2024-05-11"), 0, 0, 0, 1, 1);
+}
+
+TEST_F(TaskListingTest, SeveralProfilesInterleaveByTime) {
+    long long other = insertPerson(db(), "B");
+    long long third = insertPerson(db(), "C");
+    long long mine10 = addTask("2024-05-10", "10:00");
+    long long theirs8 = addTask("2024-05-10", "08:00", other);
+    long long theirsNextDay = addTask("2024-05-11", "07:00", other);
+    addTask("2024-05-10", "09:00", third);
+
+    EXPECT_TRUE(tasks.instancesForPersons({}, "2024-05-01", "2024-05-31").empty());
+    EXPECT_EQ(idsOf(tasks.instancesForPersons({person, other, person}, "2024-05-10", "2024-05-11")),
+              (std::vector<long long>{theirs8, mine10, theirsNextDay}));
+    EXPECT_TRUE(tasks.instancesForPersons({999}, "2024-05-01", "2024-05-31").empty());
+}
+
+TEST_F(TaskListingTest, ReminderWindowFromNowToNowPlusLead) {
+    struct Slot {
+        const char* start;
+        long long id;
+    };
+    std::vector<Slot> slots;
+    for (const char* start : {"07:59", "08:00", "08:03", "08:05", "08:06", "23:55", "23:59", ""}) {
+        slots.push_back({start, addTask("2024-05-10", start, 0, start)});
+    }
+    auto due = [&](const char* now, int lead) {
+        std::vector<std::string> starts;
+        for (const TaskInstance& t : tasks.dueForReminder(person, "2024-05-10", now, lead)) starts.push_back(t.start_time);
+        return starts;
+    };
+    using S = std::vector<std::string>;
+    EXPECT_EQ(due("08:00", 5), (S{"08:00", "08:03", "08:05"}));
+    EXPECT_EQ(due("08:00", 0), (S{"08:00"}));
+    EXPECT_EQ(due("08:00", -1), S{});
+    EXPECT_EQ(due("23:50", 9), (S{"23:55", "23:59"}));
+    EXPECT_EQ(due("23:55", 5), S{}) << "a window that reaches midnight holds nothing";
+    EXPECT_EQ(due("23:58", 120), S{});
+    EXPECT_EQ(due("00:00", 1439), (S{"07:59", "08:00", "08:03", "08:05", "08:06", "23:55", "23:59"}));
+    EXPECT_EQ(due("08:00", 2147483647), S{});
+    for (const char* bad : {"24:00", "12:60", "9:05", "", "08-00", " 8:00", "08:00 "}) EXPECT_EQ(due(bad, 5), S{}) << bad;
+    EXPECT_TRUE(tasks.dueForReminder(person, "2024-05-11", "08:00", 5).empty());
+}
+
+TEST_F(TaskListingTest, ReminderSkipsRemindedAndNonPendingTasks) {
+    const char* statuses[] = {"in_progress", "done", "skipped", "postponed"};
+    for (const char* status : statuses) setInstanceColumn(addTask("2024-05-10", "08:01"), "status", status);
+    long long reminded = addTask("2024-05-10", "08:02");
+    tasks.markNotified({reminded});
+    long long a = addTask("2024-05-10", "08:04");
+    long long b = addTask("2024-05-10", "08:04");
+    addTask("2024-05-10", "08:04", insertPerson(db(), "B"));
+
+    EXPECT_EQ(idsOf(tasks.dueForReminder(person, "2024-05-10", "08:00", 5)), (std::vector<long long>{a, b}));
+}
+
+TEST_F(TaskListingTest, OpenTimedTasksOfTheDay) {
+    long long late = addTask("2024-05-10", "18:00");
+    long long running = addTask("2024-05-10", "07:00");
+    tasks.startInstance(running, "2024-05-10 07:00");
+    long long flagged = addTask("2024-05-10", "12:00");
+    tasks.markNotified({flagged});
+    tasks.markWindowEndNotified({flagged});
+    addTask("2024-05-10", "");
+    for (const char* status : {"done", "skipped", "postponed"}) {
+        setInstanceColumn(addTask("2024-05-10", "09:00"), "status", status);
+    }
+    addTask("2024-05-11", "09:00");
+
+    EXPECT_EQ(idsOf(tasks.todayTimedOpen(person, "2024-05-10")), (std::vector<long long>{running, flagged, late}));
+}
+
+}  // namespace
