@@ -47,7 +47,7 @@ bool isLeapYear(int year);
 inline int daysInMonth(int year, int month) {
     static constexpr int kLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month == 2 && isLeapYear(year)) return 29;
-    return kLength[((month - 1) % 12 + 12) % 12];  // Euclidean, so no month reads outside
+    return kLength[((month - 1LL) % 12 + 12) % 12];  // Euclidean, so no month reads outside
 }
 
 // Day number in the proleptic Gregorian calendar, 0 = 1970-01-01. Out-of-range days and

@@ -1,0 +1,143 @@
+#include "core/text_format.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "core/date.h"
+#include "store/category_cache.h"
+#include "store/category_repository.h"
+
+namespace widgets {
+
+namespace {
+
+// Per entry: the Russian and the English name.
+template <size_t N>
+using NameTable = std::array<std::array<const char*, 2>, N>;
+
+constexpr NameTable<7> kWeekdayShort = {{
+    {"Пн", "Mon"}, {"Вт", "Tue"}, {"Ср", "Wed"}, {"Чт", "Thu"}, {"Пт", "Fri"}, {"Сб", "Sat"}, {"Вс", "Sun"},
+}};
+
+constexpr NameTable<7> kWeekdayFull = {{
+    {"понедельник", "Monday"},
+    {"вторник", "Tuesday"},
+    {"среда", "Wednesday"},
+    {"четверг", "Thursday"},
+    {"пятница", "Friday"},
+    {"суббота", "Saturday"},
+    {"воскресенье", "Sunday"},
+}};
+
+constexpr NameTable<12> kMonth = {{
+    {"Январь", "January"},
+    {"Февраль", "February"},
+    {"Март", "March"},
+    {"Апрель", "April"},
+    {"Май", "May"},
+    {"Июнь", "June"},
+    {"Июль", "July"},
+    {"Август", "August"},
+    {"Сентябрь", "September"},
+    {"Октябрь", "October"},
+    {"Ноябрь", "November"},
+    {"Декабрь", "December"},
+}};
+
+constexpr std::array<const char*, 12> kMonthGenitiveRu = {
+    "января", "февраля", "марта",    "апреля",  "мая",    "июня",
+    "июля",   "августа", "сентября", "октября", "ноября", "декабря",
+};
+
+constexpr std::pair<std::string_view, int> kBuiltinCategoryNames[] = {
+    {"work", 70}, {"meal", 71}, {"workout", 72}, {"cooking", 73}, {"finance", 74}, {"time", 75}, {"sleep", 76},
+};
+constexpr int kGeneralCategoryName = 69;
+
+constexpr int kRecurrenceOnce = 63;  // the kinds follow in their numeric order
+
+constexpr int kGroupSubtitle = 375;
+constexpr int kOneMember = 376;
+constexpr int kFewMembers = 377;   // 2 to 4
+constexpr int kManyMembers = 378;  // 5 and more
+
+// The table index for any int: the remainder taken towards minus infinity.
+size_t wrap(long long value, long long size) { return static_cast<size_t>((value % size + size) % size); }
+
+int langIndex() { return currentLang() == Lang::Ru ? 0 : 1; }
+
+// Lowers a leading Latin A-Z or Cyrillic А-Я / Ё (UTF-8).
+std::string lowerFirstLetter(std::string text) {
+    if (text.empty()) return text;
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    if (b0 >= 'A' && b0 <= 'Z') {
+        text[0] = static_cast<char>(b0 + ('a' - 'A'));
+    } else if (b0 == 0xD0 && text.size() >= 2) {
+        const auto b1 = static_cast<unsigned char>(text[1]);
+        if (b1 >= 0x90 && b1 <= 0x9F) {  // А-П → а-п
+            text[1] = static_cast<char>(b1 + 0x20);
+        } else if (b1 >= 0xA0 && b1 <= 0xAF) {  // Р-Я → р-я
+            text[0] = static_cast<char>(0xD1);
+            text[1] = static_cast<char>(b1 - 0x20);
+        } else if (b1 == 0x81) {  // Ё → ё
+            text[0] = static_cast<char>(0xD1);
+            text[1] = static_cast<char>(0x91);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+const char* weekdayShort(int weekday) { return kWeekdayShort[wrap(weekday, 7)][langIndex()]; }
+
+const char* weekdayFull(int weekday) { return kWeekdayFull[wrap(weekday, 7)][langIndex()]; }
+
+const char* monthName(int month) { return kMonth[wrap(month - 1LL, 12)][langIndex()]; }
+
+const char* monthNameGenitive(int month) {
+    return currentLang() == Lang::Ru ? kMonthGenitiveRu[wrap(month - 1LL, 12)] : monthName(month);
+}
+
+std::string formatElapsed(int minutes) {
+    // A negative count (a clock set back) keeps one sign in front instead of "-1:-01".
+    const long long magnitude = minutes < 0 ? -static_cast<long long>(minutes) : minutes;
+    return fmt::format("{}{}:{:02}", minutes < 0 ? "-" : "", magnitude / 60, magnitude % 60);
+}
+
+std::string compactDate(const std::string& date) {
+    if (date.size() != 10) return date;
+    return fmt::format("{} {:02}.{:02}", lowerFirstLetter(weekdayShort(date::weekday(date))), date::dayOf(date),
+                       date::monthOf(date));
+}
+
+std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel) {
+    std::string members;
+    if (memberCount < 2)
+        members = tr(Str{kOneMember});
+    else if (memberCount <= 4)
+        members = trf(Str{kFewMembers}, memberCount);
+    else
+        members = trf(Str{kManyMembers}, memberCount);
+    return trf(Str{kGroupSubtitle}, groupName, members, periodLabel);
+}
+
+Str builtinCategoryStr(const std::string& key) {
+    for (const auto& [builtinKey, id] : kBuiltinCategoryNames)
+        if (key == builtinKey) return Str{id};
+    return Str{kGeneralCategoryName};
+}
+
+Str recurrenceStr(RecurrenceKind kind) {
+    const int value = static_cast<int>(kind);
+    return Str{value <= static_cast<int>(RecurrenceKind::custom) ? kRecurrenceOnce + value : kRecurrenceOnce};
+}
+
+std::string categoryLabel(const std::string& key) {
+    if (isBuiltinCategory(key)) return tr(builtinCategoryStr(key));
+    if (auto cached = catcache::find(key)) return cached->name;
+    return key;
+}
+
+}  // namespace widgets
