@@ -107,6 +107,20 @@ FakeReply FakeReply::stallMidBody(std::string body, size_t bytesBeforeStall) {
     return reply;
 }
 
+FakeReply FakeReply::drip(std::string body, size_t bytesPerPiece, std::chrono::milliseconds gap) {
+    FakeReply reply = raw(200, std::move(body));
+    reply.kind = Kind::drip;
+    reply.dripBytes = std::max<size_t>(1, bytesPerPiece);
+    reply.dripGap = gap;
+    return reply;
+}
+
+FakeReply FakeReply::redirect(const std::string& location, int status) {
+    FakeReply reply = raw(status, "", "text/plain");
+    reply.headers.emplace_back("Location", location);
+    return reply;
+}
+
 std::optional<std::string> RecordedRequest::header(const std::string& name) const {
     for (const auto& [key, value] : headers)
         if (equalsIgnoringCase(key, name)) return value;
@@ -295,6 +309,11 @@ FakeReply FakeBotApi::updatesReply(long long offset, size_t limit) {
     return FakeReply::ok(std::move(result));
 }
 
+bool FakeBotApi::pause(std::chrono::milliseconds gap) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_for(lock, gap, [&] { return stopping_; });
+}
+
 bool FakeBotApi::waitForRelease(uint64_t generation) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return stopping_ || releaseGeneration_ > generation; });
@@ -304,6 +323,7 @@ bool FakeBotApi::waitForRelease(uint64_t generation) {
 void FakeBotApi::send(const httplib::Request& req, httplib::Response& res, const FakeReply& reply,
                       uint64_t generation) {
     res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
     switch (reply.kind) {
     case FakeReply::Kind::stall:
         if (!waitForRelease(generation)) {
@@ -317,6 +337,13 @@ void FakeBotApi::send(const httplib::Request& req, httplib::Response& res, const
         return;
     case FakeReply::Kind::dropConnection:
         dropConnection(req.local_port, req.remote_port);
+        return;
+    case FakeReply::Kind::drip:
+        res.set_content_provider(reply.body.size(), reply.contentType,
+                                 [this, reply](size_t offset, size_t left, httplib::DataSink& sink) {
+                                     if (offset > 0 && !pause(reply.dripGap)) return false;
+                                     return sink.write(reply.body.data() + offset, std::min(left, reply.dripBytes));
+                                 });
         return;
     case FakeReply::Kind::truncatedBody:
     case FakeReply::Kind::stallMidBody:

@@ -48,13 +48,17 @@ struct FakeReply {
         dropConnection,  // the connection closes before any answer
         truncatedBody,   // the head announces the whole body, only `bodyBytesBeforeBreak` bytes follow
         stallMidBody,    // `bodyBytesBeforeBreak` bytes, then silence until released, then the rest
+        drip,            // the body in pieces of `dripBytes`, `dripGap` apart (a slow, steady answer)
     };
 
     int status = 200;
     std::string body;
     std::string contentType = "application/json";
+    std::vector<std::pair<std::string, std::string>> headers;  // extra response headers
     Kind kind = Kind::normal;
     size_t bodyBytesBeforeBreak = 0;
+    size_t dripBytes = 0;
+    std::chrono::milliseconds dripGap{0};
 
     // {"ok":true,"result":result}
     static FakeReply ok(nlohmann::json result = true);
@@ -67,6 +71,9 @@ struct FakeReply {
     static FakeReply dropConnection();
     static FakeReply truncated(std::string body, size_t bytesSent);
     static FakeReply stallMidBody(std::string body, size_t bytesBeforeStall);
+    static FakeReply drip(std::string body, size_t bytesPerPiece, std::chrono::milliseconds gap);
+    // A redirect (302 by default) to an absolute URL or a path.
+    static FakeReply redirect(const std::string& location, int status = 302);
 };
 
 struct RecordedRequest {
@@ -137,6 +144,8 @@ private:
     void send(const httplib::Request& req, httplib::Response& res, const FakeReply& reply, uint64_t generation);
     // Blocks until releaseStalls() after `generation` (true) or the server stops (false).
     bool waitForRelease(uint64_t generation);
+    // Waits out `gap` unless the server stops first (false).
+    bool pause(std::chrono::milliseconds gap);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
