@@ -3,15 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "store/db.h"
-#include "store/materializer.h"
-#include "store/task_repository.h"
-#include "support/temp_db.h"
+#include "support/task_store_fixture.h"
 #include "support/test_clock.h"
 
 namespace {
 
-constexpr long long kAnna = 1;
-constexpr long long kBoris = 2;
 constexpr const char* kToday = "2024-05-15";  // a Wednesday
 constexpr const char* kFriday = "2024-05-17";
 
@@ -21,21 +17,11 @@ std::vector<std::string> titlesOf(const std::vector<CheckItem>& items) {
     return titles;
 }
 
-class TemplateServiceTest : public TempDbTest {
+class TemplateServiceTest : public TaskStoreTest {
 protected:
-    TemplateServiceTest() {
-        db().exec("INSERT INTO person(id, name) VALUES(1, 'Anna'), (2, 'Boris')");
-    }
-
-    long long addSeries(long long person, const std::string& title, RecurrenceKind recurrence,
-                        const std::string& from, const std::string& until = "") {
-        TaskSeries series;
-        series.person_id = person;
-        series.title = title;
-        series.recurrence = recurrence;
-        series.valid_from = from;
-        series.valid_until = until;
-        return tasks.createSeries(series);
+    long long addSeries(long long owner, RecurrenceKind recurrence, const std::string& from,
+                        const std::string& until = "") {
+        return create(makeSeries(owner, recurrence, from, until)).id;
     }
 
     // The series' instance on the date, or nothing.
@@ -48,8 +34,7 @@ protected:
     }
 
     TestClock clock{std::string(kToday) + " 09:00"};
-    TaskRepository tasks{db()};
-    Materializer materializer{db(), tasks};
+    long long other = insertPerson(db(), "B");
     TemplateRepository templates{db()};
 };
 
@@ -67,12 +52,12 @@ TEST_F(TemplateServiceTest, ApplyToOneDayMakesEveryItemASingleTaskOnTheStartDate
     gym.planned_amount_minor = -50000;
     gym.checklist = "shoes\nbottle";
 
-    const std::vector<long long> ids = tplsvc::apply(tasks, materializer, {gym}, kAnna, kFriday, false);
+    const std::vector<long long> ids = tplsvc::apply(tasks, materializer, {gym}, person, kFriday, false);
 
     ASSERT_EQ(ids.size(), 1u);
     const std::optional<TaskSeries> series = tasks.series(ids[0]);
     ASSERT_TRUE(series);
-    EXPECT_EQ(series->person_id, kAnna);
+    EXPECT_EQ(series->person_id, person);
     EXPECT_EQ(series->recurrence, RecurrenceKind::once);
     EXPECT_EQ(series->weekday_mask, 0);
     EXPECT_EQ(series->monthly_day, 1);
@@ -90,12 +75,12 @@ TEST_F(TemplateServiceTest, ApplyToOneDayMakesEveryItemASingleTaskOnTheStartDate
 
     const std::optional<TaskInstance> friday = instanceOn(ids[0], kFriday);
     ASSERT_TRUE(friday);
-    EXPECT_EQ(titlesOf(tasks.checkItemsForInstance(friday->id)), (std::vector<std::string>{"shoes", "bottle"}));
+    EXPECT_EQ(checkTitles(friday->id), (std::vector<std::string>{"shoes", "bottle"}));
 }
 
 TEST_F(TemplateServiceTest, ApplyAsSeriesKeepsTheRuleAndMaterialisesTheStartDateForTheProfile) {
-    const long long older = addSeries(kAnna, "Older daily", RecurrenceKind::daily, "2024-05-01");
-    const long long boris = addSeries(kBoris, "Not Anna's", RecurrenceKind::daily, "2024-05-01");
+    const long long older = addSeries(person, RecurrenceKind::daily, "2024-05-01");
+    const long long othersSeries = addSeries(other, RecurrenceKind::daily, "2024-05-01");
 
     TemplateItem mondays;
     mondays.title = "Mondays only";
@@ -111,7 +96,7 @@ TEST_F(TemplateServiceTest, ApplyAsSeriesKeepsTheRuleAndMaterialisesTheStartDate
     monthly.monthly_day = 17;
 
     const std::vector<long long> ids =
-        tplsvc::apply(tasks, materializer, {mondays, daily, monthly}, kAnna, kFriday, true);
+        tplsvc::apply(tasks, materializer, {mondays, daily, monthly}, person, kFriday, true);
 
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(tasks.series(ids[0])->recurrence, RecurrenceKind::weekly);
@@ -129,30 +114,30 @@ TEST_F(TemplateServiceTest, ApplyAsSeriesKeepsTheRuleAndMaterialisesTheStartDate
 
     EXPECT_TRUE(instanceOn(older, kFriday));
     EXPECT_FALSE(instanceOn(older, "2024-05-18"));  // only the start date is materialised
-    EXPECT_FALSE(instanceOn(boris, kFriday));
+    EXPECT_FALSE(instanceOn(othersSeries, kFriday));
 }
 
 TEST_F(TemplateServiceTest, ApplyingNoItemsStillMaterialisesTheStartDate) {
-    const long long older = addSeries(kAnna, "Older daily", RecurrenceKind::daily, "2024-05-01");
-    EXPECT_TRUE(tplsvc::apply(tasks, materializer, {}, kAnna, kFriday, true).empty());
+    const long long older = addSeries(person, RecurrenceKind::daily, "2024-05-01");
+    EXPECT_TRUE(tplsvc::apply(tasks, materializer, {}, person, kFriday, true).empty());
     EXPECT_TRUE(instanceOn(older, kFriday));
 }
 
 TEST_F(TemplateServiceTest, UndoDeletesUntouchedTasksAndEndsTheSeriesThatKeepSome) {
     // All untouched from today on: instances and series go.
-    const long long fresh = addSeries(kAnna, "fresh", RecurrenceKind::daily, kToday);
+    const long long fresh = addSeries(person, RecurrenceKind::daily, kToday);
     // Done yesterday, untouched from today: the untouched go, the series ends yesterday.
-    const long long started = addSeries(kAnna, "started", RecurrenceKind::daily, "2024-05-14");
+    const long long started = addSeries(person, RecurrenceKind::daily, "2024-05-14");
     // Ended before today: nothing of it is today or later, and it is left alone.
-    const long long ended = addSeries(kAnna, "ended", RecurrenceKind::daily, "2024-05-10", "2024-05-12");
+    const long long ended = addSeries(person, RecurrenceKind::daily, "2024-05-10", "2024-05-12");
     // Ends today: today's instance goes and it now ends yesterday.
-    const long long endsToday = addSeries(kAnna, "ends today", RecurrenceKind::daily, "2024-05-13", kToday);
+    const long long endsToday = addSeries(person, RecurrenceKind::daily, "2024-05-13", kToday);
     // Reminded today: the instance stays, so the series stays and ends yesterday.
-    const long long reminded = addSeries(kAnna, "reminded", RecurrenceKind::once, kToday);
-    materializer.ensureRange(kAnna, "2024-05-10", "2024-05-17");
+    const long long reminded = addSeries(person, RecurrenceKind::once, kToday);
+    materializer.ensureRange(person, "2024-05-10", "2024-05-17");
     tasks.completeInstance(instanceOn(started, "2024-05-14")->id, 0, false, "gui", "2024-05-14 10:00");
     tasks.markNotified({instanceOn(reminded, kToday)->id});
-    const long long gone = addSeries(kAnna, "gone", RecurrenceKind::once, kToday);
+    const long long gone = addSeries(person, RecurrenceKind::once, kToday);
     tasks.deleteSeries(gone);
 
     const std::vector<long long> ids = {fresh, started, ended, endsToday, reminded, gone};
