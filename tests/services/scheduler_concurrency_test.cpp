@@ -1,0 +1,81 @@
+// The scheduler's thread: prompt stop, survival of failing passes, and the automatic start
+// racing the user's own completion.
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "support/scheduler_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits for something the scheduler thread brings about; far longer than it ever needs.
+template <typename Condition>
+bool eventually(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class SchedulerThreadTest : public SchedulerFixture {};
+
+TEST_F(SchedulerThreadTest, FirstPassRunsAtOnceAndStopEndsTheWaitAtOnce) {
+    const long long id = addTask(addProfile("Anna").id);
+    scheduler.start();
+    ASSERT_TRUE(eventually([&] { return instance(id).notified; }));
+    std::this_thread::sleep_for(20ms);  // let the thread settle into its 30-second wait
+
+    const auto before = std::chrono::steady_clock::now();
+    scheduler.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+}
+
+TEST_F(SchedulerThreadTest, StopBeforeStartMeansNoPassAtAll) {
+    const long long id = addTask(addProfile("Anna").id);
+    scheduler.stop();
+    scheduler.start();
+    scheduler.stop();
+    scheduler.stop();
+    EXPECT_FALSE(instance(id).notified);
+}
+
+TEST_F(SchedulerThreadTest, ThrowingPassesLeaveTheThreadRunning) {
+    const long long id = addTask(addProfile("Anna").id);
+    db().exec("CREATE TRIGGER refuse BEFORE UPDATE OF notified ON task_instance BEGIN SELECT RAISE(ABORT, 'x'); END");
+    scheduler.period = 1ms;
+    scheduler.start();
+
+    // Every pass queues the reminder and then fails to mark it.
+    size_t failedPasses = 0;
+    ASSERT_TRUE(eventually([&] { return (failedPasses += scheduler.events.drain().size()) >= 3; }));
+    EXPECT_FALSE(instance(id).notified);
+
+    db().exec("DROP TRIGGER refuse");
+    ASSERT_TRUE(eventually([&] { return instance(id).notified; }));
+}
+
+TEST_F(SchedulerThreadTest, AutomaticStartNeverReopensATaskTheUserClosed) {
+    const Person anna = addProfile("Anna");
+    clock.set("2024-03-01 09:10");  // inside the window of every task below
+    scheduler.period = 0ms;
+    scheduler.start();
+
+    // The user completes each task while passes keep reading it as pending.
+    std::vector<long long> ids;
+    for (int i = 0; i < 200; ++i) {
+        const long long id = addTask(anna.id, TaskSpec().at("09:00", 30).titled("T" + std::to_string(i)));
+        tasks.completeInstance(id, 0, false, "gui", "2024-03-01 09:10");
+        ids.push_back(id);
+    }
+    scheduler.stop();
+
+    for (long long id : ids) EXPECT_EQ(instance(id).status, TaskStatus::done) << id;
+}
+
+}  // namespace
