@@ -19,7 +19,7 @@ class DailyReportTest : public SchedulerFixture {
 protected:
     // Untimed tasks, so no reminder or window notice mixes in.
     long long addDayTask(long long personId, const std::string& date = "") {
-        return addTask(personId, TaskSpec().at("", 0).titled("Chore").on(date));
+        return addTask(personId, NewTask().at("", 0).titled("Chore").on(date));
     }
     std::string reportDate(long long personId) { return settings.get(sched::lastReportDateKey(personId), "none"); }
 };

@@ -69,7 +69,7 @@ TEST_F(SchedulerThreadTest, AutomaticStartNeverReopensATaskTheUserClosed) {
     // The user completes each task while passes keep reading it as pending.
     std::vector<long long> ids;
     for (int i = 0; i < 200; ++i) {
-        const long long id = addTask(anna.id, TaskSpec().at("09:00", 30).titled("T" + std::to_string(i)));
+        const long long id = addTask(anna.id, NewTask().at("09:00", 30).titled("T" + std::to_string(i)));
         tasks.completeInstance(id, 0, false, "gui", "2024-03-01 09:10");
         ids.push_back(id);
     }

@@ -108,7 +108,7 @@ TEST_F(SchedulerPassTest, TelegramTextIsInTheRecipientsLanguageAndTheDesktopInTh
     long long chat = 100;
     for (const Case& c : cases) {
         const Person p = addProfile("P" + std::to_string(chat), chat, c.botLang);
-        addTask(p.id, TaskSpec().in(c.category));
+        addTask(p.id, NewTask().in(c.category));
         ++chat;
     }
     scheduler.tick();
@@ -124,7 +124,7 @@ TEST_F(SchedulerPassTest, TelegramTextIsInTheRecipientsLanguageAndTheDesktopInTh
 
 TEST_F(SchedulerPassTest, EnglishKeyboardOffersMoveAndCustomAmount) {
     const Person anna = addProfile("Anna", 5, "en");
-    const long long id = addTask(anna.id, TaskSpec().withPlan(-150000, true));
+    const long long id = addTask(anna.id, NewTask().withPlan(-150000, true));
     scheduler.tick();
     const std::string n = std::to_string(id);
     EXPECT_THAT(takeMessages(),
@@ -138,7 +138,7 @@ TEST_F(SchedulerPassTest, EnglishKeyboardOffersMoveAndCustomAmount) {
 
 TEST_F(SchedulerPassTest, SeveralProfilesNameTheOwnerInDesktopReminders) {
     addTask(addProfile("Anna").id);
-    addTask(addProfile("Boris").id, TaskSpec().at("09:58").titled("Tea"));
+    addTask(addProfile("Boris").id, NewTask().at("09:58").titled("Tea"));
     scheduler.tick();
     EXPECT_THAT(takeNotices(), ElementsAre(notice("10:00 · Call", std::string("Anna · ") + kInFive, true, 0),
                                            notice("09:58 · Tea", std::string("Boris · ") + kInFive, true, 0)));
@@ -156,7 +156,7 @@ class ReminderLeadTest : public SchedulerFixture, public ::testing::WithParamInt
 TEST_P(ReminderLeadTest, RemindsFromNowToNowPlusTheLead) {
     const LeadCase& c = GetParam();
     if (!c.leadSetting.empty()) settings.set("reminder_lead_minutes", c.leadSetting);
-    const long long id = addTask(addProfile("Anna").id, TaskSpec().at(c.start));
+    const long long id = addTask(addProfile("Anna").id, NewTask().at(c.start));
 
     scheduler.tick();  // at 09:55
 
@@ -231,8 +231,8 @@ TEST_F(SchedulerPassTest, NoReminderWindowReachesPastMidnight) {
     const Person anna = addProfile("Anna");
     settings.set("day_report_time", "");  // no day report among the notices
     clock.set("2024-03-01 23:57");
-    const long long lastOfDay = addTask(anna.id, TaskSpec().at("23:59"));
-    const long long firstOfNext = addTask(anna.id, TaskSpec().at("00:01").on("2024-03-02"));
+    const long long lastOfDay = addTask(anna.id, NewTask().at("23:59"));
+    const long long firstOfNext = addTask(anna.id, NewTask().at("00:01").on("2024-03-02"));
 
     scheduler.tick();
     clock.set("2024-03-01 23:59");
@@ -258,7 +258,7 @@ struct StartCase {
 class AutoStartTest : public SchedulerFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(AutoStartTest, PendingTaskStartsWithinItsWindowStampedWithItsPlannedStart) {
-    const long long id = addTask(addProfile("Anna").id, TaskSpec().at("09:00", 30));
+    const long long id = addTask(addProfile("Anna").id, NewTask().at("09:00", 30));
     clock.set("2024-03-01 " + GetParam().now);
     scheduler.tick();
     EXPECT_EQ(instance(id).status, GetParam().status);
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Window, AutoStartTest,
 
 TEST_F(SchedulerPassTest, EndedWindowIsToldToTheOwnerOnce) {
     const Person anna = addProfile("Anna", 777);
-    const long long id = addTask(anna.id, TaskSpec().at("09:00", 30));
+    const long long id = addTask(anna.id, NewTask().at("09:00", 30));
     clock.set("2024-03-01 09:10");
     scheduler.tick();  // started
     takeNotices();
@@ -338,7 +338,7 @@ private:
 };
 
 TEST_F(SchedulerPassTest, TaskClosedAfterThePassReadItIsNotStarted) {
-    const long long id = addTask(addProfile("Anna").id, TaskSpec().at("09:00", 30));
+    const long long id = addTask(addProfile("Anna").id, NewTask().at("09:00", 30));
     clock.set("2024-03-01 09:10");
     AfterStatement userCompletes(db(), "status IN ('pending','in_progress')",
                                  [&] { tasks.completeInstance(id, 0, false, "gui", "2024-03-01 09:10"); });
@@ -349,7 +349,7 @@ TEST_F(SchedulerPassTest, TaskClosedAfterThePassReadItIsNotStarted) {
 }
 
 TEST_F(SchedulerPassTest, ClosedTaskIsNeitherStartedNorTold) {
-    const long long id = addTask(addProfile("Anna").id, TaskSpec().at("09:00", 30));
+    const long long id = addTask(addProfile("Anna").id, NewTask().at("09:00", 30));
     tasks.completeInstance(id, 0, false, "gui", "2024-03-01 08:50");
     for (const char* now : {"2024-03-01 09:10", "2024-03-01 09:40"}) {
         clock.set(now);
@@ -361,9 +361,9 @@ TEST_F(SchedulerPassTest, ClosedTaskIsNeitherStartedNorTold) {
 
 TEST_F(SchedulerPassTest, TasksWithoutAWindowAreSilent) {
     const Person anna = addProfile("Anna", 1);
-    const long long untimed = addTask(anna.id, TaskSpec().at("", 30).titled("Untimed"));
-    const long long noDuration = addTask(anna.id, TaskSpec().at("09:00", 0).titled("Instant"));
-    const long long overMidnight = addTask(anna.id, TaskSpec().at("23:30", 60).titled("Late"));
+    const long long untimed = addTask(anna.id, NewTask().at("", 30).titled("Untimed"));
+    const long long noDuration = addTask(anna.id, NewTask().at("09:00", 0).titled("Instant"));
+    const long long overMidnight = addTask(anna.id, NewTask().at("23:30", 60).titled("Late"));
     for (const char* now : {"2024-03-01 09:00", "2024-03-01 12:00", "2024-03-01 23:59"}) {
         clock.set(now);
         scheduler.tick();
@@ -396,7 +396,7 @@ protected:
         groups.upsertWatch(dmitri.id, "person", anna.id, false, true);
         // The watchers' own switches play no part in what they hear about Anna.
         for (const Person& w : {boris, clara, eva}) persons.setNotifyFlags(w.id, false, false, false);
-        addTask(anna.id, TaskSpec().at("09:00", 30));
+        addTask(anna.id, NewTask().at("09:00", 30));
         clock.set("2024-03-01 09:31");
     }
     Person anna, boris, clara, dmitri, eva;
@@ -452,7 +452,7 @@ TEST_F(SchedulerPassTest, FailedMarkKeepsWhatWasMarkedBefore) {
 }
 
 TEST_F(SchedulerPassTest, WindowEndMarkedBeforeAFailureIsNotToldTwice) {
-    const long long id = addTask(addProfile("Anna").id, TaskSpec().at("09:00", 30));
+    const long long id = addTask(addProfile("Anna").id, NewTask().at("09:00", 30));
     clock.set("2024-03-01 09:31");
     db().exec("ALTER TABLE watch RENAME TO watch_away");  // the watcher lookup fails
 

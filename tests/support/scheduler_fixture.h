@@ -19,8 +19,8 @@
 #include "support/test_clock.h"
 
 // A one-time task, 10:00 for 30 minutes "Call" in "work" on the clock's date unless told
-// otherwise: TaskSpec().at("09:00", 60).titled("Tea").
-struct TaskSpec {
+// otherwise: NewTask().at("09:00", 60).titled("Tea").
+struct NewTask {
     std::string start = "10:00";
     int duration = 30;
     std::string title = "Call";
@@ -29,24 +29,24 @@ struct TaskSpec {
     long long planned = 0;
     bool reschedulable = false;
 
-    TaskSpec& at(std::string hhmm, int minutes = 30) {
+    NewTask& at(std::string hhmm, int minutes = 30) {
         start = std::move(hhmm);
         duration = minutes;
         return *this;
     }
-    TaskSpec& titled(std::string text) {
+    NewTask& titled(std::string text) {
         title = std::move(text);
         return *this;
     }
-    TaskSpec& in(std::string key) {
+    NewTask& in(std::string key) {
         category = std::move(key);
         return *this;
     }
-    TaskSpec& on(std::string day) {
+    NewTask& on(std::string day) {
         date = std::move(day);
         return *this;
     }
-    TaskSpec& withPlan(long long minor, bool movable) {
+    NewTask& withPlan(long long minor, bool movable) {
         planned = minor;
         reschedulable = movable;
         return *this;
@@ -74,21 +74,21 @@ protected:
     }
 
     // A one-time task on its date, materialised; its instance id.
-    long long addTask(long long personId, const TaskSpec& spec = TaskSpec()) {
+    long long addTask(long long personId, const NewTask& task = NewTask()) {
         TaskSeries s;
         s.person_id = personId;
-        s.title = spec.title;
-        s.category = spec.category;
-        s.start_time = spec.start;
-        s.duration_min = spec.duration;
-        s.valid_from = spec.date.empty() ? date::today() : spec.date;
-        s.planned_amount_minor = spec.planned;
-        s.reschedulable = spec.reschedulable;
+        s.title = task.title;
+        s.category = task.category;
+        s.start_time = task.start;
+        s.duration_min = task.duration;
+        s.valid_from = task.date.empty() ? date::today() : task.date;
+        s.planned_amount_minor = task.planned;
+        s.reschedulable = task.reschedulable;
         const long long seriesId = tasks.createSeries(s);
         materializer.ensureRange(personId, s.valid_from, s.valid_from);
         for (const TaskInstance& i : tasks.instancesForDate(personId, s.valid_from))
             if (i.series_id == seriesId) return i.id;
-        ADD_FAILURE() << "no instance made for " << spec.title;
+        ADD_FAILURE() << "no instance made for " << task.title;
         return 0;
     }
 
