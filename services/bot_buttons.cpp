@@ -1,0 +1,204 @@
+// A press of an inline button: the menu buttons redraw the pressed message as another screen;
+// the task buttons act on a task of the chat's profile that is still open, answer the press and
+// redraw the day view in the same message.
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "core/date.h"
+#include "core/money_format.h"
+#include "core/text_format.h"
+#include "services/bot_api.h"
+#include "services/bot_keyboards.h"
+#include "services/telegram_bot.h"
+#include "store/db.h"
+#include "store/task_repository.h"
+#include "store/time_entry_repository.h"
+
+namespace bot {
+namespace {
+
+constexpr Str kNotLinked{335};
+constexpr Str kHelp{340};
+constexpr Str kChargePlan{350};
+constexpr Str kCreditPlan{351};
+constexpr Str kEnterAmount{352};
+constexpr Str kStarted{354};
+constexpr Str kDone{355};
+constexpr Str kDoneCharged{356};
+constexpr Str kDoneCredited{357};
+constexpr Str kSkipped{358};
+constexpr Str kPostponed{359};
+constexpr Str kNotCurrent{360};
+constexpr Str kCancel{365};
+constexpr Str kConflict{366};
+constexpr Str kLabelAsPlanned{348};
+constexpr Str kLabelCustomAmount{349};
+
+nlohmann::json cancelRow(Lang lang) {
+    return nlohmann::json::array({btn(trL(kCancel, lang), kDataToday)});
+}
+
+// The question after "Done" on a task with a plan: as planned, a typed amount, or cancel.
+TelegramBot::View planQuestion(const TaskInstance& task, Lang lang) {
+    const long long plan = task.planned_amount_minor;
+    nlohmann::json rows = nlohmann::json::array();
+    rows.push_back(nlohmann::json::array({btn(trL(kLabelAsPlanned, lang), actionData(kActionDonePlanned, task.id)),
+                                          btn(trL(kLabelCustomAmount, lang), actionData(kActionDoneCustom, task.id))}));
+    rows.push_back(cancelRow(lang));
+    return {trfL(plan < 0 ? kChargePlan : kCreditPlan, lang, task.title, widgets::formatMoney(plan, true)),
+            keyboardJson(rows)};
+}
+
+// The id of a task action's data as strtoll reads it: white space, a sign, digits; 0 without digits.
+long long actionId(const std::string& data, size_t colon) {
+    return std::strtoll(data.c_str() + colon + 1, nullptr, 10);
+}
+
+}  // namespace
+
+void TelegramBot::onCallback(const std::string& token, const std::string& callbackQueryId, long long chatId,
+                             long long messageId, const std::string& data) {
+    const std::optional<Person> profile = persons_.findByChatId(chatId);
+    if (!profile) {
+        answer(token, callbackQueryId, trL(kNotLinked, Lang::Ru));
+        return;
+    }
+    const Lang lang = langFromCode(profile->bot_lang);
+    {
+        // Any press ends an awaited amount.
+        std::lock_guard lock(chatMutex_);
+        pendingAmounts_.erase(chatId);
+    }
+    rememberMenu(chatId, messageId);
+    if (const std::optional<View> view = menuView(data, *profile, lang)) {
+        answer(token, callbackQueryId, "");
+        showView(token, chatId, messageId, *view);
+        return;
+    }
+    onTaskButton(token, callbackQueryId, chatId, messageId, *profile, lang, data);
+}
+
+std::optional<TelegramBot::View> TelegramBot::menuView(const std::string& data, const Person& profile,
+                                                       Lang lang) const {
+    const std::string today = date::today();
+    if (data == kDataToday) return buildTodayView(profile, today, lang);
+    if (data == kDataTomorrow) return buildTodayView(profile, date::addDays(today, 1), lang);
+    if (data == kDataReport) return buildReportView(profile, today, lang);
+    if (data == kDataHelp) return View{trL(kHelp, lang), keyboardJson(backRows(lang))};
+    if (data == kDataProgress) return buildProgressView(profile, lang);
+    return std::nullopt;
+}
+
+std::optional<Person> TelegramBot::ownerInChat(const TaskInstance& task, const Person& chatProfile,
+                                               long long chatId) const {
+    if (task.person_id == chatProfile.id) return chatProfile;
+    std::optional<Person> owner = persons_.get(task.person_id);
+    if (!owner || owner->telegram_chat_id != chatId) return std::nullopt;
+    return owner;
+}
+
+void TelegramBot::onTaskButton(const std::string& token, const std::string& callbackQueryId, long long chatId,
+                               long long messageId, const Person& profile, Lang lang, const std::string& data) {
+    const size_t colon = data.find(':');
+    if (colon == std::string::npos) {
+        answer(token, callbackQueryId, "?");
+        return;
+    }
+    const std::string action = data.substr(0, colon);
+    const long long id = actionId(data, colon);
+
+    // Read once and act on this reading: a task done, skipped or moved elsewhere, deleted, or
+    // owned by a profile that is not linked to this chat is not acted on.
+    const std::optional<TaskInstance> task = tasks_.instance(id);
+    const std::optional<Person> owner =
+        task && isOpen(task->status) ? ownerInChat(*task, profile, chatId) : std::nullopt;
+    if (!owner) {
+        answer(token, callbackQueryId, trL(kNotCurrent, lang));
+        showView(token, chatId, messageId, buildTodayView(profile, date::today(), lang));
+        return;
+    }
+    const Lang ownerLang = langFromCode(owner->bot_lang);
+    const long long plan = task->planned_amount_minor;
+
+    // Raised before each write, so the window reloads also when a later step throws.
+    std::string reply;
+    if (action == kActionStart) {
+        dataChanged_ = true;
+        Transaction tx(db_);
+        tasks_.startInstance(id, date::nowDateTime());
+        timeEntries_.start(owner->id, id, task->title);
+        tx.commit();
+        reply = trfL(kStarted, ownerLang, task->title);
+    } else if (action == kActionSkip) {
+        dataChanged_ = true;
+        {
+            Transaction tx(db_);
+            tasks_.setSkipped(id);
+            timeEntries_.stop(owner->id, date::nowHHMM());
+            tx.commit();
+        }
+        mirrorStatus(*owner, kSkipped, task->title, "");
+        reply = trfL(kSkipped, ownerLang, task->title);
+    } else if (action == kActionPostpone) {
+        const std::string target = date::addDays(task->date, 1);
+        long long targetId = 0;
+        dataChanged_ = true;
+        {
+            Transaction tx(db_);
+            targetId = tasks_.postponeInstance(id, target);
+            timeEntries_.stop(owner->id, date::nowHHMM());
+            tx.commit();
+        }
+        const std::string when = widgets::compactDate(target);
+        mirrorStatus(*owner, kPostponed, task->title, when);
+        reply = trfL(kPostponed, ownerLang, task->title, when) + postponeConflictLine(*task, targetId, target, ownerLang);
+    } else if (action == kActionDone && plan == 0) {
+        dataChanged_ = true;
+        completeWithAmount(*task, 0, false, ownerLang);
+        reply = trfL(kDone, ownerLang, task->title);
+    } else if (action == kActionDone) {
+        answer(token, callbackQueryId, "");
+        showView(token, chatId, messageId, planQuestion(*task, ownerLang));
+        return;
+    } else if (action == kActionDonePlanned) {
+        dataChanged_ = true;
+        completeWithAmount(*task, plan, false, ownerLang);
+        reply = trfL(plan < 0 ? kDoneCharged : kDoneCredited, ownerLang, task->title, widgets::formatMoney(plan, true));
+    } else if (action == kActionDoneCustom) {
+        {
+            std::lock_guard lock(chatMutex_);
+            pendingAmounts_[chatId] = PendingAmount{id, messageId};
+        }
+        answer(token, callbackQueryId, "");
+        showText(token, chatId, messageId, trL(kEnterAmount, ownerLang), keyboardJson(nlohmann::json::array({cancelRow(ownerLang)})));
+        return;
+    } else {
+        answer(token, callbackQueryId, "?");
+        return;
+    }
+    answer(token, callbackQueryId, reply);
+    refreshToday(token, chatId, messageId, *owner, ownerLang);
+}
+
+std::string TelegramBot::postponeConflictLine(const TaskInstance& task, long long targetId,
+                                              const std::string& targetDate, Lang lang) const {
+    if (task.start_time.empty()) return "";
+    for (const TaskInstance& other : tasks_.instancesForDate(task.person_id, targetDate)) {
+        if (other.id != targetId && other.start_time == task.start_time && isOpen(other.status))
+            return "\n" + trfL(kConflict, lang, other.title, task.start_time);
+    }
+    return "";
+}
+
+void TelegramBot::refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,
+                               Lang lang) {
+    try {
+        showView(token, chatId, messageId, buildTodayView(person, date::today(), lang));
+    } catch (const std::exception&) {
+        // The action stands; the next screen the chat asks for shows it.
+    }
+}
+
+}  // namespace bot

@@ -1,0 +1,180 @@
+// A typed message: "/start" with a link code ties the chat to a profile, "/start" alone greets,
+// the text after a "Custom amount" press completes that task, and any other text is deleted
+// while the chat's menu message is redrawn as today's day view.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/date.h"
+#include "core/money_format.h"
+#include "core/text_format.h"
+#include "services/bot_api.h"
+#include "services/bot_minutes.h"
+#include "services/telegram_bot.h"
+#include "store/task_repository.h"
+
+namespace bot {
+namespace {
+
+constexpr Str kHello{330};
+constexpr Str kHowToLink{331};
+constexpr Str kLinked{332};
+constexpr Str kCodeNotFound{334};
+constexpr Str kNotLinked{335};
+constexpr Str kAmountNotUnderstood{353};
+constexpr Str kNotCurrent{360};
+
+constexpr const char* kStartCommand = "/start";
+constexpr size_t kStartLength = 6;
+
+// Wrong link codes a chat may send within the window before its codes are no longer looked up.
+constexpr size_t kWrongCodesAllowed = 5;
+constexpr long long kWrongCodeWindowMinutes = 15;
+
+// Typed amounts beyond this many kopecks (a hundred billion roubles) are refused as typos.
+constexpr long long kMaxAmountMinor = 10'000'000'000'000;
+
+// The code of "/start <code>" ("" for the greeting), or nullopt for a text that is no start
+// command. The character after "/start" is skipped whatever it is; trailing blanks go.
+std::optional<std::string> startCode(const std::string& text) {
+    if (text.size() < kStartLength || text.compare(0, kStartLength, kStartCommand) != 0) return std::nullopt;
+    if (text.size() <= kStartLength + 1) return std::string();
+    std::string code = text.substr(kStartLength + 1);
+    code.erase(code.find_last_not_of(' ') + 1);
+    return code;
+}
+
+// A typed amount in kopecks, or nullopt for text that is no number or out of range.
+std::optional<long long> typedAmount(const std::string& text) {
+    int64_t value = 0;
+    if (!widgets::parseMoney(text, value) || value > kMaxAmountMinor || value < -kMaxAmountMinor) return std::nullopt;
+    return static_cast<long long>(value);
+}
+
+}  // namespace
+
+void TelegramBot::onMessage(const std::string& token, long long chatId, long long messageId,
+                            const std::string& text) {
+    const std::optional<std::string> code = startCode(text);
+    if (!code) return onOrdinaryText(token, chatId, messageId, text);
+    if (code->empty()) return greet(token, chatId);
+    linkWithCode(token, chatId, *code);
+}
+
+void TelegramBot::linkWithCode(const std::string& token, long long chatId, const std::string& code) {
+    const long long now = nowMinute();
+    // A chat that sent too many wrong codes lately gets the same answer without a lookup.
+    const bool mayTry = !linkAttemptsExhausted(chatId, now);
+    std::optional<Person> person;
+    if (mayTry) person = persons_.findByLinkCode(code);
+    // An empty expiry sorts below every time, so a code without one never links.
+    if (!person || person->telegram_link_expires_at < date::nowDateTime()) {
+        if (mayTry) noteWrongCode(chatId, now);
+        send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
+        return;
+    }
+    persons_.linkTelegram(person->id, chatId);
+    {
+        std::lock_guard lock(chatMutex_);
+        wrongCodeMinutes_.erase(chatId);
+    }
+    events.push(GuiEvent{trf(kLinked, person->name), "", true, 0});
+    dataChanged_ = true;
+
+    const Lang lang = langFromCode(person->bot_lang);
+    try {
+        send(token, chatId, trfL(kLinked, lang, person->name), "");
+        sendTodayAsMenu(token, chatId, *person, lang);
+    } catch (const std::exception&) {
+        // The link stands; the chat gets its day view with its next message.
+    }
+}
+
+bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) {
+    std::lock_guard lock(chatMutex_);
+    const auto it = wrongCodeMinutes_.find(chatId);
+    if (it == wrongCodeMinutes_.end()) return false;
+    std::deque<long long>& minutes = it->second;
+    while (!minutes.empty() && nowMinute - minutes.front() >= kWrongCodeWindowMinutes) minutes.pop_front();
+    if (minutes.empty()) {
+        wrongCodeMinutes_.erase(it);
+        return false;
+    }
+    return minutes.size() >= kWrongCodesAllowed;
+}
+
+void TelegramBot::noteWrongCode(long long chatId, long long nowMinute) {
+    std::lock_guard lock(chatMutex_);
+    wrongCodeMinutes_[chatId].push_back(nowMinute);
+}
+
+void TelegramBot::greet(const std::string& token, long long chatId) {
+    if (const std::optional<Person> profile = persons_.findByChatId(chatId))
+        return sendTodayAsMenu(token, chatId, *profile, langFromCode(profile->bot_lang));
+    send(token, chatId, std::string(trL(kHello, Lang::Ru)) + "\n" + trL(kHowToLink, Lang::Ru), "");
+}
+
+void TelegramBot::sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang) {
+    const View view = buildTodayView(profile, date::today(), lang);
+    rememberMenu(chatId, send(token, chatId, view.text, view.markup));
+}
+
+void TelegramBot::onOrdinaryText(const std::string& token, long long chatId, long long messageId,
+                                 const std::string& text) {
+    const std::optional<Person> profile = persons_.findByChatId(chatId);
+    if (const std::optional<PendingAmount> pending = pendingAmount(chatId))
+        return onAmount(token, chatId, messageId, text, profile, *pending);
+    if (!profile) {
+        send(token, chatId, trL(kNotLinked, Lang::Ru), "");
+        return;
+    }
+    delMsg(token, chatId, messageId);
+    redrawMenu(token, chatId, *profile);
+}
+
+void TelegramBot::redrawMenu(const std::string& token, long long chatId, const Person& profile) {
+    const Lang lang = langFromCode(profile.bot_lang);
+    const View view = buildTodayView(profile, date::today(), lang);
+    if (editMsg(token, chatId, lastMenuMsg(chatId), view.text, view.markup)) return;
+    rememberMenu(chatId, send(token, chatId, view.text, view.markup));
+}
+
+void TelegramBot::onAmount(const std::string& token, long long chatId, long long messageId, const std::string& text,
+                           const std::optional<Person>& profile, const PendingAmount& pending) {
+    const Lang lang = profile ? langFromCode(profile->bot_lang) : Lang::Ru;
+    const std::optional<long long> typed = typedAmount(text);
+    // A chat that lost its link can never complete the task: it is told so at once rather than
+    // asked for a number again and again.
+    if (!typed && profile) {
+        send(token, chatId, trL(kAmountNotUnderstood, lang), "");
+        return;
+    }
+    {
+        std::lock_guard lock(chatMutex_);
+        pendingAmounts_.erase(chatId);
+    }
+    delMsg(token, chatId, messageId);
+
+    // Read again now: the task may have been closed, or its owner unlinked from this chat,
+    // while the amount was being typed.
+    const std::optional<TaskInstance> task = tasks_.instance(pending.instanceId);
+    const std::optional<Person> owner =
+        typed && profile && task && isOpen(task->status) ? ownerInChat(*task, *profile, chatId) : std::nullopt;
+    if (!owner) {
+        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        return;
+    }
+    // The amount takes the plan's sign; a task without a plan earns (income).
+    const long long plan = task->planned_amount_minor;
+    const long long amount = plan < 0 ? -std::llabs(*typed) : std::llabs(*typed);
+    const Lang ownerLang = langFromCode(owner->bot_lang);
+    dataChanged_ = true;
+    completeWithAmount(*task, amount, amount != plan, ownerLang);
+    try {
+        showView(token, chatId, pending.promptMessageId, buildTodayView(*owner, date::today(), ownerLang));
+    } catch (const std::exception&) {
+        // The task is done; the next screen the chat asks for shows it.
+    }
+}
+
+}  // namespace bot

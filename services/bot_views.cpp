@@ -1,0 +1,164 @@
+// The bot's screens: the day view, the progress of watched profiles and the day report, and
+// the chat's menu message that they replace one another in.
+
+#include <algorithm>
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "core/date.h"
+#include "core/money_format.h"
+#include "core/text_format.h"
+#include "services/bot_api.h"
+#include "services/bot_keyboards.h"
+#include "services/bot_minutes.h"
+#include "services/telegram_bot.h"
+#include "store/finance_repository.h"
+#include "store/group_repository.h"
+#include "store/task_repository.h"
+
+namespace bot {
+namespace {
+
+constexpr Str kHeaderToday{341};
+constexpr Str kHeaderOtherDay{342};
+constexpr Str kNoTasks{343};
+constexpr Str kRunning{371};
+constexpr Str kLabelReport{338};
+constexpr Str kLabelHelp{339};
+constexpr Str kLabelProgress{325};
+constexpr Str kProgressHeader{326};
+constexpr Str kProgressLine{267};
+constexpr Str kNobodyWatched{327};
+constexpr Str kReportHeader{361};
+constexpr Str kReportDone{362};
+constexpr Str kReportSkipped{363};
+constexpr Str kReportMoney{364};
+
+// By TaskStatus; a value outside the table shows as pending. Each ends in a space.
+constexpr std::array<const char*, 5> kStatusGlyphs = {
+    "\u25AB\uFE0F ",  // pending: white small square, emoji presentation
+    "\u25B6 ",        // in progress
+    "\u2705 ",        // done
+    "\u23ED ",        // skipped
+    "\u2197 ",        // postponed
+};
+
+const char* statusGlyph(TaskStatus status) {
+    const auto index = static_cast<size_t>(status);
+    return index < kStatusGlyphs.size() ? kStatusGlyphs[index] : kStatusGlyphs[0];
+}
+
+// Minutes since a running task's start stamp, never below 0 (a clock set back, a stamp
+// written ahead); -1 for a stamp too short to read.
+long long minutesSince(const std::string& startedAt) {
+    if (startedAt.size() < 16) return -1;
+    return std::max(0LL, nowMinute() - stampMinute(startedAt));
+}
+
+std::string taskLine(const TaskInstance& task, Lang lang) {
+    std::string line = statusGlyph(task.status);
+    if (!task.start_time.empty()) line += task.start_time + " ";
+    line += task.title;
+    if (task.status == TaskStatus::in_progress) {
+        if (const long long minutes = minutesSince(task.started_at); minutes >= 0)
+            line += std::string(" \u00B7 ") + trL(kRunning, lang) + " " +
+                    widgets::formatElapsed(static_cast<int>(std::min<long long>(minutes, INT32_MAX)));
+    } else if (task.status == TaskStatus::pending && task.planned_amount_minor != 0) {
+        line += " \u00B7 " + widgets::formatMoney(task.planned_amount_minor, true);
+    } else if (task.status == TaskStatus::postponed && !task.postponed_to_date.empty()) {
+        line += " \u2192 " + widgets::compactDate(task.postponed_to_date);
+    }
+    return line;
+}
+
+}  // namespace
+
+TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::string& date, Lang lang) const {
+    const std::vector<TaskInstance> tasks = tasks_.instancesForDate(person.id, date);
+    const TaskStats counts = tasks_.statsForDate(person.id, date);
+
+    View view;
+    view.text = trfL(date == date::today() ? kHeaderToday : kHeaderOtherDay, lang, widgets::compactDate(date),
+                     counts.done, counts.total());
+    if (tasks.empty()) view.text += std::string("\n") + trL(kNoTasks, lang);
+
+    nlohmann::json rows = nlohmann::json::array();
+    for (const TaskInstance& task : tasks) {
+        view.text += "\n" + taskLine(task, lang);
+        for (nlohmann::json& row : taskRows(task, lang)) rows.push_back(std::move(row));
+    }
+    for (nlohmann::json& row : backRows(lang)) rows.push_back(std::move(row));
+    rows.push_back(
+        nlohmann::json::array({btn(trL(kLabelReport, lang), kDataReport), btn(trL(kLabelHelp, lang), kDataHelp)}));
+    if (!groups_.watchedPersonIds(person.id).empty())
+        rows.push_back(nlohmann::json::array({btn(trL(kLabelProgress, lang), kDataProgress)}));
+    view.markup = keyboardJson(rows);
+    return view;
+}
+
+TelegramBot::View TelegramBot::buildProgressView(const Person& person, Lang lang) const {
+    const std::string today = date::today();
+    View view;
+    view.text = trfL(kProgressHeader, lang, widgets::compactDate(today));
+    bool anyone = false;
+    for (long long id : groups_.watchedPersonIds(person.id)) {
+        const std::optional<Person> watched = persons_.get(id);
+        if (!watched) continue;
+        const TaskStats counts = tasks_.statsForDate(id, today);
+        view.text += "\n" + trfL(kProgressLine, lang, watched->name, counts.done, counts.total());
+        anyone = true;
+    }
+    if (!anyone) view.text += std::string("\n") + trL(kNobodyWatched, lang);
+    view.markup = keyboardJson(backRows(lang));
+    return view;
+}
+
+TelegramBot::View TelegramBot::buildReportView(const Person& person, const std::string& date, Lang lang) const {
+    const TaskStats counts = tasks_.statsForDate(person.id, date);
+    View view;
+    view.text = trfL(kReportHeader, lang, widgets::compactDate(date)) + "\n" +
+                trfL(kReportDone, lang, counts.done, counts.inProgress) + "\n" +
+                trfL(kReportSkipped, lang, counts.skipped, counts.postponed);
+
+    long long income = 0;
+    long long expense = 0;
+    for (const FinanceTransaction& t : finance_.forDate(person.id, date))
+        (t.kind == FinanceKind::income ? income : expense) += t.amount_minor;
+    if (income != 0 || expense != 0)
+        view.text += "\n" + trfL(kReportMoney, lang, widgets::formatMoney(income, true),
+                                 widgets::formatMoney(-expense, true));
+    view.markup = keyboardJson(backRows(lang));
+    return view;
+}
+
+void TelegramBot::showText(const std::string& token, long long chatId, long long messageId, const std::string& text,
+                           const std::string& markup) {
+    if (!editMsg(token, chatId, messageId, text, markup)) messageId = send(token, chatId, text, markup);
+    rememberMenu(chatId, messageId);
+}
+
+void TelegramBot::showView(const std::string& token, long long chatId, long long messageId, const View& view) {
+    showText(token, chatId, messageId, view.text, view.markup);
+}
+
+void TelegramBot::rememberMenu(long long chatId, long long messageId) {
+    if (messageId <= 0) return;
+    std::lock_guard lock(chatMutex_);
+    menuMsgs_[chatId] = messageId;
+}
+
+long long TelegramBot::lastMenuMsg(long long chatId) const {
+    std::lock_guard lock(chatMutex_);
+    const auto it = menuMsgs_.find(chatId);
+    return it == menuMsgs_.end() ? 0 : it->second;
+}
+
+std::optional<TelegramBot::PendingAmount> TelegramBot::pendingAmount(long long chatId) const {
+    std::lock_guard lock(chatMutex_);
+    const auto it = pendingAmounts_.find(chatId);
+    if (it == pendingAmounts_.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace bot

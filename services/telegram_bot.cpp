@@ -1,0 +1,248 @@
+// The bot object's life and its thread: configuration from the settings, the token check,
+// the pass loop (outbox, poll, pause) and the dispatch of the polled updates.
+
+#include "services/telegram_bot.h"
+
+#include <algorithm>
+#include <climits>
+#include <sstream>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/date.h"
+#include "services/bot_api.h"
+#include "services/bot_minutes.h"
+#include "store/settings_repository.h"
+
+namespace bot {
+namespace {
+
+// "<bot id> <next update id> <YYYY-MM-DD HH:MM of the save>": the offset confirmed last, so a
+// restarted thread or program never handles an update twice. The bot id is the public part of
+// the token; the token itself is never stored here.
+constexpr const char* kOffsetSetting = "telegram_update_offset";
+// The service keeps an unconfirmed update for a day; an older offset has nothing left to guard.
+constexpr long long kOffsetLifetimeMinutes = 24 * 60;
+
+std::string botIdOf(const std::string& token) {
+    const size_t colon = token.find(':');
+    return colon == std::string::npos ? std::string() : token.substr(0, colon);
+}
+
+// The failure is the service's answer with this HTTP status ("HTTP 401: …" from the client).
+bool isHttpStatus(const std::exception& e, int status) {
+    return std::string_view(e.what()).starts_with(fmt::format("HTTP {}:", status));
+}
+
+bool isHttpError(const std::exception& e) {
+    return std::string_view(e.what()).starts_with("HTTP ");
+}
+
+long long increment(long long value) {
+    return value < LLONG_MAX ? value + 1 : value;
+}
+
+// The offset after an update element: its update_id + 1, or one more than before when it has none.
+long long offsetAfter(const nlohmann::json& update, long long offset) {
+    if (update.is_object()) {
+        const auto id = update.find("update_id");
+        if (id != update.end() && id->is_number_integer()) return increment(id->get<long long>());
+    }
+    return increment(offset);
+}
+
+bool isTrue(const nlohmann::json& reply, const char* key) {
+    const auto it = reply.find(key);
+    return it != reply.end() && *it == true;
+}
+
+}  // namespace
+
+TelegramBot::TelegramBot(Db& db, PersonRepository& persons, GroupRepository& groups, TaskRepository& tasks,
+                         FinanceRepository& finance, TimeEntryRepository& timeEntries, SettingsRepository& settings)
+    : db_(db),
+      persons_(persons),
+      groups_(groups),
+      tasks_(tasks),
+      finance_(finance),
+      timeEntries_(timeEntries),
+      settings_(settings) {}
+
+TelegramBot::~TelegramBot() {
+    stop();
+}
+
+void TelegramBot::applyConfig() {
+    const bool enabled = settings_.getInt("telegram_enabled", 0) != 0;
+    std::string token = settings_.get("telegram_bot_token", "");
+    if (enabled == runningEnabled_ && token == runningToken_ && (thread_.joinable() || !enabled)) return;
+
+    stop();
+    runningEnabled_ = enabled;
+    runningToken_ = std::move(token);
+    if (!enabled || runningToken_.empty()) return;
+    stopping_ = false;
+    status_ = kStatusConnecting;
+    thread_ = std::thread(&TelegramBot::run, this, runningToken_);
+}
+
+void TelegramBot::stop() {
+    if (thread_.joinable()) {
+        {
+            // Under the pause's mutex, so a pause about to wait cannot miss the wake-up.
+            std::lock_guard lock(waitMutex_);
+            stopping_ = true;
+        }
+        waitCv_.notify_all();
+        thread_.join();
+    }
+    status_ = kStatusOff;
+}
+
+bool TelegramBot::pause(std::chrono::milliseconds length) {
+    std::unique_lock lock(waitMutex_);
+    return !waitCv_.wait_for(lock, length, [this] { return stopping_.load(); });
+}
+
+void TelegramBot::run(std::string token) {
+    // A token that cannot be one is refused without a request, so it never reaches a path.
+    if (!validToken(token)) {
+        status_ = kStatusInvalidToken;
+        return;
+    }
+    if (!checkToken(token)) return;
+    online_ = true;
+    long long offset = 0;
+    try {
+        offset = loadOffset(token);
+    } catch (const std::exception&) {
+        // An unreadable saved offset: poll from the service's own position.
+    }
+
+    while (!stopping_) {
+        if (online_) sendOutbox(token);
+        if (stopping_) return;
+        try {
+            processUpdates(token, offset);
+            online_ = true;
+            status_ = kStatusConnected;
+        } catch (const std::exception& e) {
+            if (isHttpStatus(e, 401)) {
+                status_ = kStatusInvalidToken;
+                return;
+            }
+            online_ = false;
+            status_ = kStatusRetrying;
+        }
+        if (!pause(timing.pollPause)) return;
+    }
+}
+
+bool TelegramBot::checkToken(const std::string& token) {
+    for (;;) {
+        try {
+            const nlohmann::json reply = nlohmann::json::parse(getMe(token));
+            if (!isTrue(reply, "ok")) {
+                status_ = kStatusInvalidToken;
+                return false;
+            }
+            const nlohmann::json& result = reply.at("result");
+            if (!result.is_object()) throw std::runtime_error("getMe: no result object");
+            settings_.set("telegram_bot_username", result.value("username", std::string()));
+            status_ = kStatusConnected;
+            return true;
+        } catch (const std::exception& e) {
+            if (stopping_) return false;
+            // The service answers an unknown token with 401, a malformed one with 404.
+            if (isHttpStatus(e, 401) || isHttpStatus(e, 404)) {
+                status_ = kStatusInvalidToken;
+                return false;
+            }
+            status_ = kStatusRetrying;
+            if (!pause(timing.retryPause)) return false;
+        }
+    }
+}
+
+void TelegramBot::sendOutbox(const std::string& token) {
+    std::vector<OutMessage> queue = std::move(unsent_);
+    unsent_.clear();
+    for (OutMessage& message : outbox.drain()) queue.push_back(std::move(message));
+
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (stopping_) {
+            unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
+            return;
+        }
+        try {
+            send(token, it->chatId, it->text, it->replyMarkup);
+        } catch (const nlohmann::json::exception&) {
+            // A text that cannot be encoded, or an answer that cannot be read after the message
+            // went out: sending it again would not help or would send it twice.
+        } catch (const std::exception& e) {
+            if (isHttpError(e)) continue;  // the service refused this one message
+            // The network is gone: this message and the rest wait for the next good poll.
+            unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
+            online_ = false;
+            return;
+        }
+    }
+}
+
+void TelegramBot::processUpdates(const std::string& token, long long& offset) {
+    const std::string body = getUpdates(token, offset);
+    // A stop during the poll: nothing more is requested, and the batch, still unconfirmed,
+    // comes again with the next start.
+    if (stopping_) return;
+    const nlohmann::json reply = nlohmann::json::parse(body);
+    if (!isTrue(reply, "ok")) return;
+    const auto result = reply.find("result");
+    if (result == reply.end() || !result->is_array()) return;
+
+    const long long before = offset;
+    for (const nlohmann::json& update : *result) {
+        if (stopping_) break;
+        // Moved on before handling, so an update whose handling fails is not handled again.
+        offset = std::max(offset, offsetAfter(update, offset));
+        if (!update.is_object()) continue;
+        try {
+            dispatchUpdate(token, update);
+        } catch (const std::exception&) {
+            // This update is lost; the next one follows.
+        }
+    }
+    if (offset != before) saveOffset(token, offset);
+}
+
+void TelegramBot::dispatchUpdate(const std::string& token, const nlohmann::json& update) {
+    const auto callback = update.find("callback_query");
+    if (callback != update.end() && !callback->is_null()) {
+        const nlohmann::json& message = callback->at("message");
+        onCallback(token, callback->value("id", std::string()), message.at("chat").at("id").get<long long>(),
+                   message.value("message_id", 0LL), callback->value("data", std::string()));
+        return;
+    }
+    const auto message = update.find("message");
+    if (message == update.end() || !message->is_object() || !message->contains("text")) return;
+    onMessage(token, message->at("chat").at("id").get<long long>(), message->value("message_id", 0LL),
+              message->at("text").get<std::string>());
+}
+
+long long TelegramBot::loadOffset(const std::string& token) const {
+    std::istringstream saved(settings_.get(kOffsetSetting, ""));
+    std::string botId;
+    long long offset = 0;
+    std::string day;
+    std::string time;
+    if (!(saved >> botId >> offset >> day >> time) || botId != botIdOf(token)) return 0;
+    if (nowMinute() - stampMinute(day + " " + time) >= kOffsetLifetimeMinutes) return 0;
+    return std::max(offset, 0LL);
+}
+
+void TelegramBot::saveOffset(const std::string& token, long long offset) {
+    settings_.set(kOffsetSetting, fmt::format("{} {} {}", botIdOf(token), offset, date::nowDateTime()));
+}
+
+}  // namespace bot

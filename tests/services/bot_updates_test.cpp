@@ -1,0 +1,114 @@
+// One poll and the dispatch of its updates, without the thread.
+
+#include <gtest/gtest.h>
+
+#include "support/bot_fixture.h"
+
+namespace {
+
+class BotUpdatesTest : public BotFixture {
+protected:
+    void poll() { bot.processUpdates(kToken, offset); }
+
+    long long offset = 0;
+};
+
+TEST_F(BotUpdatesTest, PressesAndTextsReachTheirHandlersAndEverythingElseIsSkipped) {
+    addProfile("Anna", kChat, "en");
+    api.queueCallback(kChat, 7, "m:help");
+    api.queueTextMessage(kChat + 1, "hello");
+    api.queueUpdate({{"edited_message", {{"message_id", 3}, {"chat", {{"id", kChat}}}, {"text", "edited"}}}});
+    api.queueUpdate({{"message", {{"message_id", 4}, {"chat", {{"id", kChat}}}, {"photo", nlohmann::json::array()}}}});
+    api.queueUpdate({{"callback_query", nullptr}, {"message", {{"message_id", 5}, {"chat", {{"id", kChat + 2}}}, {"text", "hi"}}}});
+
+    poll();
+
+    EXPECT_EQ(offset, 6);
+    EXPECT_EQ(answers(), std::vector<std::string>{""});
+    EXPECT_EQ(bodies("answerCallbackQuery")[0]["callback_query_id"], "cb1");
+    EXPECT_EQ(bodies("editMessageText")[0]["message_id"], 7);
+    ASSERT_EQ(api.sentMessages().size(), 2u);
+    EXPECT_EQ(api.sentMessages()[0]["chat_id"], kChat + 1);
+    EXPECT_EQ(api.sentMessages()[1]["chat_id"], kChat + 2);
+
+    // The next poll confirms them: nothing comes twice.
+    api.clearRequests();
+    poll();
+    EXPECT_EQ(api.requests()[0].path.substr(api.requests()[0].path.find('?')), "?timeout=0&limit=100&offset=6");
+    EXPECT_EQ(api.requests().size(), 1u);
+}
+
+TEST_F(BotUpdatesTest, AFailingUpdateIsDroppedAndTheRestAreHandled) {
+    api.queueUpdate({{"message", {{"message_id", 1}, {"text", "no chat"}}}});
+    api.queueUpdate({{"message", {{"message_id", 2}, {"chat", {{"id", kChat}}}, {"text", 5}}}});
+    api.queueTextMessage(kChat, "first ok");
+    api.queueReply("sendMessage", FakeReply::apiError(400, "Bad Request: chat not found"));
+    api.queueTextMessage(kChat, "second ok");
+
+    EXPECT_NO_THROW(poll());
+
+    EXPECT_EQ(offset, 5);
+    EXPECT_EQ(api.requestsFor("sendMessage").size(), 2u);  // the first failed, the second went out
+}
+
+TEST_F(BotUpdatesTest, ElementsThatAreNotObjectsAreSkippedAndTheOffsetNeverGoesDown) {
+    offset = 10;
+    api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array(
+                                     {42, "text", nlohmann::json{{"update_id", 3}, {"message", {{"chat", {{"id", kChat}}}, {"text", "old"}}}},
+                                      nlohmann::json{{"update_id", 20}, {"message", {{"chat", {{"id", kChat}}}, {"text", "new"}}}}})));
+    poll();
+    EXPECT_EQ(offset, 21);
+    EXPECT_EQ(api.requestsFor("sendMessage").size(), 2u);
+}
+
+TEST_F(BotUpdatesTest, AReplyWithoutOkHandlesNothingAndAMalformedOneThrows) {
+    api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":false,"result":[{"update_id":9,"message":{"chat":{"id":1},"text":"x"}}]})"));
+    api.queueReply("getUpdates", FakeReply::raw(200, "<html>"));
+    api.queueReply("getUpdates", FakeReply::apiError(401, "Unauthorized"));
+
+    poll();
+    poll();
+    EXPECT_EQ(offset, 0);
+    EXPECT_THROW(poll(), std::exception);
+    try {
+        poll();
+        FAIL() << "a refused poll must throw";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("HTTP 401:", 0), 0u);
+        EXPECT_EQ(std::string(e.what()).find(kToken), std::string::npos);
+    }
+    EXPECT_TRUE(api.requestsFor("sendMessage").empty());
+}
+
+TEST_F(BotUpdatesTest, TheHandledOffsetIsSavedForTheBotWithoutItsToken) {
+    api.queueTextMessage(kChat, "hi");
+    api.queueTextMessage(kChat, "hi");
+    poll();
+    const std::string saved = settings.get("telegram_update_offset", "");
+    EXPECT_EQ(saved, "123456 3 2024-03-01 10:40");
+    EXPECT_EQ(saved.find("test-token"), std::string::npos);
+}
+
+// A thousand updates waiting at once: each handled exactly once, in order.
+TEST_F(BotUpdatesTest, AThousandQueuedUpdatesAreHandledWithoutLossOrDuplication) {
+    addProfile("Anna", kChat);
+    constexpr int kUpdates = 1000;
+    for (int i = 0; i < kUpdates; ++i) api.queueCallback(kChat, 9, "m:today");
+
+    int polls = 0;
+    while (api.requestsFor("answerCallbackQuery").size() < kUpdates && polls < 20) {
+        poll();
+        ++polls;
+    }
+
+    EXPECT_EQ(polls, 10);  // a hundred per poll
+    EXPECT_EQ(offset, kUpdates + 1);
+    const std::vector<nlohmann::json> answered = bodies("answerCallbackQuery");
+    ASSERT_EQ(answered.size(), static_cast<size_t>(kUpdates));
+    for (int i = 0; i < kUpdates; ++i) ASSERT_EQ(answered[i]["callback_query_id"], "cb" + std::to_string(i + 1));
+    poll();
+    EXPECT_EQ(bodies("answerCallbackQuery").size(), static_cast<size_t>(kUpdates));
+}
+
+}  // namespace

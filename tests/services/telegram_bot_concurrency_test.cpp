@@ -1,0 +1,249 @@
+// The bot thread against the fake Bot API: configuration, status, the pass loop, stops and
+// restarts, and a load of queued updates.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <iostream>
+#include <thread>
+
+#include "support/bot_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class TelegramBotThreadTest : public BotFixture {
+protected:
+    TelegramBotThreadTest() {
+        bot.timing.pollPause = 20ms;
+        bot.timing.retryPause = 50ms;
+    }
+
+    void configure(bool enabled, const std::string& token) {
+        settings.setInt("telegram_enabled", enabled ? 1 : 0);
+        settings.set("telegram_bot_token", token);
+        bot.applyConfig();
+    }
+
+    // Waits on real time for the thread to get somewhere; false after the time-out.
+    static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    bool statusBecomes(int status) {
+        return eventually([&] { return bot.status() == status; });
+    }
+
+    std::vector<std::string> methods() const {
+        std::vector<std::string> out;
+        for (const RecordedRequest& r : api.requests()) out.push_back(r.apiMethod);
+        return out;
+    }
+};
+
+TEST_F(TelegramBotThreadTest, RunsOnlyWhenEnabledWithATokenAndConnects) {
+    configure(false, kToken);
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+    configure(true, "");
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+    bot.applyConfig();
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+    EXPECT_TRUE(api.requests().empty());
+
+    api.queueReply("getMe", FakeReply::stall(FakeReply::ok({{"id", 1}, {"username", "family_bot"}})));
+    configure(true, kToken);
+    EXPECT_EQ(bot.status(), bot::kStatusConnecting);
+    ASSERT_TRUE(api.waitForRequests("getMe", 1));
+    EXPECT_EQ(bot.status(), bot::kStatusConnecting);
+    api.releaseStalls();
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    EXPECT_EQ(settings.get("telegram_bot_username", ""), "family_bot");
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 2));
+
+    // The same settings again change nothing; switching off stops at once.
+    bot.applyConfig();
+    EXPECT_EQ(api.requestsFor("getMe").size(), 1u);
+    configure(false, kToken);
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+    const size_t seen = api.requests().size();
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(api.requests().size(), seen);
+}
+
+TEST_F(TelegramBotThreadTest, ARefusedTokenEndsTheThreadUntilTheSettingsChange) {
+    api.requireToken("123456:good");
+    configure(true, "123456:bad");
+    ASSERT_TRUE(statusBecomes(bot::kStatusInvalidToken));
+    bot.applyConfig();
+    settings.set("telegram_bot_token", "123456:bad");
+    bot.applyConfig();
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(bot.status(), bot::kStatusInvalidToken);
+    EXPECT_EQ(methods(), std::vector<std::string>{"getMe"});
+
+    configure(true, "123456:good");
+    EXPECT_TRUE(statusBecomes(bot::kStatusConnected));
+}
+
+TEST_F(TelegramBotThreadTest, NotFoundAndMalformedTokensAreInvalidTooAndAreNeverShown) {
+    api.queueReply("getMe", FakeReply::apiError(404, "Not Found"));
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusInvalidToken));
+
+    api.clearRequests();
+    configure(true, "12345 6:with a space");
+    ASSERT_TRUE(statusBecomes(bot::kStatusInvalidToken));
+    configure(true, "no-colon-at-all");
+    ASSERT_TRUE(statusBecomes(bot::kStatusInvalidToken));
+    EXPECT_TRUE(api.requests().empty());
+    EXPECT_EQ(settings.get("telegram_update_offset", ""), "");
+}
+
+TEST_F(TelegramBotThreadTest, NetworkTroubleAtTheTokenCheckRetriesUntilItPasses) {
+    api.queueReply("getMe", FakeReply::dropConnection());
+    api.queueReply("getMe", FakeReply::apiError(502, "Bad Gateway"));
+    api.queueReply("getMe", FakeReply::stall());
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getMe", 3));
+    EXPECT_EQ(bot.status(), bot::kStatusRetrying);
+    api.releaseStalls();
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+}
+
+TEST_F(TelegramBotThreadTest, AFailedPollSaysRetryingAndTheNextGoodOneConnectedAgain) {
+    api.queueReply("getUpdates", FakeReply::apiError(500, "Internal Server Error"));
+    api.queueReply("getUpdates", FakeReply::stall(FakeReply::ok(nlohmann::json::array())));
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 2));
+    EXPECT_EQ(bot.status(), bot::kStatusRetrying);
+    api.releaseStalls();
+    EXPECT_TRUE(statusBecomes(bot::kStatusConnected));
+}
+
+TEST_F(TelegramBotThreadTest, APollRefusedWithUnauthorizedEndsTheThread) {
+    api.queueReply("getUpdates", FakeReply::apiError(401, "Unauthorized"));
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusInvalidToken));
+    std::this_thread::sleep_for(60ms);
+    bot.applyConfig();
+    EXPECT_EQ(methods(), (std::vector<std::string>{"getMe", "getUpdates"}));
+}
+
+TEST_F(TelegramBotThreadTest, TheOutboxGoesOutInOrderBeforeTheFirstPoll) {
+    for (const char* text : {"one", "two", "three"}) bot.outbox.push({kChat, text, ""});
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
+    const std::vector<std::string> sent = methods();
+    ASSERT_GE(sent.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
+              (std::vector<std::string>{"getMe", "sendMessage", "sendMessage", "sendMessage", "getUpdates"}));
+    EXPECT_EQ(sentTexts(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(TelegramBotThreadTest, MessagesWaitOutNetworkTroubleInsteadOfBeingLost) {
+    api.setDefaultReply("getUpdates", FakeReply::dropConnection());
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusRetrying));
+    bot.outbox.push({kChat, "reminder", ""});
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 4));
+    EXPECT_TRUE(api.requestsFor("sendMessage").empty());
+
+    api.setDefaultReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 1));
+    EXPECT_EQ(sentTexts(), std::vector<std::string>{"reminder"});
+
+    // A message the service refuses is dropped; the next one still goes out.
+    api.queueReply("sendMessage", FakeReply::apiError(400, "Bad Request: chat not found"));
+    bot.outbox.push({kChat + 1, "refused", ""});
+    bot.outbox.push({kChat, "after", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 3));
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(api.requestsFor("sendMessage").size(), 3u);
+}
+
+TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesNothing) {
+    addProfile("Anna", kChat);
+    const long long id = api.queueCallback(kChat, 5, "m:today");
+    nlohmann::json update = {{"update_id", id},
+                             {"callback_query",
+                              {{"id", "cb1"}, {"data", "m:today"}, {"message", {{"message_id", 5}, {"chat", {{"id", kChat}}}}}}}};
+    api.queueReply("getUpdates", FakeReply::stall(FakeReply::ok(nlohmann::json::array({update}))));
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
+
+    auto release = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(100ms);
+        api.releaseStalls();
+    });
+    configure(false, kToken);  // waits for the poll in flight
+    release.get();
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+    EXPECT_EQ(methods().back(), "getUpdates");
+    EXPECT_TRUE(api.requestsFor("answerCallbackQuery").empty());
+
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 4));
+    EXPECT_EQ(api.requestsFor("answerCallbackQuery").size(), 1u);
+}
+
+TEST_F(TelegramBotThreadTest, ARestartNeverHandlesAnUpdateTwice) {
+    addProfile("Anna", kChat);
+    bot.timing.pollPause = 10s;  // the batch stays unconfirmed at the service until the restart
+    api.queueCallback(kChat, 5, "m:today");
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
+    configure(false, kToken);  // wakes the long pause at once
+
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 2));
+    EXPECT_EQ(api.requestsFor("getUpdates")[1].path.substr(api.requestsFor("getUpdates")[1].path.find('?')),
+              "?timeout=0&limit=100&offset=2");
+    configure(false, kToken);
+    EXPECT_EQ(api.requestsFor("answerCallbackQuery").size(), 1u);
+
+    // A day later the saved offset is no longer trusted: the service kept nothing for it.
+    clock.advanceDays(1);
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
+    EXPECT_EQ(api.requestsFor("getUpdates")[2].path.find("offset"), std::string::npos);
+}
+
+TEST_F(TelegramBotThreadTest, AFailingUpdateDoesNotStopTheThread) {
+    addProfile("Anna", kChat);
+    api.queueReply("answerCallbackQuery", FakeReply::apiError(400, "Bad Request: query is too old"));
+    api.queueCallback(kChat, 5, "m:today");
+    api.queueCallback(kChat, 5, "m:report");
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 2));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
+    EXPECT_EQ(bot.status(), bot::kStatusConnected);
+}
+
+TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {
+    addProfile("Anna", kChat);
+    bot.timing.pollPause = 1ms;
+    constexpr size_t kUpdates = 1000;
+    for (size_t i = 0; i < kUpdates; ++i) api.queueCallback(kChat, 9, "m:today");
+
+    const auto start = std::chrono::steady_clock::now();
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", kUpdates, 120s));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    configure(false, kToken);
+
+    const std::vector<nlohmann::json> answered = bodies("answerCallbackQuery");
+    ASSERT_EQ(answered.size(), kUpdates);
+    for (size_t i = 0; i < kUpdates; ++i) ASSERT_EQ(answered[i]["callback_query_id"], "cb" + std::to_string(i + 1));
+    RecordProperty("milliseconds", static_cast<int>(took.count()));
+    std::cout << "[ load ] " << kUpdates << " updates handled in " << took.count() << " ms\n";
+}
+
+}  // namespace
