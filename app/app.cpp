@@ -1,0 +1,165 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "app/data_folder.h"
+#include "core/date.h"
+#include "core/strings.h"
+#include "services/scheduler.h"
+#include "services/telegram_bot.h"
+#include "store/category_cache.h"
+#include "store/category_repository.h"
+#include "store/db.h"
+#include "store/fin_category_cache.h"
+#include "store/fin_category_repository.h"
+#include "store/finance_repository.h"
+#include "store/group_repository.h"
+#include "store/materializer.h"
+#include "store/settings_repository.h"
+#include "store/task_repository.h"
+#include "store/template_repository.h"
+#include "store/time_entry_repository.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+
+namespace {
+
+constexpr int kDaysAhead = 90;
+constexpr const char* kActivePersonKey = "active_person_id";
+
+// Profile colours: green, purple, orange, blue, red, teal.
+constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0xD96868, 0x4FB8B8};
+
+}  // namespace
+
+App::App(const std::string& programFolder) {
+    uiState.date = date::today();
+    uiState.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
+    dbPath = prepareDatabasePath(programFolder);
+    try {
+        start();
+    } catch (const std::exception& e) {
+        fatalError = e.what();
+        if (fatalError.empty()) fatalError = "unknown error";
+    }
+}
+
+// Each step needs the ones before it; a throw leaves what was made and stops here.
+void App::start() {
+    db = Db::open(dbPath);
+    persons = std::make_unique<PersonRepository>(*db);
+    groups = std::make_unique<GroupRepository>(*db);
+    tasks = std::make_unique<TaskRepository>(*db);
+    templates = std::make_unique<TemplateRepository>(*db);
+    finance = std::make_unique<FinanceRepository>(*db);
+    timeEntries = std::make_unique<TimeEntryRepository>(*db);
+    settings = std::make_unique<SettingsRepository>(*db);
+    categories = std::make_unique<CategoryRepository>(*db);
+    catcache::reload(*categories);
+    finCategories = std::make_unique<FinCategoryRepository>(*db);
+    fincatcache::reload(*finCategories);
+    materializer = std::make_unique<Materializer>(*db, *tasks);
+
+    setLang(langFromCode(settings->get("language", "ru")));
+    refreshPeople();
+    ensureMaterialized();
+
+    scheduler = std::make_unique<sched::Scheduler>(*db, *persons, *groups, *tasks, *settings, *materializer);
+    bot = std::make_unique<bot::TelegramBot>(*db, *persons, *groups, *tasks, *finance, *timeEntries, *settings);
+    scheduler->outbox = &bot->outbox;
+    scheduler->activePerson = &activePersonShared;
+    bot->applyConfig();
+    scheduler->start();
+}
+
+// The threads end first: the scheduler (it reads activePersonShared, a later member, and pushes
+// into the bot's outbox), then the bot; the rest goes in reverse order of the members, the
+// connection last.
+App::~App() {
+    scheduler.reset();
+    bot.reset();
+}
+
+Person* App::activePerson() {
+    if (personList.empty()) return nullptr;
+    for (Person& person : personList) {
+        if (person.id == activePersonId) return &person;
+    }
+    return &personList.front();
+}
+
+void App::refreshPeople() {
+    personList = persons->all();
+    const long long stored = settings->getInt(kActivePersonKey, -1);
+    long long active = personList.empty() ? -1 : personList.front().id;
+    for (const Person& person : personList) {
+        if (person.id == stored) active = stored;
+    }
+    activePersonId = active;
+    activePersonShared = active;
+}
+
+void App::selectPerson(long long id) {
+    activePersonId = id;
+    activePersonShared = id;
+    settings->setInt(kActivePersonKey, int(id));
+    financeGroupScope = -1;
+    timeGroupScope = -1;
+    ensureMaterialized();
+}
+
+void App::createPerson(const std::string& name) {
+    const Person created = persons->create(name);
+    refreshPeople();
+    activePersonId = created.id;
+    activePersonShared = created.id;
+    settings->setInt(kActivePersonKey, int(created.id));
+    ensureMaterialized();
+}
+
+void App::ensureMaterialized() {
+    if (personList.empty()) return;
+    const std::string today = date::today();
+    materializer->ensureRange(activePersonId, uiState.date, uiState.date);
+    materializer->ensureRange(activePersonId, today, date::addDays(today, kDaysAhead));
+    rangeFrom.clear();
+    rangeTo.clear();
+    rangeGroupId = -1;
+}
+
+void App::ensureRangeVisible(const std::string& from, const std::string& to) {
+    if (personList.empty()) return;
+    if (activePersonId == rangePersonId && from == rangeFrom && to == rangeTo) return;
+    materializer->ensureRange(activePersonId, from, to);
+    rangePersonId = activePersonId;
+    rangeFrom = from;
+    rangeTo = to;
+}
+
+void App::ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) {
+    if (groupId == rangeGroupId && from == groupFrom && to == groupTo) return;
+    for (long long member : groups->membersOf(groupId)) materializer->ensureRange(member, from, to);
+    rangeGroupId = groupId;
+    groupFrom = from;
+    groupTo = to;
+}
+
+ImVec4 App::personColor(long long personId) const {
+    for (std::size_t i = 0; i < personList.size(); ++i) {
+        if (personList[i].id == personId) return theme::rgb(kPalette[i % std::size(kPalette)]);
+    }
+    return theme::rgb(kPalette[0]);
+}
+
+int App::botStatus() const { return bot ? bot->status() : bot::kStatusOff; }
+
+bool App::botConnected() const { return botStatus() == bot::kStatusConnected; }
+
+bool App::remindersOn() const { return settings->getInt("notify_gui", 1) != 0; }
+
+void App::reloadCategories() { catcache::reload(*categories); }
+
+void App::reloadFinCategories() { fincatcache::reload(*finCategories); }
+
+void App::applyUpdateAndQuit() { ui::toasts::push(tr(Str{426}), "", false, 0); }

@@ -1,0 +1,136 @@
+#pragma once
+// The one application object of the program. It finds the data folder, opens the store,
+// creates and owns every repository and service, resolves the active profile, starts the
+// scheduler and the bot, and holds the little state the screens share. Screens and dialogs are
+// free functions that take App& and read and write its public members; the methods are the
+// operations more than one screen needs.
+//
+// GUI thread only, with two exceptions: the scheduler reads activePersonShared, and botStatus()
+// reads the bot's atomic status. The destructor touches neither the GUI nor the renderer, so
+// App may outlive both.
+//
+// There is no update client yet: the frame makes no update check and applyUpdateAndQuit can
+// only report that no update is ready.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "app/ui_state.h"
+#include "store/person_repository.h"
+
+class Db;
+class GroupRepository;
+class TaskRepository;
+class TemplateRepository;
+class FinanceRepository;
+class TimeEntryRepository;
+class SettingsRepository;
+class CategoryRepository;
+class FinCategoryRepository;
+class Materializer;
+struct GuiEvent;
+template <typename T>
+class ThreadSafeQueue;
+namespace bot {
+class TelegramBot;
+}
+namespace sched {
+class Scheduler;
+}
+
+class App {
+public:
+    // Builds everything for a program file in programFolder: its data folder is
+    // programFolder + "/data" (tests give a folder of their own). Never throws for a store or
+    // service failure: that puts App in the fatal state, with the text in fatalError.
+    explicit App(const std::string& programFolder);
+    // Stops the threads (scheduler, then bot) and closes the store, in the reverse order of the
+    // members.
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // --- Owned stores and services (null when start-up stopped before them) ---------------
+    std::unique_ptr<Db> db;
+    std::unique_ptr<PersonRepository> persons;
+    std::unique_ptr<GroupRepository> groups;
+    std::unique_ptr<TaskRepository> tasks;
+    std::unique_ptr<TemplateRepository> templates;
+    std::unique_ptr<FinanceRepository> finance;
+    std::unique_ptr<TimeEntryRepository> timeEntries;
+    std::unique_ptr<SettingsRepository> settings;
+    std::unique_ptr<CategoryRepository> categories;
+    std::unique_ptr<FinCategoryRepository> finCategories;
+    std::unique_ptr<Materializer> materializer;
+    std::unique_ptr<bot::TelegramBot> bot;
+    std::unique_ptr<sched::Scheduler> scheduler;
+
+    // --- State the screens share ------------------------------------------------------------
+    std::vector<Person> personList;             // ascending id; see people()
+    long long activePersonId = -1;              // -1 = no profile
+    std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
+    UiState uiState;
+    long long financeGroupScope = -1;           // -1 = the active profile only
+    long long timeGroupScope = -1;
+    bool showNewPersonModal = false;
+    char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
+    long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
+    long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
+    long long rangePersonId = -1;               // the last window of ensureRangeVisible
+    std::string rangeFrom, rangeTo;
+    long long rangeGroupId = -1;                // the last window of ensureGroupVisible
+    std::string groupFrom, groupTo;
+    std::string dbPath;                         // the database file
+    std::string fatalError;                     // not empty: start-up failed with this text
+
+    // --- Profiles and materialisation ---------------------------------------------------------
+    // Good until the next refreshPeople or createPerson, which replace the whole list.
+    const std::vector<Person>& people() const { return personList; }
+    // The active profile's element, else the first profile; null without profiles.
+    Person* activePerson();
+    // Reloads the profiles and resolves the active one from the setting active_person_id (the
+    // first profile when it names none); writes no setting and materialises nothing.
+    void refreshPeople();
+    // Makes the profile active (trusting the caller that it exists), stores it, resets both
+    // group scopes, then ensureMaterialized().
+    void selectPerson(long long id);
+    // Creates a profile with exactly this name and makes it active; keeps the group scopes.
+    void createPerson(const std::string& name);
+    // The active profile's selected day, then today to today + 90; forgets the windows below.
+    void ensureMaterialized();
+    // Materialises the active profile over [from, to] unless that was the last window asked for.
+    void ensureRangeVisible(const std::string& from, const std::string& to);
+    // The same for every member of the group, also without profiles.
+    void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to);
+    // A profile's colour by its place in the list; the first colour for an unknown id.
+    ImVec4 personColor(long long personId) const;
+
+    // --- Services' state --------------------------------------------------------------------
+    int botStatus() const;  // 0 without a bot
+    bool botConnected() const;
+    bool remindersOn() const;  // the setting notify_gui
+    void reloadCategories();
+    void reloadFinCategories();
+    // Hands over to the updater when a downloaded update is ready; with none (there is no
+    // update client yet) a red toast says the update could not be loaded.
+    void applyUpdateAndQuit();
+
+    // --- The frame (frame.cpp) and its parts ----------------------------------------------------
+    void drawFrame();
+    void drawContent();
+    void drawTopBar();
+    void drawRail();
+    void drawStatusBar();
+    void drawPersonModal();
+    std::string buildDayReportText();
+
+private:
+    void start();
+    // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
+    static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
+};

@@ -1,0 +1,46 @@
+#include "app/data_folder.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/gui_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+constexpr const char* kDatabaseName = "plumtide.db";
+constexpr const char* kLegacyName = "vesko.db";
+constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+
+}  // namespace
+
+std::string prepareDatabasePath(const std::string& programFolder) {
+    const std::string dataFolder = programFolder + kDataFolder;
+    platform::makePrivateFolder(dataFolder);
+    moveLegacyDatabase(dataFolder);
+    return dataFolder + "/" + kDatabaseName;
+}
+
+void moveLegacyDatabase(const std::string& dataFolder) {
+    const fs::path current = fs::path(dataFolder) / kDatabaseName;
+    const fs::path legacy = fs::path(dataFolder) / kLegacyName;
+    std::error_code error;
+    if (fs::exists(current, error) || !fs::exists(legacy, error)) return;
+    // Journals first: until the database itself moves, a restart finds the legacy file again
+    // and finishes the move, and the journals already moved are where they belong.
+    for (const char* suffix : kJournalSuffixes) {
+        fs::path from = legacy;
+        from += suffix;
+        fs::path to = current;
+        to += suffix;
+        if (fs::exists(from, error)) fs::rename(from, to, error);
+    }
+    fs::rename(legacy, current, error);
+}
+
+std::string databaseLabel(const std::string& dbPath) {
+    const auto at = dbPath.rfind("/data/");
+    return at == std::string::npos ? dbPath : dbPath.substr(at + 1);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Where the program keeps its data: the folder "data" beside the program file, and the
+// database "plumtide.db" in it.
+
+#include <string>
+
+// Creates the data folder of the program folder (for this user only: the database holds the bot
+// token) and returns the database's path. An older "vesko.db" becomes "plumtide.db" when only
+// the older file exists. Never throws: a folder that cannot be made shows up when the database
+// cannot be opened.
+std::string prepareDatabasePath(const std::string& programFolder);
+
+// Renames "vesko.db" in the folder to "plumtide.db" when there is no "plumtide.db", its
+// journal files ("-wal", "-shm", "-journal") first, so no committed row stays behind and an
+// interrupted move leaves each file beside a database it belongs to. An existing "plumtide.db"
+// always wins and the older files stay untouched. Failures are ignored.
+void moveLegacyDatabase(const std::string& dataFolder);
+
+// The database path as the status bar shows it: the tail from the "data" of its last "/data/"
+// ("data/plumtide.db"), or the whole path without one.
+std::string databaseLabel(const std::string& dbPath);

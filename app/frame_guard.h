@@ -1,0 +1,10 @@
+#pragma once
+// What the loop does with an exception that escapes a frame: the program goes on. The GUI
+// state is recovered (every window, popup and style push the frame left open is closed) and a
+// red toast shows the text; the same text again within a few seconds adds no second toast, so a
+// fault that repeats every frame does not flood the corner.
+
+#include <functional>
+
+// Runs one frame's drawing between the GUI's new frame and its render.
+void drawFrameRecovering(const std::function<void()>& draw);

@@ -1,0 +1,61 @@
+// The program's entry: the window and its renderer, the GUI context with its fonts and style,
+// the notifications, the application object; the frame loop; then everything torn down in
+// order, the application object last (it outlives the window and the renderer).
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/frame_guard.h"
+#include "platform/gui_files.h"
+#include "platform/gui_gl_texture.h"
+#include "platform/gui_window.h"
+#include "services/https_client.h"
+#include "ui/qr.h"
+#include "ui/theme.h"
+#include "ui/tray.h"
+
+int main() {
+    net::globalInit();  // before any thread starts
+
+    std::string whyNot;
+    if (!platform::openWindow(whyNot)) {
+        std::fprintf(stderr, "plumtide: %s\n", whyNot.c_str());
+        return 1;
+    }
+    tray::install();
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.IniFilename = "plumtide.ini";  // in the current working folder
+    theme::loadFonts();
+    ImGui::StyleColorsDark();
+    theme::applyStyle();
+    platform::initGuiBackends();
+
+    static const ui::qr::Device glTextures{platform::createRgbaTexture, platform::deleteTexture};
+    ui::qr::setDevice(&glTextures);
+
+    std::optional<App> app;
+    app.emplace(platform::programFolder());
+
+    while (platform::windowOpen()) {
+        platform::pumpEvents();
+        if (!platform::windowOpen()) break;  // a close seen in this pass draws no frame
+        platform::beginFrame();
+        drawFrameRecovering([&] { app->drawFrame(); });
+        platform::endFrame();
+    }
+
+    tray::remove();
+    ui::qr::setDevice(nullptr);  // the textures go while their context exists
+    platform::shutdownGuiBackends();
+    ImGui::DestroyContext();  // writes the layout file
+    platform::closeWindow();
+    app.reset();
+    return 0;
+}

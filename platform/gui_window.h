@@ -1,0 +1,45 @@
+#pragma once
+// Stand-in for the Win32 window, its message loop and the Direct3D 11 device: one GLFW window
+// with an OpenGL 3.0 context, drawn through Dear ImGui's own GLFW and OpenGL 3 back ends.
+//
+// Needs: GLFW 3.3, a display ($DISPLAY or $WAYLAND_DISPLAY), an OpenGL 3.0 driver; the caller
+// creates the Dear ImGui context between openWindow() and initGuiBackends().
+// Implements:
+//  - one window "Plumtide", 1280 x 800 at (100, 100), never smaller than 1260 x 700, with the
+//    program's own icon; it is shown only once its context exists;
+//  - the context: the driver's first, else once more with Mesa's software rasteriser;
+//  - the loop's pieces: events, a frame begun and presented with vsync and a cap near 60 frames
+//    a second (Xvfb ignores vsync); a minimised window keeps its frames, about four a second,
+//    with the last real size, so notices still arrive and nothing is laid out at 0 x 0;
+//  - the quit request, and SIGTERM, SIGINT and SIGHUP taken as a click on the close box, so a
+//    session's end or a test shuts the program down in order (layout file written, threads joined).
+// Does not implement: several windows, DPI scaling, the Alt key's window menu (there is none).
+
+#include <string>
+
+namespace platform {
+
+// Creates the window and its context. On failure returns false with a one-line reason in
+// whyNot, having created nothing that outlives the call.
+bool openWindow(std::string& whyNot);
+// Starts the GLFW and OpenGL 3 back ends on the current Dear ImGui context.
+void initGuiBackends();
+
+// False once the window was asked to close (its close box, a signal, requestQuit).
+bool windowOpen();
+// Takes the pending window events; waits a little while the window is minimised.
+void pumpEvents();
+// Back ends' frames, then the GUI's new frame.
+void beginFrame();
+// Renders the GUI's frame, clears to the window colour, draws, presents, then keeps the cap.
+void endFrame();
+
+// Ends the loop after the current pass, as the close box does. Nothing without a window.
+void requestQuit();
+
+// Stops the back ends (before the Dear ImGui context is destroyed).
+void shutdownGuiBackends();
+// Destroys the window and its context, and GLFW with them.
+void closeWindow();
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// An App on a program folder of its own (a temporary folder: the database is
+// data/plumtide.db in it, never the user's), with a headless GUI drawing its frames the way the
+// program's loop does. The GUI context exists before the App, as in the program.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "harness/gui_harness.h"
+#include "support/temp_dir.h"
+
+class AppHarness {
+public:
+    // prepare, when given, runs on the program folder before the App starts (to place a database
+    // or other files there).
+    explicit AppHarness(const std::function<void(const std::string& programFolder)>& prepare = {},
+                        ImVec2 displaySize = GuiHarness::kDefaultDisplay)
+        : gui_(std::make_unique<GuiHarness>([this] { frame_(); }, displaySize)) {
+        if (prepare) prepare(folder());
+        app_ = std::make_unique<App>(folder());
+        frame_ = appFrame(*app_);
+    }
+
+    App& app() { return *app_; }
+    GuiHarness& gui() { return *gui_; }
+    std::string folder() const { return dir_.path().string(); }
+    std::string dataFolder() const { return folder() + "/data"; }
+
+private:
+    TempDir dir_;
+    std::function<void()> frame_;
+    std::unique_ptr<GuiHarness> gui_;
+    std::unique_ptr<App> app_;
+};

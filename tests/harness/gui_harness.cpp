@@ -1,0 +1,126 @@
+#include "harness/gui_harness.h"
+
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/frame_guard.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.f / 60;
+// Any non-null id: the draw commands of text carry it, which is how the reader finds them.
+const ImTextureID kAtlasTexture = reinterpret_cast<ImTextureID>(std::intptr_t(1));
+
+// The program's fonts, loaded and built once per process.
+ImFontAtlas& sharedAtlas() {
+    static ImFontAtlas* atlas = [] {
+        auto* built = new ImFontAtlas();  // lives as long as the process, like the program's
+        ImGuiContext* loader = ImGui::CreateContext(built);
+        theme::loadFonts();
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        built->GetTexDataAsRGBA32(&pixels, &width, &height);
+        built->SetTexID(kAtlasTexture);
+        ImGui::DestroyContext(loader);
+        return built;
+    }();
+    return *atlas;
+}
+
+}  // namespace
+
+GuiHarness::GuiHarness(std::function<void()> draw, ImVec2 displaySize) : draw_(std::move(draw)) {
+    ImFontAtlas& atlas = sharedAtlas();
+    context_ = ImGui::CreateContext(&atlas);
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = displaySize;
+    io.DeltaTime = kFrameSeconds;
+    io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // large frames need no 16-bit split
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    ImGui::StyleColorsDark();
+    theme::applyStyle();
+    ui::toasts::clear();  // the new context's clock starts again at 0
+}
+
+GuiHarness::~GuiHarness() { ImGui::DestroyContext(context_); }
+
+void GuiHarness::frame() {
+    ImGui::SetCurrentContext(context_);
+    ImGui::NewFrame();
+    draw_();
+    ImGui::Render();
+    texts_ = readDrawnTexts(*ImGui::GetDrawData(), *ImGui::GetIO().Fonts);
+    ImGui::GetIO().DeltaTime = kFrameSeconds;
+}
+
+void GuiHarness::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void GuiHarness::advance(float seconds) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().DeltaTime = seconds;
+    frame();
+}
+
+void GuiHarness::moveMouse(ImVec2 pos) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().MousePos = pos;
+}
+
+void GuiHarness::click(ImVec2 pos) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pos;
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+}
+
+void GuiHarness::clickText(const std::string& text) {
+    const DrawnText* target = find(text, false);
+    ASSERT_NE(target, nullptr) << "no text \"" << text << "\" in the last frame:\n" << dump();
+    click(target->centre());
+}
+
+void GuiHarness::pressKey(ImGuiKey key) {
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[io.KeyMap[key]] = true;
+    frame();
+    io.KeysDown[io.KeyMap[key]] = false;
+    frame();
+}
+
+void GuiHarness::type(const std::string& text) {
+    ImGui::SetCurrentContext(context_);
+    ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
+    frame();
+}
+
+const DrawnText* GuiHarness::find(const std::string& text, bool whole) const {
+    for (const DrawnText& drawn : texts_) {
+        if (whole ? drawn.text == text : drawn.text.find(text) != std::string::npos) return &drawn;
+    }
+    return nullptr;
+}
+
+std::string GuiHarness::dump() const {
+    std::string out;
+    for (const DrawnText& t : texts_) {
+        out += "  [" + t.window + "] (" + std::to_string(int(t.pos.x)) + ", " + std::to_string(int(t.pos.y)) +
+               ") \"" + t.text + "\"\n";
+    }
+    return out;
+}
+
+std::function<void()> appFrame(App& app) {
+    return [&app] { drawFrameRecovering([&app] { app.drawFrame(); }); };
+}

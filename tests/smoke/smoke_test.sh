@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The real program under a virtual X server (xvfb-run, Mesa's software OpenGL), in a folder of
+# its own so its data folder and layout file land there:
+#  1. it draws for a few seconds, is closed with SIGTERM (which the program takes as a click on
+#     its close box) and ends in order: exit code 0, the layout file and the database written,
+#     the data folder private, nothing on standard error;
+#  2. with a database that cannot be opened it shows its fatal screen and still ends with 0;
+#  3. without any display it ends at once with exit code 1 and one line on standard error,
+#     having created nothing.
+# Usage: smoke_test.sh PATH_TO_PLUMTIDE
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Leaks inside the GL driver and the X libraries are not the program's; the tests check its own.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+# run_and_close FOLDER SECONDS: starts the program in FOLDER under Xvfb, closes it after SECONDS;
+# prints its exit code (or "early" when it was gone before the close).
+run_and_close() {
+  (cd "$1" && xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
+      ./plumtide 2>stderr.txt & pid=$!
+      sleep '"$2"'
+      kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo early; exit 0; }
+      kill -TERM "$pid"; wait "$pid"; echo $?')
+}
+
+# 1. A normal run.
+mkdir "$work/normal" && cp "$program" "$work/normal/plumtide"
+status=$(run_and_close "$work/normal" 4)
+[[ $status == 0 ]] || fail "normal run ended with '$status': $(cat "$work/normal/stderr.txt")"
+[[ -s $work/normal/plumtide.ini ]] || fail "no layout file written"
+[[ -s $work/normal/data/plumtide.db ]] || fail "no database written"
+[[ $(stat -c %a "$work/normal/data") == 700 ]] || fail "data folder is not private: $(stat -c %a "$work/normal/data")"
+[[ ! -s $work/normal/stderr.txt ]] || fail "standard error not empty: $(cat "$work/normal/stderr.txt")"
+
+# 2. A database that cannot be opened (a folder in its place): the fatal screen, a normal end.
+mkdir -p "$work/fatal/data/plumtide.db" && cp "$program" "$work/fatal/plumtide"
+status=$(run_and_close "$work/fatal" 3)
+[[ $status == 0 ]] || fail "fatal-screen run ended with '$status': $(cat "$work/fatal/stderr.txt")"
+[[ -s $work/fatal/plumtide.ini ]] || fail "no layout file written on the fatal screen"
+
+# 3. No display at all.
+mkdir "$work/headless" && cp "$program" "$work/headless/plumtide"
+(cd "$work/headless" && env -u DISPLAY -u WAYLAND_DISPLAY ./plumtide 2>stderr.txt)
+status=$?
+[[ $status == 1 ]] || fail "without a display the exit code was $status, not 1"
+[[ $(wc -l < "$work/headless/stderr.txt") == 1 ]] || fail "expected one line on standard error: $(cat "$work/headless/stderr.txt")"
+[[ ! -e $work/headless/data && ! -e $work/headless/plumtide.ini ]] || fail "files created without a display"
+echo "smoke: all three runs as expected"

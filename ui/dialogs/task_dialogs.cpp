@@ -1,0 +1,8 @@
+// The task edit and completion dialogs; none is drawn yet.
+#include "ui/screens.h"
+
+namespace ui {
+
+void drawTaskDialogs(App&) {}
+
+}  // namespace ui

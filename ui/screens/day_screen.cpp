@@ -1,0 +1,11 @@
+// The day screen: the selected day's tasks of the active profile. For now it names itself.
+#include <imgui.h>
+
+#include "core/strings.h"
+#include "ui/screens.h"
+
+namespace ui {
+
+void drawDayScreen(App&) { ImGui::TextUnformatted(tr(Str{6})); }
+
+}  // namespace ui

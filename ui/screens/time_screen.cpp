@@ -1,0 +1,11 @@
+// The time-tracking screen. For now it names itself.
+#include <imgui.h>
+
+#include "core/strings.h"
+#include "ui/screens.h"
+
+namespace ui {
+
+void drawTimeScreen(App&) { ImGui::TextUnformatted(tr(Str{12})); }
+
+}  // namespace ui

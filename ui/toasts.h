@@ -1,0 +1,21 @@
+#pragma once
+// Short notices floating at the bottom right above everything for a few seconds, then fading:
+// the scheduler's and the bot's notices, warnings of the task actions, confirmations and errors
+// of the screens. GUI thread only; background threads hand theirs over as GuiEvent records.
+
+#include <cstdint>
+#include <string>
+
+namespace ui::toasts {
+
+// Queues a toast: green when ok, red otherwise, for `seconds` (5 when 0 or less). At most four
+// are kept; a fifth drops the oldest at once.
+void push(const std::string& title, const std::string& body, bool ok, std::int32_t seconds);
+
+// Expires and draws the toasts; once per normal frame, last of all.
+void draw();
+
+// Removes every toast; for a fresh GUI context (tests), whose clock starts again at 0.
+void clear();
+
+}  // namespace ui::toasts
