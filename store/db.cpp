@@ -22,6 +22,10 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     db->exec("PRAGMA foreign_keys=ON");
     db->exec("PRAGMA busy_timeout=3000");
     db->exec("PRAGMA synchronous=NORMAL");
+    // Statement and savepoint journals in memory: inside a transaction every multi-row
+    // statement journals the pages it touches, and a temporary file makes that the cost of
+    // a materialisation.
+    db->exec("PRAGMA temp_store=MEMORY");
     db->migrate();
     return db;
 }

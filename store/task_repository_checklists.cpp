@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/db.h"
+#include "store/returning_id.h"
 #include "store/task_repository.h"
 #include "store/task_rows.h"
 
@@ -32,8 +33,7 @@ long long TaskRepository::addCheckItem(long long seriesId, long long instanceId,
         st.bind(2, instanceId);
     }
     st.bind(3, title);
-    if (!st.step()) throw SqlError("insert returned no id");
-    return st.colInt(0);
+    return stepReturningId(st);
 }
 
 void TaskRepository::updateCheckItem(long long id, const std::string& title) {

@@ -1,12 +1,13 @@
 // The series half of TaskRepository: series rows, materialising their instances, and the
 // operations on a series' instances as a whole.
 
-#include <algorithm>
 #include <string>
-#include <unordered_map>
+
+#include <nlohmann/json.hpp>
 
 #include "core/date.h"
 #include "store/db.h"
+#include "store/returning_id.h"
 #include "store/task_repository.h"
 #include "store/task_rows.h"
 
@@ -18,87 +19,44 @@ constexpr const char* kUntouchedFilter =
 // The instances a series edit rewrites: as untouched, but whatever the end-of-window notice.
 constexpr const char* kEditableFilter = "series_id=? AND status='pending' AND notified=0 AND date>=?";
 
-// Runs an INSERT … RETURNING id and leaves the statement reset for the next row.
-long long insertReturningId(Statement& st) {
-    st.reset();
-    if (!st.step()) throw SqlError("insert returned no id");
-    long long id = st.colInt(0);
-    st.reset();
-    return id;
-}
-
-// The statements of insertInstanceIfMissing, prepared once for a whole batch. The caller
-// holds a transaction (and with it the store lock), so what the first read finds stays
-// true until the inserts are done.
+// The statements of insertInstanceIfMissing, two per series whatever the number of dates
+// (the dates travel as one JSON array), prepared once for a whole batch.
 class InstanceEnsurer {
 public:
     explicit InstanceEnsurer(Db& db)
-        : existing_(db,
-                    "SELECT i.date, i.id, EXISTS(SELECT 1 FROM task_checkitem c WHERE c.instance_id=i.id) "
-                    "FROM task_instance i WHERE i.series_id=? AND i.date>=? AND i.date<=?"),
-          hasLines_(db, "SELECT EXISTS(SELECT 1 FROM task_checkitem WHERE series_id=? AND instance_id IS NULL)"),
-          insert_(db,
-                  "INSERT INTO task_instance(series_id, person_id, date, title, notes, category, start_time, "
-                  "duration_min, reschedulable, planned_amount_minor, finance_category) "
-                  "VALUES(?,?,?,?,?,?,?,?,?,?,?) RETURNING id"),
-          copyLines_(db, kCopyChecklistSql) {}
+        : insertMissing_(db,
+                         "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, "
+                         "start_time, duration_min, reschedulable, planned_amount_minor, finance_category) "
+                         "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d ORDER BY d.key"),
+          // An instance of those dates with no lines at all gets the series' lines; one with
+          // lines of its own keeps them and gets none.
+          fillChecklists_(db,
+                          "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
+                          "SELECT c.series_id, i.id, c.title, 0, c.sort_order "
+                          "FROM task_instance i JOIN task_checkitem c ON c.series_id=i.series_id AND c.instance_id IS NULL "
+                          "WHERE i.series_id=?1 AND i.date IN (SELECT value FROM json_each(?2)) "
+                          "AND NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
+                          "ORDER BY i.date, c.sort_order, c.id") {}
 
-    // The series' instance ids on the dates, in the order of the dates.
-    std::vector<long long> ensure(const TaskSeries& series, const std::vector<std::string>& dates) {
-        std::vector<long long> ids;
-        if (dates.empty()) return ids;
-        ids.reserve(dates.size());
-        auto rows = existingRows(series.id, dates);
-        const bool seriesHasLines = hasLines(series.id);
+    void ensure(const TaskSeries& series, const std::vector<std::string>& dates) {
+        if (dates.empty()) return;
+        const std::string dateList = nlohmann::json(dates).dump();
+        insertMissing_.reset();
+        insertMissing_.bind(1, series.id);
+        insertMissing_.bind(2, series.person_id);
+        bindCopiedFields(insertMissing_, 3, series);
+        insertMissing_.bind(11, dateList);
+        insertMissing_.exec();
 
-        insert_.bind(1, series.id);
-        insert_.bind(2, series.person_id);
-        bindCopiedFields(insert_, 4, series);
-        for (const std::string& date : dates) {
-            auto it = rows.find(date);
-            if (it == rows.end()) {
-                insert_.bind(3, date);
-                it = rows.emplace(date, Row{insertReturningId(insert_), false}).first;
-            }
-            if (!it->second.hasItems && seriesHasLines) {
-                copyLines_.reset();
-                copyLines_.bind(1, it->second.id);
-                copyLines_.bind(2, series.id);
-                copyLines_.exec();
-                it->second.hasItems = true;
-            }
-            ids.push_back(it->second.id);
-        }
-        return ids;
+        fillChecklists_.reset();
+        fillChecklists_.bind(1, series.id);
+        fillChecklists_.bind(2, dateList);
+        fillChecklists_.exec();
     }
 
 private:
-    struct Row {
-        long long id;
-        bool hasItems;
-    };
-
-    std::unordered_map<std::string, Row> existingRows(long long seriesId, const std::vector<std::string>& dates) {
-        auto [first, last] = std::minmax_element(dates.begin(), dates.end());
-        existing_.reset();
-        existing_.bind(1, seriesId);
-        existing_.bind(2, *first);
-        existing_.bind(3, *last);
-        std::unordered_map<std::string, Row> rows;
-        while (existing_.step()) rows.emplace(existing_.colText(0), Row{existing_.colInt(1), existing_.colInt(2) != 0});
-        return rows;
-    }
-
-    bool hasLines(long long seriesId) {
-        hasLines_.reset();
-        hasLines_.bind(1, seriesId);
-        return hasLines_.step() && hasLines_.colInt(0) != 0;
-    }
-
-    Statement existing_;
-    Statement hasLines_;
-    Statement insert_;
-    Statement copyLines_;
+    Statement insertMissing_;
+    Statement fillChecklists_;
 };
 
 }  // namespace
@@ -109,7 +67,7 @@ long long TaskRepository::createSeries(const TaskSeries& series) {
                  "weekday_mask, monthly_day, active, valid_from, valid_until, reschedulable, planned_amount_minor, "
                  "finance_category) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) RETURNING id");
     bindSeriesParams(st, series);
-    return insertReturningId(st);
+    return stepReturningId(st);
 }
 
 std::optional<TaskSeries> TaskRepository::series(long long id) const {
@@ -148,8 +106,11 @@ long long TaskRepository::insertInstanceIfMissing(const TaskSeries& series, cons
     Transaction tx(*db_);
     long long id = 0;
     {
-        InstanceEnsurer ensurer(*db_);
-        id = ensurer.ensure(series, {date}).front();
+        InstanceEnsurer(*db_).ensure(series, {date});
+        Statement find(*db_, "SELECT id FROM task_instance WHERE series_id=? AND date=?");
+        find.bind(1, series.id);
+        find.bind(2, date);
+        if (find.step()) id = find.colInt(0);
     }
     tx.commit();
     return id;
