@@ -49,19 +49,21 @@ ProfileGroup GroupRepository::create(const std::string& name) {
     return {stepReturningId(st), name};
 }
 
-void GroupRepository::remove(long long groupId) {
-    Transaction tx(*db_);
+void deleteWatchTarget(Db& db, const std::string& kind, const std::string& table, long long id) {
     {
-        // The target of a rule has no foreign key, so its rules go by hand.
-        Statement rules(*db_, "DELETE FROM watch WHERE target_kind='group' AND target_id=?");
-        rules.bind(1, groupId);
+        Statement rules(db, "DELETE FROM watch WHERE target_kind=? AND target_id=?");
+        rules.bind(1, kind);
+        rules.bind(2, id);
         rules.exec();
     }
-    {
-        Statement group(*db_, "DELETE FROM profile_group WHERE id=?");
-        group.bind(1, groupId);
-        group.exec();
-    }
+    Statement row(db, "DELETE FROM " + table + " WHERE id=?");
+    row.bind(1, id);
+    row.exec();
+}
+
+void GroupRepository::remove(long long groupId) {
+    Transaction tx(*db_);
+    deleteWatchTarget(*db_, "group", "profile_group", groupId);
     tx.commit();
 }
 

@@ -8,6 +8,11 @@
 class Db;
 class Statement;
 
+// Deletes a profile ("person", table person) or a group ("group", table profile_group) and
+// first the watch rules that target it: a rule's target has no foreign key to take them.
+// Both texts are the program's own constants. Runs in the caller's transaction.
+void deleteWatchTarget(Db& db, const std::string& kind, const std::string& table, long long id);
+
 struct ProfileGroup {
     long long id = 0;
     std::string name;

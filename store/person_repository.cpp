@@ -1,6 +1,7 @@
 #include "store/person_repository.h"
 
 #include "store/db.h"
+#include "store/group_repository.h"
 #include "store/returning_id.h"
 #include "store/settings_repository.h"
 
@@ -57,17 +58,7 @@ void PersonRepository::rename(long long id, const std::string& name) {
 
 void PersonRepository::remove(long long id) {
     Transaction tx(*db_);
-    {
-        // The target of a rule has no foreign key, so its rules go by hand.
-        Statement rules(*db_, "DELETE FROM watch WHERE target_kind='person' AND target_id=?");
-        rules.bind(1, id);
-        rules.exec();
-    }
-    {
-        Statement person(*db_, "DELETE FROM person WHERE id=?");
-        person.bind(1, id);
-        person.exec();
-    }
+    deleteWatchTarget(*db_, "person", "person", id);
     // Ids are given again after a delete: without this a new profile would inherit the
     // template history and the report date of the removed one.
     SettingsRepository settings(*db_);

@@ -11,6 +11,7 @@
 #include "store/task_repository.h"
 #include "store/time_entry_repository.h"
 #include "support/scoped_lang.h"
+#include "support/task_store_fixture.h"
 #include "support/temp_db.h"
 #include "support/test_clock.h"
 
@@ -27,13 +28,11 @@ protected:
     // A task of the owner on 2024-03-01 (the clock says 2024-03-05).
     TaskInstance task(const std::string& category = "general", const std::string& moneyCategory = "",
                       long long planned = 0) {
-        TaskSeries s;
-        s.person_id = owner;
+        TaskSeries s = makeSeries(owner, RecurrenceKind::once, "2024-03-01");
         s.title = "Закупка";
         s.category = category;
         s.finance_category = moneyCategory;
         s.planned_amount_minor = planned;
-        s.valid_from = "2024-03-01";
         s.id = tasks.createSeries(s);
         return *tasks.instance(tasks.insertInstanceIfMissing(s, "2024-03-01"));
     }
