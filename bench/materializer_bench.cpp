@@ -66,7 +66,8 @@ void BM_EnsureRangeWarm(benchmark::State& state) {
     Store store;
     store.materializer.ensureRange(store.person, kToday, kLast);
     for (auto _ : state) store.materializer.ensureRange(store.person, kToday, kLast);
-    state.counters["instances"] = static_cast<double>(store.tasks.instancesForRange(store.person, kToday, kLast).size());
+    state.counters["instances"] =
+        static_cast<double>(store.tasks.instancesForRange(store.person, kToday, kLast).size());
 }
 BENCHMARK(BM_EnsureRangeWarm)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint8_t kEveryDay = 0x7f;
 constexpr std::uint8_t kMondayToFriday = 0x1f;
 
-bool malformed(const std::string& bound) { return !bound.empty() && !date::valid(bound); }
+bool malformed(const std::string& bound) {
+    return !bound.empty() && !date::valid(bound);
+}
 
 }  // namespace
 
@@ -20,8 +22,8 @@ std::vector<CalendarDay> calendarDays(const std::string& first, const std::strin
     days.reserve(static_cast<std::size_t>(count));
     std::string cur = first;
     for (int i = 0; i < count; ++i, cur = date::addDays(cur, 1)) {
-        days.push_back({cur, date::weekday(cur), date::dayOf(cur),
-                        date::daysInMonth(date::yearOf(cur), date::monthOf(cur))});
+        days.push_back(
+            {cur, date::weekday(cur), date::dayOf(cur), date::daysInMonth(date::yearOf(cur), date::monthOf(cur))});
     }
     return days;
 }

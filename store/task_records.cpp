@@ -25,10 +25,18 @@ Enum valueOf(const std::string& word, const std::array<const char*, N>& words) {
 
 }  // namespace
 
-const char* taskStatusWord(TaskStatus status) { return wordOf(status, kStatusWords); }
+const char* taskStatusWord(TaskStatus status) {
+    return wordOf(status, kStatusWords);
+}
 
-TaskStatus taskStatusFromWord(const std::string& word) { return valueOf<TaskStatus>(word, kStatusWords); }
+TaskStatus taskStatusFromWord(const std::string& word) {
+    return valueOf<TaskStatus>(word, kStatusWords);
+}
 
-const char* recurrenceWord(RecurrenceKind kind) { return wordOf(kind, kRecurrenceWords); }
+const char* recurrenceWord(RecurrenceKind kind) {
+    return wordOf(kind, kRecurrenceWords);
+}
 
-RecurrenceKind recurrenceFromWord(const std::string& word) { return valueOf<RecurrenceKind>(word, kRecurrenceWords); }
+RecurrenceKind recurrenceFromWord(const std::string& word) {
+    return valueOf<RecurrenceKind>(word, kRecurrenceWords);
+}

@@ -51,9 +51,7 @@ void TaskRepository::setCheckItemChecked(long long id, bool checked) {
 }
 
 void TaskRepository::deleteCheckItem(long long id) {
-    Statement st(*db_, "DELETE FROM task_checkitem WHERE id=?");
-    st.bind(1, id);
-    st.exec();
+    execWithId(*db_, "DELETE FROM task_checkitem WHERE id=?", id);
 }
 
 std::pair<int, int> TaskRepository::checkProgress(long long instanceId) const {

@@ -11,12 +11,6 @@
 
 namespace {
 
-void execWithId(Db& db, const char* sql, long long id) {
-    Statement st(db, sql);
-    st.bind(1, id);
-    st.exec();
-}
-
 // One prepared update, run for every id of the list in one transaction.
 void execForEachId(Db& db, const char* sql, const std::vector<long long>& ids) {
     if (ids.empty()) return;
@@ -108,9 +102,10 @@ long long TaskRepository::copyInstanceToDate(long long id, const std::string& da
         copy.exec();
     }
     {
-        Statement find(*db_,
-                       "SELECT n.id, EXISTS(SELECT 1 FROM task_checkitem c WHERE c.instance_id=n.id) "
-                       "FROM task_instance n JOIN task_instance s ON s.id=? WHERE n.series_id=s.series_id AND n.date=?");
+        Statement find(
+            *db_,
+            "SELECT n.id, EXISTS(SELECT 1 FROM task_checkitem c WHERE c.instance_id=n.id) "
+            "FROM task_instance n JOIN task_instance s ON s.id=? WHERE n.series_id=s.series_id AND n.date=?");
         find.bind(1, id);
         find.bind(2, date);
         if (!find.step()) return 0;  // no source: nothing was inserted, the rollback is empty

@@ -48,8 +48,8 @@ TaskStats TaskRepository::statsForDate(long long personId, const std::string& da
 }
 
 TaskStats TaskRepository::statsForRange(long long personId, const std::string& from, const std::string& to) const {
-    Statement st(*db_,
-                 "SELECT status, COUNT(*) FROM task_instance WHERE person_id=? AND date>=? AND date<=? GROUP BY status");
+    Statement st(
+        *db_, "SELECT status, COUNT(*) FROM task_instance WHERE person_id=? AND date>=? AND date<=? GROUP BY status");
     st.bind(1, personId);
     st.bind(2, from);
     st.bind(3, to);
@@ -65,8 +65,8 @@ std::vector<TaskInstance> TaskRepository::instancesForDate(long long personId, c
 
 std::vector<TaskInstance> TaskRepository::instancesForRange(long long personId, const std::string& from,
                                                             const std::string& to) const {
-    Statement st(*db_,
-                 selectInstances(std::string("person_id=? AND date>=? AND date<=? ORDER BY date ASC, ") + kDisplayOrder));
+    Statement st(
+        *db_, selectInstances(std::string("person_id=? AND date>=? AND date<=? ORDER BY date ASC, ") + kDisplayOrder));
     st.bind(1, personId);
     st.bind(2, from);
     st.bind(3, to);

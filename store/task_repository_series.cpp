@@ -1,9 +1,8 @@
 // The series half of TaskRepository: series rows, materialising their instances, and the
 // operations on a series' instances as a whole.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "core/date.h"
 #include "store/db.h"
@@ -24,19 +23,21 @@ constexpr const char* kEditableFilter = "series_id=? AND status='pending' AND no
 class InstanceEnsurer {
 public:
     explicit InstanceEnsurer(Db& db)
-        : insertMissing_(db,
-                         "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, "
-                         "start_time, duration_min, reschedulable, planned_amount_minor, finance_category) "
-                         "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d ORDER BY d.key"),
+        : insertMissing_(
+              db,
+              "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, "
+              "start_time, duration_min, reschedulable, planned_amount_minor, finance_category) "
+              "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d ORDER BY d.key"),
           // An instance of those dates with no lines at all gets the series' lines; one with
           // lines of its own keeps them and gets none.
-          fillChecklists_(db,
-                          "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
-                          "SELECT c.series_id, i.id, c.title, 0, c.sort_order "
-                          "FROM task_instance i JOIN task_checkitem c ON c.series_id=i.series_id AND c.instance_id IS NULL "
-                          "WHERE i.series_id=?1 AND i.date IN (SELECT value FROM json_each(?2)) "
-                          "AND NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
-                          "ORDER BY i.date, c.sort_order, c.id") {}
+          fillChecklists_(
+              db,
+              "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
+              "SELECT c.series_id, i.id, c.title, 0, c.sort_order "
+              "FROM task_instance i JOIN task_checkitem c ON c.series_id=i.series_id AND c.instance_id IS NULL "
+              "WHERE i.series_id=?1 AND i.date IN (SELECT value FROM json_each(?2)) "
+              "AND NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
+              "ORDER BY i.date, c.sort_order, c.id") {}
 
     void ensure(const TaskSeries& series, const std::vector<std::string>& dates) {
         if (dates.empty()) return;
@@ -88,9 +89,7 @@ void TaskRepository::updateSeries(const TaskSeries& series) {
 }
 
 void TaskRepository::deleteSeries(long long id) {
-    Statement st(*db_, "DELETE FROM task_series WHERE id=?");
-    st.bind(1, id);
-    st.exec();
+    execWithId(*db_, "DELETE FROM task_series WHERE id=?", id);
 }
 
 std::vector<TaskSeries> TaskRepository::activeSeries(long long personId) const {
@@ -137,7 +136,8 @@ void TaskRepository::applySeriesEditsToFuture(const TaskSeries& series) {
         while (select.step()) ids.push_back(select.colInt(0));
     }
     {
-        Statement update(*db_, std::string("UPDATE task_instance SET ") + kCopiedFieldsSet + " WHERE " + kEditableFilter);
+        Statement update(*db_,
+                         std::string("UPDATE task_instance SET ") + kCopiedFieldsSet + " WHERE " + kEditableFilter);
         int next = bindCopiedFields(update, 1, series);
         update.bind(next, series.id);
         update.bind(next + 1, today);
@@ -145,7 +145,8 @@ void TaskRepository::applySeriesEditsToFuture(const TaskSeries& series) {
     }
     {
         Statement clear(*db_, std::string("DELETE FROM task_checkitem WHERE instance_id IN "
-                                          "(SELECT id FROM task_instance WHERE ") + kEditableFilter + ")");
+                                          "(SELECT id FROM task_instance WHERE ") +
+                                  kEditableFilter + ")");
         clear.bind(1, series.id);
         clear.bind(2, today);
         clear.exec();

@@ -1,6 +1,5 @@
 #include "store/task_rows.h"
 
-
 TaskSeries TaskRepository::rowToSeries(Statement& st) {
     TaskSeries s;
     s.id = st.colInt(0);
@@ -86,4 +85,10 @@ std::vector<TaskInstance> readInstances(Statement& st) {
 std::optional<TaskInstance> readInstance(Statement& st) {
     if (!st.step()) return std::nullopt;
     return TaskRepository::rowToInstance(st);
+}
+
+void execWithId(Db& db, const char* sql, long long id) {
+    Statement st(db, sql);
+    st.bind(1, id);
+    st.exec();
 }

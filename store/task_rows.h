@@ -56,6 +56,9 @@ inline constexpr const char* kCopyChecklistSql =
     "SELECT series_id, ?, title, 0, sort_order FROM task_checkitem "
     "WHERE series_id=? AND instance_id IS NULL ORDER BY sort_order, id";
 
+// Runs a one-parameter write whose parameter is a row id.
+void execWithId(Db& db, const char* sql, long long id);
+
 // Every remaining row of a statement that selected the instance column list.
 std::vector<TaskInstance> readInstances(Statement& st);
 // The first row, if any.

@@ -62,9 +62,12 @@ TEST_F(MaterializerTest, EveryRuleFallsOnItsDays) {
         {"monthly 29 in 2000", K::monthly, 0, 29, "", "", "2000-02-01", "2000-03-01", {"2000-02-29"}},
         {"monthly 0 is the 1st", K::monthly, 0, 0, "", "", "2024-01-01", "2024-03-31",
          {"2024-01-01", "2024-02-01", "2024-03-01"}},
-        {"monthly negative is the 1st", K::monthly, 0, -7, "", "", "2024-01-02", "2024-03-01", {"2024-02-01", "2024-03-01"}},
-        {"monthly 40 is the last day", K::monthly, 0, 40, "", "", "2024-02-01", "2024-03-31", {"2024-02-29", "2024-03-31"}},
-        {"monthly respects valid_from", K::monthly, 0, 15, "2024-02-16", "", "2024-01-01", "2024-03-31", {"2024-03-15"}},
+        {"monthly negative is the 1st", K::monthly, 0, -7, "", "", "2024-01-02", "2024-03-01",
+         {"2024-02-01", "2024-03-01"}},
+        {"monthly 40 is the last day", K::monthly, 0, 40, "", "", "2024-02-01", "2024-03-31",
+         {"2024-02-29", "2024-03-31"}},
+        {"monthly respects valid_from", K::monthly, 0, 15, "2024-02-16", "", "2024-01-01", "2024-03-31",
+         {"2024-03-15"}},
         {"malformed valid_from", K::daily, 0, 1, "2024-02-30", "", "2024-03-01", "2024-03-03", {}},
         {"valid_from without leading zero", K::daily, 0, 1, "2024-3-01", "", "2024-03-01", "2024-03-03", {}},
         {"malformed valid_until", K::daily, 0, 1, "", "2024/03/02", "2024-03-01", "2024-03-03", {}},
@@ -267,7 +270,9 @@ TEST_F(MaterializerTest, AgreesWithACalendarOracleForRandomSeries) {
         materializer.ensureRange(person, formatDay(cur), formatDay(end));
         cur = std::min(end, cur + std::chrono::days{Materializer::kMaxDaysAfterFrom}) + std::chrono::days{1};
     }
-    materializer.ensureRange(person, formatDay(first + std::chrono::days{100}), formatDay(first + std::chrono::days{300}));
+    // An overlapping call over days already made adds nothing.
+    materializer.ensureRange(person, formatDay(first + std::chrono::days{100}),
+                             formatDay(first + std::chrono::days{300}));
 
     std::set<std::pair<long long, std::string>> expected;
     for (const TaskSeries& s : series) {

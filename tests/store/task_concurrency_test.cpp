@@ -78,7 +78,8 @@ TEST_F(TaskConcurrencyTest, MaterialisingBesideEditsAndPostponesStaysConsistent)
                     for (const std::string& line : kLines) tasks.addCheckItem(s.id, 0, line);
                     tx.commit();
                     auto back = tasks.series(s.id);
-                    if (!back || back->title != s.title) fail("createSeries id " + std::to_string(s.id) + " reads another row");
+                    if (!back || back->title != s.title)
+                        fail("createSeries id " + std::to_string(s.id) + " reads another row");
                     made.push_back(s);
                 } else if (!made.empty() && round % 3 == 1) {
                     TaskSeries& s = made[pick(0, static_cast<int>(made.size()) - 1)];
@@ -114,7 +115,8 @@ TEST_F(TaskConcurrencyTest, MaterialisingBesideEditsAndPostponesStaysConsistent)
     for (const std::string& f : failures()) ADD_FAILURE() << f;
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM task_series"), 25);
     EXPECT_GT(queryInt("SELECT COUNT(*) FROM task_instance WHERE status='postponed'"), 10);
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM (SELECT 1 FROM task_instance GROUP BY series_id, date HAVING COUNT(*)>1)"), 0);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM (SELECT 1 FROM task_instance GROUP BY series_id, date HAVING COUNT(*)>1)"),
+              0);
     std::map<std::string, int> wrongLists;
     int staleFields = 0;
     for (const TaskInstance& t : tasks.instancesForRange(person, today, date::addDays(last, 3))) {

@@ -11,10 +11,11 @@ protected:
     // An instance with every column the setters touch already set.
     long long dirtyInstance(const std::string& date) {
         long long id = tasks.insertInstanceIfMissing(daily, date);
-        db().exec("UPDATE task_instance SET status='done', started_at='S', completed_at='C', completed_via='gui', "
-                  "actual_amount_minor=500, amount_adjusted=1, postponed_to_date='P', window_end_notified=1, "
-                  "notified=1 WHERE id=" +
-                  std::to_string(id));
+        db().exec(
+            "UPDATE task_instance SET status='done', started_at='S', completed_at='C', completed_via='gui', "
+            "actual_amount_minor=500, amount_adjusted=1, postponed_to_date='P', window_end_notified=1, "
+            "notified=1 WHERE id=" +
+            std::to_string(id));
         return id;
     }
 
@@ -38,15 +39,20 @@ TEST_F(TaskInstanceTest, StatusSettersWriteExactlyTheirColumns) {
         Expect expect;
     };
     const Case cases[] = {
-        {"start", [](TaskRepository& r, long long id) { r.startInstance(id, "2024-05-10 09:00"); },
+        {"start",
+         [](TaskRepository& r, long long id) { r.startInstance(id, "2024-05-10 09:00"); },
          {TaskStatus::in_progress, "2024-05-10 09:00", "", "", 500, true, "P", true}},
-        {"complete", [](TaskRepository& r, long long id) { r.completeInstance(id, -700, false, "telegram", "T"); },
+        {"complete",
+         [](TaskRepository& r, long long id) { r.completeInstance(id, -700, false, "telegram", "T"); },
          {TaskStatus::done, "S", "T", "telegram", -700, false, "P", true}},
-        {"skip", [](TaskRepository& r, long long id) { r.setSkipped(id); },
+        {"skip",
+         [](TaskRepository& r, long long id) { r.setSkipped(id); },
          {TaskStatus::skipped, "", "", "", 500, true, "P", true}},
-        {"postpone", [](TaskRepository& r, long long id) { r.setPostponed(id, "2024-06-01"); },
+        {"postpone",
+         [](TaskRepository& r, long long id) { r.setPostponed(id, "2024-06-01"); },
          {TaskStatus::postponed, "", "", "", 500, true, "2024-06-01", true}},
-        {"reset", [](TaskRepository& r, long long id) { r.resetToPending(id); },
+        {"reset",
+         [](TaskRepository& r, long long id) { r.resetToPending(id); },
          {TaskStatus::pending, "", "", "", 0, false, "", false}},
     };
     int day = 1;
@@ -174,8 +180,8 @@ TEST_F(TaskInstanceTest, DeletingKeepsMoneyAndTimeRowsUnlinked) {
     const std::string p = std::to_string(person), i = std::to_string(id);
     long long money = queryInt("INSERT INTO finance_transaction(person_id, kind, amount_minor, date, instance_id) "
                                "VALUES(" + p + ", 'expense', 1, '2024-05-10', " + i + ") RETURNING id");
-    long long time = queryInt("INSERT INTO time_entry(person_id, date, start_time, task_instance_id) "
-                              "VALUES(" + p + ", '2024-05-10', '09:00', " + i + ") RETURNING id");
+    long long time = queryInt("INSERT INTO time_entry(person_id, date, start_time, task_instance_id) VALUES(" + p +
+                              ", '2024-05-10', '09:00', " + i + ") RETURNING id");
 
     tasks.deleteInstance(id);
     EXPECT_FALSE(tasks.instance(id));

@@ -102,7 +102,8 @@ TEST_F(TaskListingTest, ReminderWindowFromNowToNowPlusLead) {
     }
     auto due = [&](const char* now, int lead) {
         std::vector<std::string> starts;
-        for (const TaskInstance& t : tasks.dueForReminder(person, "2024-05-10", now, lead)) starts.push_back(t.start_time);
+        for (const TaskInstance& t : tasks.dueForReminder(person, "2024-05-10", now, lead))
+            starts.push_back(t.start_time);
         return starts;
     };
     using S = std::vector<std::string>;
@@ -114,7 +115,8 @@ TEST_F(TaskListingTest, ReminderWindowFromNowToNowPlusLead) {
     EXPECT_EQ(due("23:58", 120), S{});
     EXPECT_EQ(due("00:00", 1439), (S{"07:59", "08:00", "08:03", "08:05", "08:06", "23:55", "23:59"}));
     EXPECT_EQ(due("08:00", 2147483647), S{});
-    for (const char* bad : {"24:00", "12:60", "9:05", "", "08-00", " 8:00", "08:00 "}) EXPECT_EQ(due(bad, 5), S{}) << bad;
+    for (const char* bad : {"24:00", "12:60", "9:05", "", "08-00", " 8:00", "08:00 "})
+        EXPECT_EQ(due(bad, 5), S{}) << bad;
     EXPECT_TRUE(tasks.dueForReminder(person, "2024-05-11", "08:00", 5).empty());
 }
 

@@ -1,6 +1,7 @@
+#include "store/task_records.h"
+
 #include <gtest/gtest.h>
 
-#include "store/task_records.h"
 #include "support/task_store_fixture.h"
 
 namespace {
@@ -23,11 +24,16 @@ TEST(TaskRecordWords, StatusWordsReadExactlyElsePending) {
 
 TEST(TaskRecordWords, RecurrenceWordsReadExactlyElseOnce) {
     const std::pair<std::string, RecurrenceKind> cases[] = {
-        {"once", RecurrenceKind::once},       {"daily", RecurrenceKind::daily},
-        {"weekdays", RecurrenceKind::weekdays}, {"weekly", RecurrenceKind::weekly},
-        {"monthly", RecurrenceKind::monthly}, {"custom", RecurrenceKind::custom},
-        {"WEEKLY", RecurrenceKind::once},     {"Weekly", RecurrenceKind::once},
-        {"", RecurrenceKind::once},           {"yearly", RecurrenceKind::once},
+        {"once", RecurrenceKind::once},
+        {"daily", RecurrenceKind::daily},
+        {"weekdays", RecurrenceKind::weekdays},
+        {"weekly", RecurrenceKind::weekly},
+        {"monthly", RecurrenceKind::monthly},
+        {"custom", RecurrenceKind::custom},
+        {"WEEKLY", RecurrenceKind::once},
+        {"Weekly", RecurrenceKind::once},
+        {"", RecurrenceKind::once},
+        {"yearly", RecurrenceKind::once},
     };
     for (const auto& [word, kind] : cases) EXPECT_EQ(recurrenceFromWord(word), kind) << word;
     EXPECT_STREQ(recurrenceWord(static_cast<RecurrenceKind>(6)), "once");

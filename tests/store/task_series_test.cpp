@@ -136,9 +136,10 @@ TEST_F(TaskSeriesTest, DeleteSeriesTakesInstancesAndItemsButKeepsMoney) {
     TaskSeries s = create(makeSeries(person, RecurrenceKind::daily));
     tasks.addCheckItem(s.id, 0, "line");
     long long id = tasks.insertInstanceIfMissing(s, "2024-05-10");
-    long long money = queryInt("INSERT INTO finance_transaction(person_id, kind, amount_minor, date, instance_id) "
-                               "VALUES(" + std::to_string(person) + ", 'expense', 100, '2024-05-10', " +
-                               std::to_string(id) + ") RETURNING id");
+    long long money = queryInt(
+        "INSERT INTO finance_transaction(person_id, kind, amount_minor, date, instance_id) "
+        "VALUES(" +
+        std::to_string(person) + ", 'expense', 100, '2024-05-10', " + std::to_string(id) + ") RETURNING id");
 
     tasks.deleteSeries(s.id);
     EXPECT_FALSE(tasks.series(s.id));
