@@ -10,20 +10,9 @@
 
 namespace {
 
-constexpr double kRepeatQuietSeconds = 5;
-
-struct LastFault {
-    std::string text;
-    double at = -1;
-};
-LastFault g_last;
-
 void report(const char* what) {
     const std::string text = what && *what ? what : "unknown error";
-    const double now = ImGui::GetTime();
-    if (text == g_last.text && g_last.at >= 0 && now >= g_last.at && now - g_last.at < kRepeatQuietSeconds) return;
-    g_last = {text, now};
-    ui::toasts::push(text, "", false, 0);
+    if (!ui::toasts::showing(text, "")) ui::toasts::push(text, "", false, 0);
 }
 
 }  // namespace
@@ -34,5 +23,6 @@ void drawFrameRecovering(const std::function<void()>& draw) {
     } catch (const std::exception& e) {
         ImGui::ErrorCheckEndFrameRecover(nullptr);
         report(e.what());
+        ui::toasts::draw();  // the frame stopped before its own toasts; a fault every frame still shows
     }
 }

@@ -72,6 +72,13 @@ void push(const std::string& title, const std::string& body, bool ok, std::int32
     g_toasts.push_back(Toast{title, body, ok, clockNow(), seconds > 0 ? float(seconds) : kDefaultSeconds});
 }
 
+bool showing(const std::string& title, const std::string& body) {
+    const float now = clockNow();
+    return std::any_of(g_toasts.begin(), g_toasts.end(), [&](const Toast& t) {
+        return t.title == title && t.body == body && now - t.shownAt <= t.duration;
+    });
+}
+
 void draw() {
     if (g_toasts.empty()) return;
     const float now = clockNow();

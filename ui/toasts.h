@@ -12,6 +12,9 @@ namespace ui::toasts {
 // are kept; a fifth drops the oldest at once.
 void push(const std::string& title, const std::string& body, bool ok, std::int32_t seconds);
 
+// Whether a toast with this title and body is queued and not yet past its time.
+bool showing(const std::string& title, const std::string& body);
+
 // Expires and draws the toasts; once per normal frame, last of all.
 void draw();
 

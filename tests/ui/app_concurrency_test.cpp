@@ -1,0 +1,281 @@
+// The application object on a real store, with its scheduler thread running (and the bot
+// object, whose thread stays off without a token): start-up, profiles, materialisation windows,
+// the notices of both services and the screen chosen at start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "core/date.h"
+#include "harness/app_harness.h"
+#include "services/gui_event.h"
+#include "services/scheduler.h"
+#include "services/telegram_bot.h"
+#include "store/db.h"
+#include "store/group_repository.h"
+#include "store/settings_repository.h"
+#include "store/task_repository.h"
+#include "support/scoped_lang.h"
+#include "support/task_store_fixture.h"
+#include "support/test_clock.h"
+#include "ui/theme.h"
+#include "ui/tray.h"
+
+namespace {
+
+constexpr const char* kToday = "2024-03-01";
+
+long long count(App& app, const std::string& sql) {
+    Statement st(*app.db, sql);
+    return st.step() ? st.colInt(0) : -1;
+}
+
+long long instancesOf(App& app, long long personId, const std::string& date) {
+    Statement st(*app.db, "SELECT COUNT(*) FROM task_instance WHERE person_id=? AND date=?");
+    st.bind(1, personId);
+    st.bind(2, date);
+    st.step();
+    return st.colInt(0);
+}
+
+// A store made before the program starts: profiles, each with one daily series, and settings.
+std::function<void(const std::string&)> storeWith(std::vector<std::string> names,
+                                                  std::vector<std::pair<std::string, std::string>> settings = {}) {
+    return [=](const std::string& programFolder) {
+        std::filesystem::create_directories(programFolder + "/data");
+        auto db = Db::open(programFolder + "/data/plumtide.db");
+        TaskRepository tasks(*db);
+        for (const auto& name : names) {
+            TaskSeries series = makeSeries(insertPerson(*db, name), RecurrenceKind::daily);
+            series.title = "Зарядка " + name;
+            tasks.createSeries(series);
+        }
+        SettingsRepository store(*db);
+        for (const auto& [key, value] : settings) store.set(key, value);
+    };
+}
+
+class AppOnStore : public ::testing::Test {
+protected:
+    TestClock clock{std::string(kToday) + " 10:15:00"};
+    ScopedLang lang{Lang::Ru};
+};
+
+TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
+    AppHarness h;
+    App& app = h.app();
+    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
+    EXPECT_NE(app.scheduler, nullptr);
+    EXPECT_NE(app.bot, nullptr);
+    EXPECT_EQ(app.botStatus(), 0);  // no token: the bot thread does not run
+    EXPECT_TRUE(app.people().empty());
+    EXPECT_EQ(app.activePersonId, -1);
+    EXPECT_EQ(app.activePersonShared.load(), -1);
+    EXPECT_EQ(app.activePerson(), nullptr);
+    EXPECT_EQ(app.uiState.date, kToday);
+    EXPECT_EQ(app.dbPath, h.dataFolder() + "/plumtide.db");
+    EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance"), 0);
+
+    h.gui().frame();
+    const DrawnText* prompt = h.gui().find("Нет профилей. Создайте первый профиль.");
+    ASSERT_NE(prompt, nullptr) << h.gui().dump();
+    EXPECT_FLOAT_EQ(prompt->pos.x, 64 + 40);
+    EXPECT_FLOAT_EQ(prompt->pos.y, 48 + 40);
+    EXPECT_EQ(prompt->colour, IM_COL32(0x96, 0x9C, 0xAB, 255));
+    EXPECT_EQ(prompt->window, "##content");
+    h.gui().clickText("Новый профиль");
+    EXPECT_TRUE(app.showNewPersonModal);
+}
+
+TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
+    AppHarness h;
+    App& app = h.app();
+    app.financeGroupScope = 5;
+    app.ensureRangeVisible("2024-05-01", "2024-05-07");
+    app.createPerson("Аня");
+    ASSERT_EQ(app.people().size(), 1u);
+    const long long id = app.people()[0].id;
+    EXPECT_EQ(app.people()[0].name, "Аня");
+    EXPECT_EQ(app.activePersonId, id);
+    EXPECT_EQ(app.activePersonShared.load(), id);
+    EXPECT_EQ(app.activePerson(), &app.personList[0]);
+    EXPECT_EQ(app.settings->getInt("active_person_id", -1), id);
+    EXPECT_EQ(app.financeGroupScope, 5);  // creating keeps the group scopes
+    EXPECT_TRUE(app.rangeFrom.empty());   // materialised: the remembered window is forgotten
+
+    // Its series from now on are materialised for the selected day and the next 90 days.
+    TaskSeries daily = makeSeries(id, RecurrenceKind::daily);
+    app.tasks->createSeries(daily);
+    app.uiState.date = "2024-12-31";
+    app.ensureMaterialized();
+    EXPECT_EQ(instancesOf(app, id, kToday), 1);
+    EXPECT_EQ(instancesOf(app, id, date::addDays(kToday, 90)), 1);
+    EXPECT_EQ(instancesOf(app, id, "2024-12-31"), 1);
+
+    h.gui().frame();
+    EXPECT_TRUE(h.gui().shows("День")) << h.gui().dump();  // the day screen, no prompt
+    EXPECT_FALSE(h.gui().shows("Нет профилей"));
+}
+
+TEST_F(AppOnStore, StartUpMaterialisesTheActiveProfilesNextNinetyDays) {
+    AppHarness h(storeWith({"Аня", "Борис"}, {{"active_person_id", "2"}, {"language", "en"}}));
+    App& app = h.app();
+    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
+    EXPECT_EQ(currentLang(), Lang::En);
+    EXPECT_EQ(app.activePersonId, 2);
+    EXPECT_EQ(app.activePerson()->name, "Борис");
+    EXPECT_EQ(instancesOf(app, 2, kToday), 1);
+    EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 90)), 1);
+    EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 91)), 0);
+}
+
+TEST_F(AppOnStore, AStoredActiveProfileThatIsGoneFallsBackToTheFirstWithoutRewritingIt) {
+    AppHarness h(storeWith({"Аня", "Борис"}, {{"active_person_id", "99"}}));
+    App& app = h.app();
+    EXPECT_EQ(app.activePersonId, 1);
+    EXPECT_EQ(app.activePersonShared.load(), 1);
+    app.refreshPeople();
+    EXPECT_EQ(app.activePersonId, 1);
+    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 99);
+}
+
+TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelectedDay) {
+    AppHarness h(storeWith({"Аня", "Борис"}));
+    App& app = h.app();
+    app.financeGroupScope = 3;
+    app.timeGroupScope = 4;
+    app.uiState.date = "2024-11-20";  // beyond the scheduler's 90 days
+    app.selectPerson(2);
+    EXPECT_EQ(app.activePersonId, 2);
+    EXPECT_EQ(app.activePersonShared.load(), 2);
+    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 2);
+    EXPECT_EQ(app.financeGroupScope, -1);
+    EXPECT_EQ(app.timeGroupScope, -1);
+    EXPECT_EQ(instancesOf(app, 2, "2024-11-20"), 1);
+}
+
+TEST_F(AppOnStore, ARangeIsMaterialisedOnceUntilTheWindowIsForgotten) {
+    AppHarness h(storeWith({"Аня"}));
+    App& app = h.app();
+    const std::string from = "2024-09-01", to = "2024-09-07";  // beyond the scheduler's reach
+    app.ensureRangeVisible(from, to);
+    ASSERT_EQ(instancesOf(app, 1, from), 1);
+    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.ensureRangeVisible(from, to);  // the same window: nothing done
+    EXPECT_EQ(instancesOf(app, 1, from), 0);
+    app.ensureRangeVisible(from, "2024-09-08");  // another window
+    EXPECT_EQ(instancesOf(app, 1, from), 1);
+    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.ensureMaterialized();  // forgets the window
+    app.ensureRangeVisible(from, "2024-09-08");
+    EXPECT_EQ(instancesOf(app, 1, from), 1);
+}
+
+TEST_F(AppOnStore, AGroupRangeCoversItsMembersAndAnEmptyGroupIsRemembered) {
+    AppHarness h(storeWith({"Аня", "Борис", "Вера"}));
+    App& app = h.app();
+    const long long family = app.groups->create("Семья").id;
+    app.groups->setMembership(family, 1, true);
+    app.groups->setMembership(family, 3, true);
+    const long long empty = app.groups->create("Пусто").id;
+
+    app.ensureGroupVisible(empty, "2024-10-01", "2024-10-03");
+    EXPECT_EQ(app.rangeGroupId, empty);
+    EXPECT_EQ(app.groupFrom, "2024-10-01");
+    EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance WHERE date >= '2024-10-01'"), 0);
+
+    app.ensureGroupVisible(family, "2024-10-01", "2024-10-03");
+    EXPECT_EQ(instancesOf(app, 1, "2024-10-02"), 1);
+    EXPECT_EQ(instancesOf(app, 2, "2024-10-02"), 0);
+    EXPECT_EQ(instancesOf(app, 3, "2024-10-02"), 1);
+}
+
+TEST_F(AppOnStore, ProfileColoursFollowTheListAndWrapAfterSix) {
+    AppHarness h(storeWith({"1", "2", "3", "4", "5", "6", "7"}));
+    App& app = h.app();
+    auto same = [](ImVec4 a, ImVec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    EXPECT_TRUE(same(app.personColor(1), theme::rgb(0x6CC070)));
+    EXPECT_TRUE(same(app.personColor(2), theme::rgb(0xA478D9)));
+    EXPECT_TRUE(same(app.personColor(6), theme::rgb(0x4FB8B8)));
+    EXPECT_TRUE(same(app.personColor(7), app.personColor(1)));
+    EXPECT_TRUE(same(app.personColor(42), theme::rgb(0x6CC070)));
+}
+
+// The frame takes the bot's notices before the scheduler's: as toasts (the newest lowest) and,
+// while notify_windows is on, as desktop notifications in the same order.
+TEST_F(AppOnStore, BotNoticesComeBeforeSchedulerNotices) {
+    AppHarness h(storeWith({"Аня"}));
+    App& app = h.app();
+    std::vector<std::string> balloons;
+    tray::installSink([&](const std::string& title, const std::string&) { balloons.push_back(title); });
+    h.gui().frame();
+
+    app.scheduler->events.push(GuiEvent{"от планировщика", "через 5 мин", true, 0});
+    app.bot->events.push(GuiEvent{"от бота", "", false, 0});
+    h.gui().frame();
+    const DrawnText* bot = h.gui().find("от бота");
+    const DrawnText* scheduler = h.gui().find("от планировщика");
+    ASSERT_NE(bot, nullptr) << h.gui().dump();
+    ASSERT_NE(scheduler, nullptr) << h.gui().dump();
+    EXPECT_LT(bot->pos.y, scheduler->pos.y);
+    EXPECT_EQ(bot->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
+    EXPECT_EQ(balloons, (std::vector<std::string>{"от бота", "от планировщика"}));
+
+    app.settings->setInt("notify_windows", 0);
+    for (int i = 1; i <= 5; ++i) app.scheduler->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
+    h.gui().frame();
+    EXPECT_EQ(balloons.size(), 2u);  // no desktop notifications now
+    EXPECT_FALSE(h.gui().shows("notice 1"));
+    for (int i = 2; i <= 5; ++i) EXPECT_TRUE(h.gui().shows("notice " + std::to_string(i)));
+
+    app.settings->setInt("notify_windows", 1);
+    for (int i = 6; i <= 10; ++i) app.bot->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
+    h.gui().frame();
+    EXPECT_EQ(balloons.size(), 7u);  // every one of five, though only four stay as toasts
+    tray::remove();
+}
+
+TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn) {
+    AppHarness h(storeWith({"Аня"}));
+    App& app = h.app();
+    app.scheduler->stop();  // its passes would fail on the same table
+    app.db->exec("DROP TABLE app_setting");
+    h.gui().frames(3);
+    const DrawnText* toast = h.gui().find("no such table: app_setting", false);
+    ASSERT_NE(toast, nullptr) << h.gui().dump();
+    EXPECT_EQ(toast->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
+}
+
+// PLUMTIDE_SCREEN is read once, at start-up.
+class StartScreen : public AppOnStore {
+protected:
+    ~StartScreen() override { unsetenv("PLUMTIDE_SCREEN"); }
+};
+
+TEST_F(StartScreen, PeopleOpensTheProfilesScreenEvenWithoutProfiles) {
+    setenv("PLUMTIDE_SCREEN", "people", 1);
+    AppHarness h;
+    EXPECT_EQ(h.app().uiState.screen, kScreenPeople);
+    h.gui().frame();
+    EXPECT_TRUE(h.gui().shows("Профили")) << h.gui().dump();
+    EXPECT_FALSE(h.gui().shows("Нет профилей"));
+}
+
+TEST_F(StartScreen, AWordNotExactlyAScreenLeavesTheDayScreen) {
+    setenv("PLUMTIDE_SCREEN", "Week", 1);
+    AppHarness h;
+    EXPECT_EQ(h.app().uiState.screen, kScreenDay);
+    h.gui().frame();
+    EXPECT_TRUE(h.gui().shows("Нет профилей. Создайте первый профиль."));
+}
+
+TEST_F(StartScreen, FinanceWithoutProfilesShowsThePrompt) {
+    setenv("PLUMTIDE_SCREEN", "finance", 1);
+    AppHarness h;
+    EXPECT_EQ(h.app().uiState.screen, kScreenFinance);
+    h.gui().frame();
+    EXPECT_TRUE(h.gui().shows("Нет профилей. Создайте первый профиль."));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The frame without background threads: the fatal screen of a store that cannot be opened, and
+// the loop's recovery from an exception that escapes a frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/frame_guard.h"
+#include "harness/app_harness.h"
+#include "harness/gui_harness.h"
+#include "support/scoped_lang.h"
+#include "ui/toasts.h"
+
+namespace {
+
+constexpr ImU32 kSoftRed = IM_COL32(0xD9, 0x7E, 0x7E, 255);
+
+// A folder where the database should be: the store cannot open it.
+void blockDatabase(const std::string& programFolder) {
+    std::filesystem::create_directories(programFolder + "/data/plumtide.db");
+}
+
+TEST(FatalScreen, AStoreThatCannotOpenShowsOnlyItsTextAndStartsNoThread) {
+    ScopedLang lang(Lang::En);
+    AppHarness h(blockDatabase);
+    App& app = h.app();
+    ASSERT_FALSE(app.fatalError.empty());
+    EXPECT_EQ(app.db, nullptr);
+    EXPECT_EQ(app.scheduler, nullptr);  // no scheduler thread
+    EXPECT_EQ(app.bot, nullptr);        // no bot thread
+    EXPECT_EQ(app.botStatus(), 0);
+
+    ui::toasts::push("not drawn on the fatal screen", "", true, 0);
+    h.gui().frames(2);
+    ASSERT_EQ(h.gui().texts().size(), 1u) << h.gui().dump();
+    const DrawnText& line = h.gui().texts()[0];
+    EXPECT_EQ(line.text, "Fatal: " + app.fatalError);
+    EXPECT_EQ(line.colour, kSoftRed);
+    EXPECT_EQ(line.window, "##fatal");
+    EXPECT_FLOAT_EQ(line.fontSize, 18);
+}
+
+TEST(FatalScreen, FillsTheViewportWhateverItsSize) {
+    AppHarness h(blockDatabase, ImVec2(1600, 900));
+    h.gui().frame();
+    const ImGuiWindow* fatal = ImGui::FindWindowByName("##fatal");
+    ASSERT_NE(fatal, nullptr);
+    EXPECT_EQ(fatal->Pos.x, 0);
+    EXPECT_EQ(fatal->Pos.y, 0);
+    EXPECT_EQ(fatal->Size.x, 1600);
+    EXPECT_EQ(fatal->Size.y, 900);
+}
+
+// A frame that leaves a window, a child, an id and a colour open when it throws.
+struct ThrowingFrame {
+    int throwsLeft = 0;
+    std::string text = "disk I/O error";
+
+    void operator()() {
+        ImGui::SetNextWindowSize(ImVec2(300, 200));
+        ImGui::Begin("Screen", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(1, 2, 3, 255));
+        ImGui::BeginChild("list", ImVec2(200, 100));
+        ImGui::PushID(7);
+        if (throwsLeft > 0) {
+            --throwsLeft;
+            throw std::runtime_error(text);
+        }
+        ImGui::TextUnformatted("row");
+        ImGui::PopID();
+        ImGui::EndChild();
+        ImGui::PopStyleColor();
+        ImGui::End();
+        ui::toasts::draw();
+    }
+};
+
+TEST(FrameRecovery, AnExceptionBecomesARedToastAndTheNextFramesAreWhole) {
+    ThrowingFrame screen{1};
+    GuiHarness gui([&] { drawFrameRecovering([&] { screen(); }); });
+    gui.frame();
+    const DrawnText* toast = gui.find("disk I/O error");
+    ASSERT_NE(toast, nullptr) << gui.dump();
+    EXPECT_EQ(toast->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
+    EXPECT_EQ(toast->window, "##Foreground");
+
+    gui.frames(2);  // the stacks were put back: no assertion, the screen draws again
+    const DrawnText* row = gui.find("row");
+    ASSERT_NE(row, nullptr) << gui.dump();
+    EXPECT_EQ(row->colour, IM_COL32(1, 2, 3, 255));
+    EXPECT_TRUE(gui.shows("disk I/O error"));
+}
+
+TEST(FrameRecovery, AFaultEveryFrameShowsOneToastNotAFlood) {
+    ThrowingFrame screen{1000};
+    GuiHarness gui([&] { drawFrameRecovering([&] { screen(); }); });
+    gui.frames(30);
+    int shown = 0;
+    for (const DrawnText& t : gui.texts()) shown += t.text == "disk I/O error";
+    EXPECT_EQ(shown, 1);
+    gui.advance(5.5f);  // the first one has gone; the fault is still there, so it shows again
+    gui.frame();
+    EXPECT_TRUE(gui.shows("disk I/O error"));
+}
+
+}  // namespace
