@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what this Debian 12 machine lacks, builds Plumtide and starts it. The program keeps
+# its data beside its program file, in build/run/data/plumtide.db, and its window layout in
+# build/run/plumtide.ini. Arguments are passed on to the program (it reads none today).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "run.sh: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): Plumtide is a" >&2
+  echo "windowed program. Start it from a desktop session, or under a virtual one: xvfb-run -a bash scripts/run.sh" >&2
+  exit 1
+fi
+
+bash scripts/install-deps.sh
+cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMTIDE_BUILD_TESTS=OFF >/dev/null
+cmake --build build/run -j "$(nproc)" --target plumtide plumtide-updater
+cd build/run
+exec ./plumtide "$@"
