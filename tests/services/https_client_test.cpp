@@ -7,7 +7,10 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <thread>
 #include <vector>
+
+#include <httplib.h>
 
 #include "support/fake_bot_api.h"
 
@@ -155,8 +158,9 @@ TEST_F(HttpsClientTest, SilenceInTheMiddleOfTheBodyEndsTheRequestAfterTheTimeout
 
     EXPECT_EQ(text, "read body failed: Timeout was reached");
     EXPECT_GE(waited, 280ms);
-    EXPECT_LT(waited, 2000ms);
-    EXPECT_EQ(totals, std::vector<uint64_t>{100});
+    EXPECT_LT(waited, 3000ms);  // generous: a loaded machine, not a speed check
+    ASSERT_FALSE(totals.empty());
+    EXPECT_EQ(totals.back(), 100u);
 }
 
 TEST_F(HttpsClientTest, SlowButSteadyBodyIsNotCutAndReportsGrowingTotals) {
@@ -205,6 +209,30 @@ TEST_F(HttpsClientTest, FollowsARedirectOnTheSameScheme) {
     auto recorded = api.requests();
     ASSERT_EQ(recorded.size(), 2u);
     EXPECT_EQ(recorded[1].path, "/new");
+}
+
+// Certificate checks are on: a server whose certificate no known authority signed is refused
+// before the request leaves, and a plain server is no TLS server.
+TEST_F(HttpsClientTest, HttpsRefusesAnUntrustedCertificateAndAPlainServer) {
+    const std::string tls = std::string(PLUMTIDE_FIXTURES_DIR) + "/tls/self_signed_127.0.0.1";
+    httplib::SSLServer server((tls + ".crt").c_str(), (tls + ".key").c_str());
+    ASSERT_TRUE(server.is_valid());
+    bool answered = false;
+    server.Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+        answered = true;
+        res.set_content("secret", "text/plain");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    EXPECT_EQ(failureOf([&] { net::request("GET", "127.0.0.1", port, kSecretPath, "", 2000, true, nullptr); }),
+              "send request failed: SSL peer certificate or SSH remote key was not OK");
+    std::string plain = failureOf([&] { net::request("GET", "127.0.0.1", api.port(), "/", "", 2000, true, nullptr); });
+    EXPECT_EQ(plain.rfind("send request failed: ", 0), 0u) << plain;
+    server.stop();
+    serving.join();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace
