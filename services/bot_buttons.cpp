@@ -120,66 +120,69 @@ void TelegramBot::onTaskButton(const std::string& token, const std::string& call
         return;
     }
     const Lang ownerLang = langFromCode(owner->bot_lang);
-    const long long plan = task->planned_amount_minor;
-
-    // Raised before each write, so the window reloads also when a later step throws.
-    std::string reply;
-    if (action == kActionStart) {
-        dataChanged_ = true;
-        Transaction tx(db_);
-        tasks_.startInstance(id, date::nowDateTime());
-        timeEntries_.start(owner->id, id, task->title);
-        tx.commit();
-        reply = trfL(kStarted, ownerLang, task->title);
-    } else if (action == kActionSkip) {
-        dataChanged_ = true;
-        {
-            Transaction tx(db_);
-            tasks_.setSkipped(id);
-            timeEntries_.stop(owner->id, date::nowHHMM());
-            tx.commit();
-        }
-        mirrorStatus(*owner, kSkipped, task->title, "");
-        reply = trfL(kSkipped, ownerLang, task->title);
-    } else if (action == kActionPostpone) {
-        const std::string target = date::addDays(task->date, 1);
-        long long targetId = 0;
-        dataChanged_ = true;
-        {
-            Transaction tx(db_);
-            targetId = tasks_.postponeInstance(id, target);
-            timeEntries_.stop(owner->id, date::nowHHMM());
-            tx.commit();
-        }
-        const std::string when = widgets::compactDate(target);
-        mirrorStatus(*owner, kPostponed, task->title, when);
-        reply = trfL(kPostponed, ownerLang, task->title, when) + postponeConflictLine(*task, targetId, target, ownerLang);
-    } else if (action == kActionDone && plan == 0) {
-        dataChanged_ = true;
-        completeWithAmount(*task, 0, false, ownerLang);
-        reply = trfL(kDone, ownerLang, task->title);
+    if (const std::optional<std::string> reply = changeTask(action, *task, *owner, ownerLang)) {
+        answer(token, callbackQueryId, *reply);
+        refreshToday(token, chatId, messageId, *owner, ownerLang);
     } else if (action == kActionDone) {
         answer(token, callbackQueryId, "");
         showView(token, chatId, messageId, planQuestion(*task, ownerLang));
-        return;
-    } else if (action == kActionDonePlanned) {
-        dataChanged_ = true;
-        completeWithAmount(*task, plan, false, ownerLang);
-        reply = trfL(plan < 0 ? kDoneCharged : kDoneCredited, ownerLang, task->title, widgets::formatMoney(plan, true));
     } else if (action == kActionDoneCustom) {
         {
             std::lock_guard lock(chatMutex_);
             pendingAmounts_[chatId] = PendingAmount{id, messageId};
         }
         answer(token, callbackQueryId, "");
-        showText(token, chatId, messageId, trL(kEnterAmount, ownerLang), keyboardJson(nlohmann::json::array({cancelRow(ownerLang)})));
-        return;
+        showText(token, chatId, messageId, trL(kEnterAmount, ownerLang),
+                 keyboardJson(nlohmann::json::array({cancelRow(ownerLang)})));
     } else {
         answer(token, callbackQueryId, "?");
-        return;
     }
-    answer(token, callbackQueryId, reply);
-    refreshToday(token, chatId, messageId, *owner, ownerLang);
+}
+
+std::optional<std::string> TelegramBot::changeTask(const std::string& action, const TaskInstance& task,
+                                                   const Person& owner, Lang lang) {
+    const long long plan = task.planned_amount_minor;
+    // Raised before each write, so the window reloads also when a later step throws.
+    if (action == kActionStart) {
+        dataChanged_ = true;
+        Transaction tx(db_);
+        tasks_.startInstance(task.id, date::nowDateTime());
+        timeEntries_.start(owner.id, task.id, task.title);
+        tx.commit();
+        return trfL(kStarted, lang, task.title);
+    }
+    if (action == kActionSkip) {
+        dataChanged_ = true;
+        {
+            Transaction tx(db_);
+            tasks_.setSkipped(task.id);
+            timeEntries_.stop(owner.id, date::nowHHMM());
+            tx.commit();
+        }
+        mirrorStatus(owner, kSkipped, task.title, "");
+        return trfL(kSkipped, lang, task.title);
+    }
+    if (action == kActionPostpone) {
+        const std::string target = date::addDays(task.date, 1);
+        dataChanged_ = true;
+        long long targetId = 0;
+        {
+            Transaction tx(db_);
+            targetId = tasks_.postponeInstance(task.id, target);
+            timeEntries_.stop(owner.id, date::nowHHMM());
+            tx.commit();
+        }
+        const std::string when = widgets::compactDate(target);
+        mirrorStatus(owner, kPostponed, task.title, when);
+        return trfL(kPostponed, lang, task.title, when) + postponeConflictLine(task, targetId, target, lang);
+    }
+    if ((action == kActionDone && plan == 0) || action == kActionDonePlanned) {
+        dataChanged_ = true;
+        completeWithAmount(task, plan, false, lang);
+        if (action == kActionDone) return trfL(kDone, lang, task.title);
+        return trfL(plan < 0 ? kDoneCharged : kDoneCredited, lang, task.title, widgets::formatMoney(plan, true));
+    }
+    return std::nullopt;
 }
 
 std::string TelegramBot::postponeConflictLine(const TaskInstance& task, long long targetId,

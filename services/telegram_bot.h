@@ -139,6 +139,10 @@ private:
     std::optional<View> menuView(const std::string& data, const Person& profile, Lang lang) const;
     void onTaskButton(const std::string& token, const std::string& callbackQueryId, long long chatId,
                       long long messageId, const Person& profile, Lang lang, const std::string& data);
+    // Start, skip, postpone or complete the task as its owner; the answer to the press, or
+    // nothing for an action that changes no task.
+    std::optional<std::string> changeTask(const std::string& action, const TaskInstance& task, const Person& owner,
+                                          Lang lang);
     // The day view of today in the pressed message after an action; a failure leaves the action.
     void refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,
                       Lang lang);
