@@ -1,0 +1,62 @@
+// The on/off switch and the seven weekday toggles.
+#include "core/text_format.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace widgets {
+namespace {
+
+constexpr float kTrackWidth = 36;
+constexpr float kTrackHeight = 20;
+constexpr float kKnobRadius = 8;
+constexpr float kKnobInset = 10;  // knob centre from the track's nearer end
+constexpr std::uint32_t kTrackOn = 0x6CC070;
+constexpr std::uint32_t kTrackOff = 0x33363F;
+
+constexpr int kDays = 7;
+constexpr float kDayButtonWidth = 34;
+
+struct DayColours {
+    std::uint32_t button, border, text;
+};
+constexpr DayColours kDayOn{0x2F4434, 0x6CC070, 0xBFE8C3};
+constexpr DayColours kDayOff{0x2C2F3A, 0x383C47, 0x969CAB};
+
+}  // namespace
+
+bool toggleSwitch(const char* id, bool* value) {
+    ImGui::PushID(id);
+    ImGui::InvisibleButton("##sw", ImVec2(kTrackWidth, kTrackHeight));
+    const bool clicked = ImGui::IsItemClicked(ImGuiMouseButton_Left);
+    if (clicked) *value = !*value;
+    const ImVec2 p = ImGui::GetItemRectMin();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(p, ImVec2(p.x + kTrackWidth, p.y + kTrackHeight),
+                        ImGui::GetColorU32(theme::rgb(*value ? kTrackOn : kTrackOff)), kTrackHeight / 2);
+    const float knobX = *value ? p.x + kTrackWidth - kKnobInset : p.x + kKnobInset;
+    draw->AddCircleFilled(ImVec2(knobX, p.y + kTrackHeight / 2), kKnobRadius, IM_COL32_WHITE);
+    ImGui::PopID();
+    return clicked;
+}
+
+bool weekdayToggles(std::uint8_t& mask) {
+    bool changed = false;
+    for (int day = 0; day < kDays; ++day) {
+        if (day > 0) ImGui::SameLine(0, -1);
+        const std::uint8_t bit = std::uint8_t(1u << day);
+        const DayColours& look = (mask & bit) ? kDayOn : kDayOff;
+        ImGui::PushID(day);
+        ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(look.button));
+        ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(look.border));
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(look.text));
+        if (ImGui::Button(weekdayShort(day), ImVec2(kDayButtonWidth, 0))) {
+            mask ^= bit;
+            changed = true;
+        }
+        ImGui::PopStyleColor(3);
+        ImGui::PopID();
+    }
+    return changed;
+}
+
+}  // namespace widgets
