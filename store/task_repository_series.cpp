@@ -18,44 +18,68 @@ constexpr const char* kUntouchedFilter =
 // The instances a series edit rewrites: as untouched, but whatever the end-of-window notice.
 constexpr const char* kEditableFilter = "series_id=? AND status='pending' AND notified=0 AND date>=?";
 
-// The statements of insertInstanceIfMissing, two per series whatever the number of dates
-// (the dates travel as one JSON array), prepared once for a whole batch.
+// The statements of insertInstanceIfMissing, a fixed few per series whatever the number of
+// dates (the dates travel as one JSON array), prepared once for a whole batch.
 class InstanceEnsurer {
 public:
     explicit InstanceEnsurer(Db& db)
-        : insertMissing_(
+        : hasLines_(db, "SELECT EXISTS(SELECT 1 FROM task_checkitem WHERE series_id=?1 AND instance_id IS NULL)"),
+          // Whether a date lacks its instance, or (?3: the series has lines) an instance lacks
+          // every line: the common case of a range already made ends here.
+          anythingToDo_(db,
+                        "SELECT EXISTS(SELECT 1 FROM json_each(?2) d WHERE NOT EXISTS("
+                        "SELECT 1 FROM task_instance i WHERE i.series_id=?1 AND i.date=d.value AND "
+                        "(?3=0 OR EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id))))"),
+          insertMissing_(
               db,
               "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, "
               "start_time, duration_min, reschedulable, planned_amount_minor, finance_category) "
               "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d ORDER BY d.key"),
           // An instance of those dates with no lines at all gets the series' lines; one with
-          // lines of its own keeps them and gets none.
-          fillChecklists_(
-              db,
-              "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
-              "SELECT c.series_id, i.id, c.title, 0, c.sort_order "
-              "FROM task_instance i JOIN task_checkitem c ON c.series_id=i.series_id AND c.instance_id IS NULL "
-              "WHERE i.series_id=?1 AND i.date IN (SELECT value FROM json_each(?2)) "
-              "AND NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
-              "ORDER BY i.date, c.sort_order, c.id") {}
+          // lines of its own keeps them and gets none. The lines are read once, not per instance.
+          fillChecklists_(db,
+                          "WITH lines AS MATERIALIZED (SELECT id, title, sort_order FROM task_checkitem "
+                          "WHERE series_id=?1 AND instance_id IS NULL) "
+                          "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
+                          "SELECT ?1, i.id, l.title, 0, l.sort_order FROM task_instance i, lines l "
+                          "WHERE i.series_id=?1 AND i.date IN (SELECT value FROM json_each(?2)) "
+                          "AND NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
+                          "ORDER BY i.date, l.sort_order, l.id") {}
 
     void ensure(const TaskSeries& series, const std::vector<std::string>& dates) {
         if (dates.empty()) return;
         const std::string dateList = nlohmann::json(dates).dump();
-        insertMissing_.reset();
+        hasLines_.bind(1, series.id);
+        const bool seriesHasLines = stepFlag(hasLines_);
+        anythingToDo_.bind(1, series.id);
+        anythingToDo_.bind(2, dateList);
+        anythingToDo_.bind(3, seriesHasLines ? 1LL : 0LL);
+        if (!stepFlag(anythingToDo_)) return;
+
         insertMissing_.bind(1, series.id);
         insertMissing_.bind(2, series.person_id);
         bindCopiedFields(insertMissing_, 3, series);
         insertMissing_.bind(11, dateList);
         insertMissing_.exec();
+        insertMissing_.reset();
+        if (!seriesHasLines) return;
 
-        fillChecklists_.reset();
         fillChecklists_.bind(1, series.id);
         fillChecklists_.bind(2, dateList);
         fillChecklists_.exec();
+        fillChecklists_.reset();
     }
 
 private:
+    // The answer of a bound SELECT EXISTS(…), leaving the statement ready for new bindings.
+    static bool stepFlag(Statement& st) {
+        const bool result = st.step() && st.colInt(0) != 0;
+        st.reset();
+        return result;
+    }
+
+    Statement hasLines_;
+    Statement anythingToDo_;
     Statement insertMissing_;
     Statement fillChecklists_;
 };
