@@ -52,6 +52,13 @@ struct Transfer {
     throw std::runtime_error(std::string(step) + ": " + reason);
 }
 
+// An option curl refuses (a build without https, say) must not go unnoticed: several of them
+// are what keeps the exchange safe.
+template <typename T>
+void setOption(CURL* easy, CURLoption option, T value) {
+    if (curl_easy_setopt(easy, option, value) != CURLE_OK) fail("open request failed", "option refused");
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     try {
@@ -110,14 +117,14 @@ void buildUrl(Transfer& t, const HttpExchange& x) {
 
 void setMethodAndBody(CURL* easy, const HttpExchange& x) {
     if (x.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        setOption(easy, CURLOPT_NOBODY, 1L);
     } else if (x.method == "GET" && x.body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        setOption(easy, CURLOPT_HTTPGET, 1L);
     } else {
         // A POST without data still says "Content-Length: 0", as WinHTTP does.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, x.body.data());
-        if (x.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, x.method.c_str());
+        setOption(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
+        setOption(easy, CURLOPT_POSTFIELDS, x.body.data());
+        if (x.method != "POST") setOption(easy, CURLOPT_CUSTOMREQUEST, x.method.c_str());
     }
 }
 
@@ -129,19 +136,19 @@ void appendHeader(Transfer& t, const std::string& line) {
 
 void configure(Transfer& t, const HttpExchange& x) {
     CURL* easy = t.easy;
-    curl_easy_setopt(easy, CURLOPT_CURLU, t.url);
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, x.https ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kResolveTimeoutMs + kConnectTimeoutMs);
-    if (x.bypassProxy) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    setOption(easy, CURLOPT_CURLU, t.url);
+    setOption(easy, CURLOPT_PATH_AS_IS, 1L);
+    setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_USERAGENT, kUserAgent);
+    setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    setOption(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, x.https ? "https" : "http,https");
+    setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, kResolveTimeoutMs + kConnectTimeoutMs);
+    if (x.bypassProxy) setOption(easy, CURLOPT_NOPROXY, "*");
 
     // curl's own "Accept" and "Expect: 100-continue" are dropped: the request carries only
     // what the caller asked for, and a body goes out without waiting for a go-ahead.
@@ -149,15 +156,15 @@ void configure(Transfer& t, const HttpExchange& x) {
     appendHeader(t, "Expect:");
     if (x.body.empty()) appendHeader(t, "Content-Type:");
     for (const std::string& line : x.headers) appendHeader(t, line);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    setOption(easy, CURLOPT_HTTPHEADER, t.headers);
     setMethodAndBody(easy, x);
 
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
-    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+    setOption(easy, CURLOPT_WRITEFUNCTION, onBody);
+    setOption(easy, CURLOPT_WRITEDATA, &t);
+    setOption(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    setOption(easy, CURLOPT_HEADERDATA, &t);
+    setOption(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
+    setOption(easy, CURLOPT_PREREQDATA, &t);
 }
 
 // Failures before any answer can come: the request never fully left.
