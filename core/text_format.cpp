@@ -67,6 +67,8 @@ size_t wrap(long long value, long long size) { return static_cast<size_t>((value
 
 int langIndex() { return currentLang() == Lang::Ru ? 0 : 1; }
 
+}  // namespace
+
 // Lowers a leading Latin A-Z or Cyrillic А-Я / Ё (UTF-8).
 std::string lowerFirstLetter(std::string text) {
     if (text.empty()) return text;
@@ -87,8 +89,6 @@ std::string lowerFirstLetter(std::string text) {
     }
     return text;
 }
-
-}  // namespace
 
 const char* weekdayShort(int weekday) { return kWeekdayShort[wrap(weekday, 7)][langIndex()]; }
 

@@ -20,6 +20,9 @@ const char* monthName(int month);       // 1 January … 12 December: "Янва�
 // For a day and a month together: "января" in Russian, the plain name in English.
 const char* monthNameGenitive(int month);
 
+// The text with a leading Latin A-Z or Cyrillic А-Я / Ё lowered (UTF-8); any other start stays.
+std::string lowerFirstLetter(std::string text);
+
 // Minutes as H:MM, hours unbounded: 0 → "0:00", 1500 → "25:00".
 std::string formatElapsed(int minutes);
 

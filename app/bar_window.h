@@ -1,0 +1,28 @@
+#pragma once
+// The fixed windows around the content: top bar, navigation rail and status bar. Each is placed
+// and sized every frame, has no padding, no title, cannot move, resize, scroll or collapse,
+// saves nothing and never comes to the front when clicked.
+
+#include <cstdint>
+
+#include <imgui.h>
+
+inline constexpr ImGuiWindowFlags kBarWindowFlags =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
+    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+// Colours the three bars share, 0xRRGGBB.
+inline constexpr std::uint32_t kBarRuleColour = 0x383C47;  // the 1-pixel rule toward the content
+inline constexpr std::uint32_t kBarMuted = 0x969CAB;
+inline constexpr std::uint32_t kBarFaint = 0x5A5F6C;
+inline constexpr std::uint32_t kBarBright = 0xE8EAEF;  // hovered and active
+inline constexpr std::uint32_t kBarGreen = 0x6CC070;   // selected, connected
+
+// Begins the window at pos (screen), size, with the 0xRRGGBB background; endBarWindow always
+// follows, whatever Begin returned.
+void beginBarWindow(const char* name, ImVec2 pos, ImVec2 size, std::uint32_t background);
+void endBarWindow();
+
+// The rule along one edge of the current bar window, from a to b in screen coordinates.
+void drawBarRule(ImVec2 a, ImVec2 b);
