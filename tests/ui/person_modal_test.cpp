@@ -1,0 +1,126 @@
+// The new-profile dialog: the name rules on their own, then the dialog on a live App (trim,
+// the 24-character limit while typing and on Create, an empty name refused, Close keeps the text).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/profile_name.h"
+#include "app_frame_fixture.h"
+
+namespace {
+
+constexpr const char* kDialog = "New profile###newperson";
+
+TEST(ProfileName, CountsCharactersNotBytes) {
+    EXPECT_EQ(utf8CharCount(""), 0u);
+    EXPECT_EQ(utf8CharCount("Анна"), 4u);
+    EXPECT_EQ(utf8CharCount("a😀"), 2u);
+}
+
+TEST(ProfileName, TrimsAndCutsToTwentyFourWholeCharacters) {
+    const std::string cyrillic30 = [] {
+        std::string s;
+        for (int i = 0; i < 30; ++i) s += "ж";
+        return s;
+    }();
+    const struct {
+        std::string typed, stored;
+    } cases[] = {
+        {"  Анна \t\n", "Анна"},
+        {"   ", ""},
+        {"", ""},
+        {std::string(30, 'a'), std::string(24, 'a')},
+        {cyrillic30, cyrillic30.substr(0, 48)},
+        {" " + std::string(23, 'b') + "😀xyz", std::string(23, 'b') + "😀"},
+        {"ab\xE2\x82", "ab"},          // an incomplete last character is dropped
+        {"\xC2\xA0name", "\xC2\xA0name"},  // only ASCII white space is trimmed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(cleanProfileName(c.typed), c.stored);
+    }
+}
+
+class PersonModal : public AppFrameTest {
+protected:
+    PersonModal() {
+        app().showNewPersonModal = true;
+        gui().frames(2);
+    }
+
+    void focusName() {
+        const ImGuiWindow* dialog = ImGui::FindWindowByName(kDialog);
+        ASSERT_NE(dialog, nullptr);
+        const DrawnText& label = textIn("Name", kDialog);
+        gui().click(ImVec2(dialog->Pos.x + dialog->Size.x / 2, label.pos.y + label.fontSize + 20));
+    }
+
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const Person& person : app().people()) out.push_back(person.name);
+        return out;
+    }
+};
+
+TEST_F(PersonModal, CreatesTheTrimmedNameMakesItActiveAndClosesEmpty) {
+    const ImGuiWindow* dialog = ImGui::FindWindowByName(kDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FLOAT_EQ(dialog->Size.x, 380);
+    focusName();
+    gui().type("  Анна  ");
+    clickIn("Create", kDialog);
+    EXPECT_EQ(names(), std::vector<std::string>{"Анна"});
+    EXPECT_EQ(app().activePerson()->name, "Анна");
+    EXPECT_FALSE(app().showNewPersonModal);
+    EXPECT_STREQ(app().newPersonName, "");
+    EXPECT_FALSE(probe::findIn(gui(), "Create", kDialog));
+}
+
+TEST_F(PersonModal, ANameOfSpacesIsRefusedAndTheDialogStaysOpen) {
+    focusName();
+    gui().type("    ");
+    clickIn("Create", kDialog);
+    EXPECT_TRUE(app().people().empty());
+    EXPECT_TRUE(app().showNewPersonModal);
+    EXPECT_STREQ(app().newPersonName, "    ");
+}
+
+TEST_F(PersonModal, TypingStopsAtTwentyFourCharactersCyrillicCountingOnce) {
+    focusName();
+    std::string typed;
+    for (int i = 0; i < 30; ++i) typed += "я";
+    gui().type(typed);
+    EXPECT_EQ(utf8CharCount(app().newPersonName), 24u);
+    clickIn("Create", kDialog);
+    ASSERT_EQ(app().people().size(), 1u);
+    EXPECT_EQ(app().people()[0].name, typed.substr(0, 48));
+}
+
+TEST_F(PersonModal, ALongerTextThatGotInIsStoredCut) {
+    std::strcpy(app().newPersonName, "abcdefghijklmnopqrstuvwxyz0123");  // as a paste could leave it
+    gui().frame();
+    clickIn("Create", kDialog);
+    ASSERT_EQ(app().people().size(), 1u);
+    EXPECT_EQ(app().people()[0].name, "abcdefghijklmnopqrstuvwx");
+}
+
+TEST_F(PersonModal, CloseHidesTheDialogAndKeepsItsText) {
+    focusName();
+    gui().type("Вера");
+    clickIn("Close", kDialog);
+    EXPECT_FALSE(app().showNewPersonModal);
+    EXPECT_TRUE(app().people().empty());
+    app().showNewPersonModal = true;
+    gui().frames(2);
+    textIn("Вера", kDialog);
+}
+
+TEST_F(PersonModal, TheNoProfilePromptOpensIt) {
+    app().showNewPersonModal = false;
+    gui().frames(2);
+    clickIn("New profile", "##content");
+    EXPECT_TRUE(app().showNewPersonModal);
+    textIn("Name", kDialog);
+}
+
+}  // namespace
