@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/string_util.h"
+#include "store/db.h"
 #include "store/materializer.h"
 #include "store/task_repository.h"
 
@@ -49,6 +50,8 @@ void addChecklist(TaskRepository& tasks, long long seriesId, const std::string& 
 
 std::vector<long long> apply(TaskRepository& tasks, Materializer& materializer, const std::vector<TemplateItem>& items,
                              long long personId, const std::string& startDate, bool keepRecurrence) {
+    // All or nothing: a failure part-way would leave series whose ids the caller never learns.
+    Transaction tx(tasks.db());
     std::vector<long long> seriesIds;
     seriesIds.reserve(items.size());
     for (const TemplateItem& item : items) {
@@ -59,11 +62,13 @@ std::vector<long long> apply(TaskRepository& tasks, Materializer& materializer, 
     // After the check items exist, so the instances made on startDate get them; the
     // profile's other series due that day are made too.
     materializer.ensureRange(personId, startDate, startDate);
+    tx.commit();
     return seriesIds;
 }
 
 UndoApplyResult undoApply(TaskRepository& tasks, const std::vector<long long>& seriesIds, const std::string& today) {
     const std::string yesterday = date::addDays(today, -1);
+    Transaction tx(tasks.db());
     UndoApplyResult result;
     for (long long id : seriesIds) {
         std::optional<TaskSeries> series = tasks.series(id);
@@ -78,6 +83,7 @@ UndoApplyResult undoApply(TaskRepository& tasks, const std::vector<long long>& s
             ++result.seriesClipped;
         }
     }
+    tx.commit();
     return result;
 }
 

@@ -26,6 +26,9 @@ class TaskRepository {
 public:
     explicit TaskRepository(Db& db) : db_(&db) {}
 
+    // The connection, for callers that group several task operations into one transaction.
+    Db& db() const { return *db_; }
+
     // Row readers over the series and instance column lists (task_rows.h).
     static TaskSeries rowToSeries(Statement& st);
     static TaskInstance rowToInstance(Statement& st);

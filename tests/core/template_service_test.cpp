@@ -163,6 +163,32 @@ TEST_F(TemplateServiceTest, UndoDeletesUntouchedTasksAndEndsTheSeriesThatKeepSom
     EXPECT_EQ(again.seriesClipped, 0);
 }
 
+TEST_F(TemplateServiceTest, ApplyAndUndoAreAllOrNothing) {
+    // The second item's checklist line cannot be stored: the first item's series must not stay.
+    db().exec("CREATE TRIGGER refuse_boom BEFORE INSERT ON task_checkitem WHEN NEW.title = 'boom' "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    TemplateItem fine;
+    fine.title = "Fine";
+    fine.checklist = "ok";
+    TemplateItem failing;
+    failing.title = "Failing";
+    failing.checklist = "boom";
+    EXPECT_THROW(tplsvc::apply(tasks, materializer, {fine, failing}, person, kToday, true), SqlError);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM task_series"), 0);
+    EXPECT_EQ(queryInt("SELECT count(*) FROM task_checkitem"), 0);
+
+    // An undo that fails on its second series leaves the first one as it was.
+    const long long first = addSeries(person, RecurrenceKind::daily, kToday);
+    const long long second = addSeries(person, RecurrenceKind::daily, kToday);
+    materializer.ensureRange(person, kToday, kFriday);
+    db().exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON task_series WHEN OLD.id = " + std::to_string(second) +
+              " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(tplsvc::undoApply(tasks, {first, second}, kToday), SqlError);
+    EXPECT_TRUE(tasks.series(first));
+    EXPECT_EQ(tasks.seriesInstanceCount(first), 3);
+    EXPECT_EQ(tasks.seriesInstanceCount(second), 3);
+}
+
 TEST_F(TemplateServiceTest, DuplicateCopiesUnderAFreeNameWithTheSameSuffixInBothLanguages) {
     Template week;
     week.name = "Week";
