@@ -12,6 +12,7 @@
 
 #include "harness/gui_harness.h"
 #include "platform/gui_file_dialog.h"
+#include "support/fake_bot_api.h"  // ScopedEnv
 #include "support/scoped_lang.h"
 #include "support/temp_dir.h"
 #include "ui/file_dialogs.h"
@@ -33,15 +34,15 @@ if [ -f "$dir/out.$n" ]; then cat "$dir/out.$n"; fi
 exit "$(cat "$dir/status.$n" 2>/dev/null || echo 0)"
 )sh";
 
+std::string currentPath() { return getenv("PATH") ? getenv("PATH") : ""; }
+
 class FileDialogs : public ::testing::Test {
 protected:
-    FileDialogs() : oldPath_(getenv("PATH") ? getenv("PATH") : "") {
+    FileDialogs() {
         fs::create_directories(bin());
         write(bin() + "/zenity", kFakeZenity);
         fs::permissions(bin() + "/zenity", fs::perms::owner_all);
-        setenv("PATH", (bin() + ":" + oldPath_).c_str(), 1);
     }
-    ~FileDialogs() override { setenv("PATH", oldPath_.c_str(), 1); }
 
     std::string bin() const { return dir_.file("bin"); }
     std::string file(const std::string& name) const { return dir_.file(name); }
@@ -69,7 +70,7 @@ protected:
     }
 
     TempDir dir_;
-    std::string oldPath_;
+    ScopedEnv path_{"PATH", bin() + ":" + currentPath()};
 };
 
 TEST_F(FileDialogs, OpenReturnsTheChosenPathAndAsksWithTitleAndFilter) {
@@ -143,13 +144,12 @@ TEST(FileDialogText, CutsBetweenWholeCharactersCountingUtf16Units) {
 TEST(FileDialogMissing, WithoutTheProgramNothingIsChosenAndARedToastSaysWhy) {
     ScopedLang lang(Lang::En);
     TempDir empty;
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", empty.path().c_str(), 1);
     GuiHarness gui([] { ui::toasts::draw(); });
     gui.frame();
-    const std::string chosen = ui::openFileDialog("Open", "JSON", "json");
-    setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(chosen, "");
+    {
+        ScopedEnv path("PATH", empty.path().string());
+        EXPECT_EQ(ui::openFileDialog("Open", "JSON", "json"), "");
+    }
     gui.frame();
     EXPECT_TRUE(gui.shows("The file chooser program is missing")) << gui.dump();
     EXPECT_TRUE(gui.shows("zenity"));
