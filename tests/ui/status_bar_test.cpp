@@ -12,6 +12,7 @@ namespace {
 
 constexpr const char* kBar = "##statusbar";
 constexpr ImU32 kText = IM_COL32(150, 156, 171, 255);
+constexpr ImU32 kOfferColour = IM_COL32(191, 232, 195, 255);
 
 date::LocalTime at(int year, int month, int day, int hour, int minute) { return {year, month, day, hour, minute, 0}; }
 
@@ -133,43 +134,40 @@ TEST_F(UpdateIndicator, NothingWhileNoNewerVersionIsKnown) {
     EXPECT_TRUE(gui_.texts().empty()) << gui_.dump();
 }
 
-TEST_F(UpdateIndicator, TheOfferStartsTheDownload) {
+TEST_F(UpdateIndicator, EachStateShowsItsTextAndAClickAsksForItsAction) {
+    const struct {
+        UpdateInfo info;
+        const char* text;
+        ImU32 colour;
+        UpdateAction onClick;
+    } states[] = {
+        {{true, "2.1.0", false, 0, false, false}, "version 2.1.0 is available", kOfferColour, UpdateAction::startDownload},
+        {{true, "2.1.0", true, 1048576, false, false}, "downloading… 1024 KB", kText, UpdateAction::none},
+        {{true, "2.1.0", false, 0, false, true}, "failed to download the update — retry?", IM_COL32(217, 126, 126, 255),
+         UpdateAction::startDownload},
+        {{true, "2.1.0", false, 0, true, false}, "Restart and update", kOfferColour, UpdateAction::restart},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.text);
+        info_ = state.info;
+        last_ = UpdateAction::none;
+        gui_.moveMouse(ImVec2(10, 10));
+        const DrawnText* shownText = shown(state.text);
+        ASSERT_NE(shownText, nullptr) << gui_.dump();
+        EXPECT_EQ(shownText->colour, state.colour);
+        gui_.click(shownText->centre());
+        EXPECT_EQ(last_, state.onClick);
+    }
+}
+
+TEST_F(UpdateIndicator, TheButtonEndsAtTheRightEdgeAndLightsUpUnderTheMouse) {
     info_ = UpdateInfo{true, "2.1.0", false, 0, false, false};
     const DrawnText* offer = shown("version 2.1.0 is available");
     ASSERT_NE(offer, nullptr) << gui_.dump();
-    EXPECT_EQ(offer->colour, IM_COL32(191, 232, 195, 255));
     EXPECT_NEAR(offer->pos.x + offer->width, 1280 - 16 - 4 - 4, 1);
-    gui_.click(offer->centre());
-    EXPECT_EQ(last_, UpdateAction::startDownload);
-}
-
-TEST_F(UpdateIndicator, ProgressIsPlainTextThatCannotBeClicked) {
-    info_ = UpdateInfo{true, "2.1.0", true, 1048576, false, false};
-    const DrawnText* progress = shown("downloading… 1024 KB");
-    ASSERT_NE(progress, nullptr) << gui_.dump();
-    EXPECT_EQ(progress->colour, kText);
-    gui_.click(progress->centre());
-    EXPECT_EQ(last_, UpdateAction::none);
-}
-
-TEST_F(UpdateIndicator, AFailedDownloadOffersARedRetry) {
-    info_ = UpdateInfo{true, "2.1.0", false, 0, false, true};
-    const DrawnText* retry = shown("failed to download the update — retry?");
-    ASSERT_NE(retry, nullptr) << gui_.dump();
-    EXPECT_EQ(retry->colour, IM_COL32(217, 126, 126, 255));
-    gui_.click(retry->centre());
-    EXPECT_EQ(last_, UpdateAction::startDownload);
-}
-
-TEST_F(UpdateIndicator, AReadyUpdateOffersTheRestart) {
-    info_ = UpdateInfo{true, "2.1.0", false, 0, true, false};
-    const DrawnText* restart = shown("Restart and update");
-    ASSERT_NE(restart, nullptr) << gui_.dump();
-    gui_.moveMouse(restart->centre());
+    gui_.moveMouse(offer->centre());
     gui_.frame();
-    EXPECT_EQ(gui_.find("Restart and update")->colour, IM_COL32(232, 234, 239, 255));  // hovered
-    gui_.click(restart->centre());
-    EXPECT_EQ(last_, UpdateAction::restart);
+    EXPECT_EQ(gui_.find("version 2.1.0 is available")->colour, IM_COL32(232, 234, 239, 255));
 }
 
 }  // namespace
