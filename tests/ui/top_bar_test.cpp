@@ -131,6 +131,19 @@ TEST_F(TopBar, ArrowsStepTheSelectedDayAndTodayComesBack) {
     EXPECT_EQ(app().uiState.date, "2025-03-05");
 }
 
+TEST_F(TopBar, TheProfilesAndSettingsScreensStepDaysToo) {
+    for (std::int32_t screen : {kScreenPeople, kScreenSettings}) {
+        SCOPED_TRACE(screen);
+        app().uiState.screen = screen;
+        app().uiState.date = "2025-03-05";
+        gui().frames(2);
+        textIn("Wednesday, 05 March 2025", kBar);
+        textIn("Today", kBar);
+        clickIn(">", kBar);
+        EXPECT_EQ(app().uiState.date, "2025-03-06");
+    }
+}
+
 TEST_F(TopBar, WeekModeStepsSevenDaysAndThisWeekSetsToday) {
     app().uiState.screen = kScreenWeek;
     app().uiState.date = "2025-12-31";
