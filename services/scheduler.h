@@ -68,10 +68,13 @@ public:
     void tick();
 
 private:
-    // What a pass reads once at its start and every step shares.
+    // What a pass reads once at its start and every step shares. The date and the times come
+    // from one reading of the clock, so a pass that spans midnight never pairs one day's date
+    // with the next day's time.
     struct Snapshot {
-        std::string today;    // YYYY-MM-DD
-        std::string nowHHMM;  // HH:MM
+        std::string today;           // YYYY-MM-DD
+        std::string nowHHMM;         // HH:MM
+        int nowMinutes = 0;          // minutes since midnight, 0-1439
         std::vector<Person> people;  // ascending id
         bool severalProfiles() const { return people.size() > 1; }
     };

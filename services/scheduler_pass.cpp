@@ -73,7 +73,9 @@ bool taskWindow(const TaskInstance& task, int& start, int& end) {
 }  // namespace
 
 void Scheduler::tick() {
-    Snapshot pass{date::today(), date::nowHHMM(), persons_.all()};
+    const date::LocalTime now = date::now();
+    Snapshot pass{date::formatDate(now.year, now.month, now.day), date::formatHHMM(now.hour, now.minute),
+                  now.hour * 60 + now.minute, persons_.all()};
     if (pass.people.empty()) return;
     materializeDaily(pass);
     sendReminders(pass);
@@ -126,7 +128,7 @@ void Scheduler::sendReminders(const Snapshot& pass) {
 }
 
 void Scheduler::handleTaskWindows(const Snapshot& pass) {
-    const int nowMin = date::nowMinutesOfDay();
+    const int nowMin = pass.nowMinutes;
     const Channels on = channels();
     for (const Person& owner : pass.people) {
         std::vector<long long> endedIds;

@@ -348,6 +348,19 @@ TEST_F(SchedulerPassTest, TaskClosedAfterThePassReadItIsNotStarted) {
     EXPECT_EQ(instance(id).completed_at, "2024-03-01 09:10");
 }
 
+TEST_F(SchedulerPassTest, PassThatSpansMidnightKeepsTheDayItBeganIn) {
+    const Person anna = addProfile("Anna");
+    const long long early = addTask(anna.id, NewTask().at("00:00", 30));
+    clock.set("2024-03-01 23:59:59");
+    // Midnight comes while the pass is under way.
+    AfterStatement midnight(db(), "FROM person", [&] { clock.advanceSeconds(1); });
+    scheduler.tick();
+    ASSERT_TRUE(midnight.fired());
+    // Still 23:59 of the 1st for the whole pass: the morning task's window ended long ago.
+    EXPECT_EQ(instance(early).status, TaskStatus::pending);
+    EXPECT_TRUE(instance(early).window_end_notified);
+}
+
 TEST_F(SchedulerPassTest, ClosedTaskIsNeitherStartedNorTold) {
     const long long id = addTask(addProfile("Anna").id, NewTask().at("09:00", 30));
     tasks.completeInstance(id, 0, false, "gui", "2024-03-01 08:50");
