@@ -247,35 +247,32 @@ TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn)
     EXPECT_EQ(toast->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
 }
 
-// PLUMTIDE_SCREEN is read once, at start-up.
+// PLUMTIDE_SCREEN is read once, at start-up; without profiles only the templates, profiles and
+// settings screens draw, the others show the prompt.
 class StartScreen : public AppOnStore {
 protected:
     ~StartScreen() override { unsetenv("PLUMTIDE_SCREEN"); }
 };
 
-TEST_F(StartScreen, PeopleOpensTheProfilesScreenEvenWithoutProfiles) {
-    setenv("PLUMTIDE_SCREEN", "people", 1);
-    AppHarness h;
-    EXPECT_EQ(h.app().uiState.screen, kScreenPeople);
-    h.gui().frame();
-    EXPECT_TRUE(h.gui().shows("Профили")) << h.gui().dump();
-    EXPECT_FALSE(h.gui().shows("Нет профилей"));
-}
-
-TEST_F(StartScreen, AWordNotExactlyAScreenLeavesTheDayScreen) {
-    setenv("PLUMTIDE_SCREEN", "Week", 1);
-    AppHarness h;
-    EXPECT_EQ(h.app().uiState.screen, kScreenDay);
-    h.gui().frame();
-    EXPECT_TRUE(h.gui().shows("Нет профилей. Создайте первый профиль."));
-}
-
-TEST_F(StartScreen, FinanceWithoutProfilesShowsThePrompt) {
-    setenv("PLUMTIDE_SCREEN", "finance", 1);
-    AppHarness h;
-    EXPECT_EQ(h.app().uiState.screen, kScreenFinance);
-    h.gui().frame();
-    EXPECT_TRUE(h.gui().shows("Нет профилей. Создайте первый профиль."));
+TEST_F(StartScreen, TheExactWordOpensItsScreenWithoutProfilesOrThePrompt) {
+    const struct {
+        const char* word;
+        std::int32_t screen;
+        bool prompt;
+    } cases[] = {
+        {"people", kScreenPeople, false},
+        {"settings", kScreenSettings, false},
+        {"Week", kScreenDay, true},
+        {"finance", kScreenFinance, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        setenv("PLUMTIDE_SCREEN", c.word, 1);
+        AppHarness h;
+        EXPECT_EQ(h.app().uiState.screen, c.screen);
+        h.gui().frame();
+        EXPECT_EQ(h.gui().shows("Нет профилей. Создайте первый профиль."), c.prompt) << h.gui().dump();
+    }
 }
 
 }  // namespace
