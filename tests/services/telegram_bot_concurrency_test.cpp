@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <map>
 #include <thread>
 
 #include "support/bot_fixture.h"
@@ -145,6 +146,29 @@ TEST_F(TelegramBotThreadTest, TheOutboxGoesOutInOrderBeforeTheFirstPoll) {
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
               (std::vector<std::string>{"getMe", "sendMessage", "sendMessage", "sendMessage", "getUpdates"}));
     EXPECT_EQ(sentTexts(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(TelegramBotThreadTest, MessagesPushedFromOtherThreadsWhileItRunsGoOutOnceInOrder) {
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    constexpr int kEach = 100;
+    auto producer = [&](long long chat) {
+        for (int i = 0; i < kEach; ++i) bot.outbox.push({chat, std::to_string(i), ""});
+    };
+    std::thread scheduler(producer, 1);
+    std::thread window(producer, 2);
+    scheduler.join();
+    window.join();
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 2 * kEach));
+    configure(false, kToken);
+
+    std::map<long long, std::vector<std::string>> byChat;
+    for (const nlohmann::json& m : api.sentMessages()) byChat[m["chat_id"]].push_back(m["text"]);
+    ASSERT_EQ(byChat.size(), 2u);
+    for (const auto& [chat, texts] : byChat) {
+        ASSERT_EQ(texts.size(), static_cast<size_t>(kEach));
+        for (int i = 0; i < kEach; ++i) EXPECT_EQ(texts[i], std::to_string(i));
+    }
 }
 
 TEST_F(TelegramBotThreadTest, MessagesWaitOutNetworkTroubleInsteadOfBeingLost) {
