@@ -11,6 +11,7 @@
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
 #include "services/telegram_bot.h"
+#include "store/db.h"
 #include "store/task_repository.h"
 
 namespace bot {
@@ -65,15 +66,12 @@ void TelegramBot::linkWithCode(const std::string& token, long long chatId, const
     const long long now = nowMinute();
     // A chat that sent too many wrong codes lately gets the same answer without a lookup.
     const bool mayTry = !linkAttemptsExhausted(chatId, now);
-    std::optional<Person> person;
-    if (mayTry) person = persons_.findByLinkCode(code);
-    // An empty expiry sorts below every time, so a code without one never links.
-    if (!person || person->telegram_link_expires_at < date::nowDateTime()) {
+    const std::optional<Person> person = mayTry ? redeemCode(code, chatId) : std::nullopt;
+    if (!person) {
         if (mayTry) noteWrongCode(chatId, now);
         send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
         return;
     }
-    persons_.linkTelegram(person->id, chatId);
     {
         std::lock_guard lock(chatMutex_);
         wrongCodeMinutes_.erase(chatId);
@@ -88,6 +86,17 @@ void TelegramBot::linkWithCode(const std::string& token, long long chatId, const
     } catch (const std::exception&) {
         // The link stands; the chat gets its day view with its next message.
     }
+}
+
+std::optional<Person> TelegramBot::redeemCode(const std::string& code, long long chatId) {
+    // One transaction, so the window cannot replace the code between the lookup and the link.
+    Transaction tx(db_);
+    std::optional<Person> person = persons_.findByLinkCode(code);
+    // An empty expiry sorts below every time, so a code without one never links.
+    if (!person || person->telegram_link_expires_at < date::nowDateTime()) return std::nullopt;
+    persons_.linkTelegram(person->id, chatId);
+    tx.commit();
+    return person;
 }
 
 bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) {

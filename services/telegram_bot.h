@@ -151,6 +151,9 @@ private:
 
     // bot_text.cpp
     void linkWithCode(const std::string& token, long long chatId, const std::string& code);
+    // Links the chat to the profile holding this unexpired code and consumes the code; empty
+    // when no profile holds it or it has expired.
+    std::optional<Person> redeemCode(const std::string& code, long long chatId);
     void greet(const std::string& token, long long chatId);
     void onOrdinaryText(const std::string& token, long long chatId, long long messageId, const std::string& text);
     void onAmount(const std::string& token, long long chatId, long long messageId, const std::string& text,
