@@ -57,6 +57,7 @@ GLFWwindow* createWindowWithContext() {
 }  // namespace
 
 bool openWindow(std::string& whyNot) {
+    installCloseSignals();  // first, so a close asked for during start-up is not a kill
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         whyNot = "cannot open a window: " + g.lastGlfwError;
@@ -82,7 +83,6 @@ bool openWindow(std::string& whyNot) {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     glfwShowWindow(window);
-    installCloseSignals();
     g.lastFrameEnd = std::chrono::steady_clock::now();
     return true;
 }
