@@ -15,6 +15,7 @@
 #include "store/person_repository.h"
 #include "store/settings_repository.h"
 #include "store/task_repository.h"
+#include "support/profiles_and_tasks.h"
 #include "support/temp_db.h"
 #include "support/test_clock.h"
 
@@ -67,10 +68,7 @@ protected:
 
     // A profile, linked to a chat when chatId is not -1.
     Person addProfile(const std::string& name, long long chatId = -1, const std::string& botLang = "ru") {
-        Person p = persons.create(name);
-        if (chatId != -1) persons.linkTelegram(p.id, chatId);
-        if (botLang != "ru") persons.setBotLang(p.id, botLang);
-        return *persons.get(p.id);
+        return makeProfile(persons, name, chatId, botLang);
     }
 
     // A one-time task on its date, materialised; its instance id.
@@ -84,12 +82,7 @@ protected:
         s.valid_from = task.date.empty() ? date::today() : task.date;
         s.planned_amount_minor = task.planned;
         s.reschedulable = task.reschedulable;
-        const long long seriesId = tasks.createSeries(s);
-        materializer.ensureRange(personId, s.valid_from, s.valid_from);
-        for (const TaskInstance& i : tasks.instancesForDate(personId, s.valid_from))
-            if (i.series_id == seriesId) return i.id;
-        ADD_FAILURE() << "no instance made for " << task.title;
-        return 0;
+        return makeOneTimeTask(tasks, materializer, s);
     }
 
     TaskInstance instance(long long id) { return *tasks.instance(id); }

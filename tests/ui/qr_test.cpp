@@ -72,7 +72,9 @@ TEST_F(QrTexture, TheImageIsTheSymbolDarkOnWhiteWithAFourModuleQuietZone) {
             const int mx = x / 4 - 4, my = y / 4 - 4;
             const bool dark = mx >= 0 && my >= 0 && mx < 25 && my < 25 && symbol.getModule(mx, my);
             ASSERT_EQ(darkAt(image, x, y), dark) << "pixel " << x << ", " << y;
-            if (!dark) ASSERT_EQ(image.rgba[(std::size_t(y) * 132 + x) * 4 + 0], 255);
+            if (!dark) {
+                ASSERT_EQ(image.rgba[(std::size_t(y) * 132 + x) * 4 + 0], 255);
+            }
         }
     }
     EXPECT_TRUE(darkAt(image, 16, 16));  // the finder pattern's first dark pixel
