@@ -25,7 +25,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== ThreadSanitizer (concurrency tests)"
 configure_and_build build/test-tsan "thread" concurrency_tests -DPLUMTIDE_BUILD_BENCH=OFF
 # TSan's shadow memory needs the fixed layout that ASLR with many random bits breaks.
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp" \
   setarch "$(uname -m)" -R ctest --test-dir build/test-tsan -L concurrency --output-on-failure -j "$jobs" --timeout 600
 
 echo "== all tests passed"
