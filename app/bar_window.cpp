@@ -7,7 +7,7 @@ void beginBarWindow(const char* name, ImVec2 pos, ImVec2 size, std::uint32_t bac
     ImGui::SetNextWindowSize(size);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(background));
-    ImGui::Begin(name, nullptr, kBarWindowFlags);
+    ImGui::Begin(name, nullptr, kFixedWindowFlags);
 }
 
 void endBarWindow() {

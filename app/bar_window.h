@@ -1,13 +1,14 @@
 #pragma once
-// The fixed windows around the content: top bar, navigation rail and status bar. Each is placed
-// and sized every frame, has no padding, no title, cannot move, resize, scroll or collapse,
-// saves nothing and never comes to the front when clicked.
+// The fixed windows of the frame: top bar, navigation rail and status bar (the content and fatal
+// windows share their flags). Each is placed and sized every frame, has no title, cannot move,
+// resize, scroll or collapse, saves nothing and never comes to the front when clicked; the bars
+// also have no padding.
 
 #include <cstdint>
 
 #include <imgui.h>
 
-inline constexpr ImGuiWindowFlags kBarWindowFlags =
+inline constexpr ImGuiWindowFlags kFixedWindowFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/app.h"
+#include "app/bar_window.h"
 #include "core/strings.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
@@ -22,16 +23,11 @@ constexpr std::uint32_t kWindowBg = 0x1F2128;
 constexpr std::uint32_t kPromptColour = 0x969CAB;
 constexpr std::uint32_t kFatalColour = 0xD97E7E;
 
-constexpr ImGuiWindowFlags kFixedWindow = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                          ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollbar |
-                                          ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
-
 void drawFatal(const std::string& error) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
     ImGui::SetNextWindowSize(viewport->Size);
-    ImGui::Begin("##fatal", nullptr, kFixedWindow);
+    ImGui::Begin("##fatal", nullptr, kFixedWindowFlags);
     ImGui::TextColored(theme::rgb(kFatalColour), "Fatal: %s", error.c_str());
     ImGui::End();
 }
@@ -102,7 +98,7 @@ void App::drawContent() {
     ImGui::SetNextWindowSize(
         ImVec2(viewport->Size.x - kRailWidth, viewport->Size.y - kTopBarHeight - kStatusBarHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
-    if (ImGui::Begin("##content", nullptr, kFixedWindow)) {
+    if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
         if (!activePerson() && !drawsWithoutProfile(uiState.screen)) {
             if (drawNoProfilePrompt()) showNewPersonModal = true;
         } else {
