@@ -8,6 +8,7 @@
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "store/settings_repository.h"
+#include "ui/frame_layout.h"
 #include "ui/screens.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr float kTopBarHeight = 48;
-constexpr float kRailWidth = 64;
-constexpr float kStatusBarHeight = 28;
 const ImVec2 kPromptAt{40, 40};
 constexpr std::uint32_t kWindowBg = 0x1F2128;
 constexpr std::uint32_t kPromptColour = 0x969CAB;

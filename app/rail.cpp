@@ -10,13 +10,11 @@
 #include "app/rail_icons.h"
 #include "core/strings.h"
 #include "store/task_repository.h"
+#include "ui/frame_layout.h"
 #include "ui/theme.h"
 
 namespace {
 
-constexpr float kTopBarHeight = 48;
-constexpr float kStatusBarHeight = 28;
-constexpr float kWidth = 64;
 constexpr std::uint32_t kBackground = 0x22242C;
 
 constexpr float kFirstItemY = 12;
@@ -145,8 +143,8 @@ void App::drawRail() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     const ImVec2 pos(viewport->Pos.x, viewport->Pos.y + kTopBarHeight);
     const float height = std::max(viewport->Size.y - kTopBarHeight - kStatusBarHeight, 1.f);
-    beginBarWindow("##rail", pos, ImVec2(kWidth, height), kBackground);
-    const float right = pos.x + kWidth - 0.5f;
+    beginBarWindow("##rail", pos, ImVec2(kRailWidth, height), kBackground);
+    const float right = pos.x + kRailWidth - 0.5f;
     drawBarRule(ImVec2(right, pos.y), ImVec2(right, pos.y + height));
 
     for (std::size_t i = 0; i < kScreenItems.size(); ++i) {
@@ -159,7 +157,7 @@ void App::drawRail() {
         ImGui::OpenPopup(kMenuId);
     }
 
-    ImGui::SetNextWindowPos(ImVec2(pos.x + kWidth + kMenuGap, pos.y + height - kMenuTopAboveRailBottom));
+    ImGui::SetNextWindowPos(ImVec2(pos.x + kRailWidth + kMenuGap, pos.y + height - kMenuTopAboveRailBottom));
     ImGui::SetNextWindowSize(ImVec2(kMenuWidth, kMenuHeight));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, kMenuRounding);

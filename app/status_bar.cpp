@@ -8,11 +8,11 @@
 #include "core/strings.h"
 #include "core/text_format.h"
 #include "store/time_entry_repository.h"
+#include "ui/frame_layout.h"
 #include "ui/theme.h"
 
 namespace {
 
-constexpr float kHeight = 28;
 constexpr std::uint32_t kBackground = 0x22242C;
 constexpr float kLeftTextX = 80;
 constexpr float kRightMargin = 16;
@@ -30,10 +30,10 @@ void barText(float x, float y, const std::string& text) {
 
 void App::drawStatusBar() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImVec2 pos(viewport->Pos.x, viewport->Pos.y + viewport->Size.y - kHeight);
-    beginBarWindow("##statusbar", pos, ImVec2(viewport->Size.x, kHeight), kBackground);
+    const ImVec2 pos(viewport->Pos.x, viewport->Pos.y + viewport->Size.y - kStatusBarHeight);
+    beginBarWindow("##statusbar", pos, ImVec2(viewport->Size.x, kStatusBarHeight), kBackground);
     drawBarRule(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + viewport->Size.x, pos.y + 0.5f));
-    const float textY = (kHeight - ImGui::GetTextLineHeight()) / 2;
+    const float textY = (kStatusBarHeight - ImGui::GetTextLineHeight()) / 2;
 
     barText(kLeftTextX, textY, statusLeftText(dbPath, botConnected(), remindersOn()));
 

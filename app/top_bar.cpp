@@ -12,12 +12,12 @@
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
+#include "ui/frame_layout.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace {
 
-constexpr float kHeight = 48;
 constexpr std::uint32_t kBackground = 0x262933;
 constexpr float kNameX = 20;
 constexpr float kGapAfterName = 20;
@@ -171,7 +171,7 @@ void drawRightBlock(const App& app, const Line& line) {
 
     const ImVec2 window = ImGui::GetWindowPos();
     const std::uint32_t dot = app.botConnected() ? kBarGreen : kBarFaint;
-    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(window.x + x + kDotRadius, window.y + kHeight / 2), kDotRadius,
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(window.x + x + kDotRadius, window.y + kTopBarHeight / 2), kDotRadius,
                                                 ImGui::GetColorU32(theme::rgb(dot)));
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
@@ -191,11 +191,11 @@ void drawRightBlock(const App& app, const Line& line) {
 
 void App::drawTopBar() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    beginBarWindow("##topbar", viewport->Pos, ImVec2(viewport->Size.x, kHeight), kBackground);
-    const float bottom = viewport->Pos.y + kHeight - 0.5f;
+    beginBarWindow("##topbar", viewport->Pos, ImVec2(viewport->Size.x, kTopBarHeight), kBackground);
+    const float bottom = viewport->Pos.y + kTopBarHeight - 0.5f;
     drawBarRule(ImVec2(viewport->Pos.x, bottom), ImVec2(viewport->Pos.x + viewport->Size.x, bottom));
     const float frame = ImGui::GetFrameHeight();
-    const float pad = (kHeight - frame) / 2;
+    const float pad = (kTopBarHeight - frame) / 2;
     const Line line{pad, pad + (frame - ImGui::GetTextLineHeight()) / 2};
 
     drawProductName(line);

@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "ui/frame_layout.h"
 #include "ui/theme.h"
 
 namespace ui::toasts {
@@ -24,7 +25,6 @@ constexpr float kFadeSeconds = 0.4f;
 constexpr float kWidth = 336;
 constexpr float kHeight = 56;
 constexpr float kStep = kHeight + 10;  // a card and the gap above it
-constexpr float kStatusBarHeight = 28;
 constexpr float kRightMargin = 16;
 constexpr float kRounding = 8;
 const ImVec2 kTitleAt{20, 8};
