@@ -3,23 +3,24 @@
 #include <imgui.h>
 
 #include "app/app.h"
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 #include "core/strings.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "store/settings_repository.h"
 #include "ui/frame_layout.h"
-#include "ui/screens.h"
+#include "app/screens.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
 #include "ui/tray.h"
+#include "ui/palette.h"
 
 namespace {
 
 const ImVec2 kPromptAt{40, 40};
-constexpr std::uint32_t kWindowBg = 0x1F2128;
-constexpr std::uint32_t kPromptColour = 0x969CAB;
-constexpr std::uint32_t kFatalColour = 0xD97E7E;
+constexpr std::uint32_t kWindowBg = palette::kWindowBg;
+constexpr std::uint32_t kPromptColour = palette::kTextMuted;
+constexpr std::uint32_t kFatalColour = palette::kRed;
 
 void drawFatal(const std::string& error) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();

@@ -1,5 +1,5 @@
 // The group scope of the finance and time screens and the members card that ranks a group.
-#include "ui/group_scope.h"
+#include "app/group_scope.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "store/group_repository.h"
 #include "ui/theme.h"
+#include "ui/palette.h"
 
 namespace widgets {
 namespace {
@@ -38,12 +39,12 @@ constexpr float kBarAreaReserve = 130;  // the dot, the name column and the gaps
 constexpr float kMinBarLength = 0.5f;
 constexpr float kListEndGap = 2;
 
-constexpr std::uint32_t kCardBg = 0x262933;
-constexpr std::uint32_t kCardBorder = 0x383C47;
-constexpr std::uint32_t kTitle = 0xE8EAEF;
-constexpr std::uint32_t kFaint = 0x5A5F6C;
-constexpr std::uint32_t kName = 0xE8EAEF;
-constexpr std::uint32_t kIdleDot = 0x33363F;
+constexpr std::uint32_t kCardBg = palette::kPanelBg;
+constexpr std::uint32_t kCardBorder = palette::kRule;
+constexpr std::uint32_t kTitle = palette::kText;
+constexpr std::uint32_t kFaint = palette::kTextFaint;
+constexpr std::uint32_t kName = palette::kText;
+constexpr std::uint32_t kIdleDot = palette::kTrack;
 
 ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
 

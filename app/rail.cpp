@@ -5,17 +5,18 @@
 #include <cfloat>
 
 #include "app/app.h"
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 #include "app/day_report.h"
 #include "app/rail_icons.h"
 #include "core/strings.h"
 #include "store/task_repository.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
+#include "ui/palette.h"
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x22242C;
+constexpr std::uint32_t kBackground = palette::kBarBg;
 
 constexpr float kFirstItemY = 12;
 constexpr float kItemStep = 68;
@@ -26,7 +27,7 @@ constexpr float kSelectedLeft = 6;
 constexpr float kSelectedRight = 58;
 constexpr float kSelectedHeight = 52;
 constexpr float kSelectedRounding = 8;
-constexpr std::uint32_t kSelectedFill = 0x2F4434;
+constexpr std::uint32_t kSelectedFill = palette::kGreenDeep;
 constexpr float kIconCentreX = 32;
 constexpr float kIconCentreDy = 18;
 constexpr float kLabelTopDy = 37;
@@ -36,7 +37,7 @@ constexpr float kMenuGap = 8;  // between the rail and the menu
 constexpr float kMenuWidth = 240;
 constexpr float kMenuHeight = 254;
 constexpr float kMenuTopAboveRailBottom = 270;
-constexpr std::uint32_t kMenuBackground = 0x262933;
+constexpr std::uint32_t kMenuBackground = palette::kPanelBg;
 constexpr float kMenuRounding = 12;
 constexpr float kRowTop = 12;
 constexpr float kRowHeight = 38;
@@ -48,7 +49,7 @@ constexpr float kRowLabelSize = 14;
 constexpr float kRowIconX = 212;
 constexpr float kSeparatorLeft = 16;
 constexpr float kSeparatorRight = 224;
-constexpr std::uint32_t kSeparator = 0x2E313A;
+constexpr std::uint32_t kSeparator = palette::kRuleFaint;
 constexpr ImU32 kRowHover = IM_COL32(255, 255, 255, 16);
 constexpr const char* kMenuId = "##moremenu";
 

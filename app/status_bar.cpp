@@ -3,17 +3,18 @@
 #include <climits>
 
 #include "app/app.h"
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 #include "app/status_line.h"
 #include "core/strings.h"
 #include "core/text_format.h"
 #include "store/time_entry_repository.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
+#include "ui/palette.h"
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x22242C;
+constexpr std::uint32_t kBackground = palette::kBarBg;
 constexpr float kLeftTextX = 80;
 constexpr float kRightMargin = 16;
 constexpr float kGapBetweenRightItems = 16;

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "app/app.h"
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 #include "app/date_navigation.h"
-#include "app/flat_button.h"
+#include "ui/flat_button.h"
 #include "app/scope_check.h"
 #include "core/date.h"
 #include "core/strings.h"
@@ -15,10 +15,11 @@
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
+#include "ui/palette.h"
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x262933;
+constexpr std::uint32_t kBackground = palette::kPanelBg;
 constexpr float kNameX = 20;
 constexpr float kGapAfterName = 20;
 constexpr float kProfileWidth = 150;
@@ -45,8 +46,8 @@ constexpr Str kGroupsHeading{374};
 constexpr const char* kNoProfile = "---";
 
 // The highlight of the selector that decides what the finance or time screen shows.
-constexpr std::uint32_t kHighlightFrame = 0x2F4434;
-constexpr std::uint32_t kHighlightText = 0xBFE8C3;
+constexpr std::uint32_t kHighlightFrame = palette::kGreenDeep;
+constexpr std::uint32_t kHighlightText = palette::kGreenLight;
 
 struct Line {
     float pad;    // top of buttons and combos

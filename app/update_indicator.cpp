@@ -1,9 +1,10 @@
 #include "app/update_indicator.h"
 
-#include "app/bar_window.h"
-#include "app/flat_button.h"
+#include "ui/bar_window.h"
+#include "ui/flat_button.h"
 #include "core/strings.h"
 #include "ui/theme.h"
+#include "ui/palette.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ constexpr std::uint64_t kBytesPerKb = 1024;
 constexpr float kButtonPadding = 8;  // the flat button's label inset, both sides
 constexpr float kGap = 4;
 constexpr float kButtonAboveText = 4;
-constexpr std::uint32_t kOfferColour = 0xBFE8C3;
-constexpr std::uint32_t kFailedColour = 0xD97E7E;
+constexpr std::uint32_t kOfferColour = palette::kGreenLight;
+constexpr std::uint32_t kFailedColour = palette::kRed;
 
 }  // namespace
 

@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "core/date.h"
-#include "store/category_cache.h"
-#include "store/category_repository.h"
 
 namespace widgets {
 
@@ -49,13 +47,6 @@ constexpr std::array<const char*, 12> kMonthGenitiveRu = {
     "января", "февраля", "марта",    "апреля",  "мая",    "июня",
     "июля",   "августа", "сентября", "октября", "ноября", "декабря",
 };
-
-constexpr std::pair<std::string_view, int> kBuiltinCategoryNames[] = {
-    {"work", 70}, {"meal", 71}, {"workout", 72}, {"cooking", 73}, {"finance", 74}, {"time", 75}, {"sleep", 76},
-};
-constexpr int kGeneralCategoryName = 69;
-
-constexpr int kRecurrenceOnce = 63;  // the kinds follow in their numeric order
 
 constexpr int kGroupSubtitle = 375;
 constexpr int kOneMember = 376;
@@ -121,23 +112,6 @@ std::string grpSubtitle(const std::string& groupName, int memberCount, const std
     else
         members = trf(Str{kManyMembers}, memberCount);
     return trf(Str{kGroupSubtitle}, groupName, members, periodLabel);
-}
-
-Str builtinCategoryStr(const std::string& key) {
-    for (const auto& [builtinKey, id] : kBuiltinCategoryNames)
-        if (key == builtinKey) return Str{id};
-    return Str{kGeneralCategoryName};
-}
-
-Str recurrenceStr(RecurrenceKind kind) {
-    const int value = static_cast<int>(kind);
-    return Str{value <= static_cast<int>(RecurrenceKind::custom) ? kRecurrenceOnce + value : kRecurrenceOnce};
-}
-
-std::string categoryLabel(const std::string& key) {
-    if (isBuiltinCategory(key)) return tr(builtinCategoryStr(key));
-    if (auto cached = catcache::find(key)) return cached->name;
-    return key;
 }
 
 }  // namespace widgets

@@ -1,14 +1,13 @@
 #pragma once
 // The text forms that screens, desktop notices and Telegram messages share: weekday and
-// month names, compact dates, durations, category and recurrence names, group subtitles
-// (money is in core/money_format.h). Each follows the current interface language, also on
-// the scheduler and bot threads. Nothing here draws: widgets is only the namespace.
+// month names, compact dates, durations, group subtitles (money is in core/money_format.h,
+// category and recurrence names in domain/category_text.h). Each follows the current
+// interface language, also on the scheduler and bot threads. Nothing here draws: widgets is only the namespace.
 
 #include <string>
 
 #include "core/money_format.h"
 #include "core/strings.h"
-#include "store/task_records.h"
 
 namespace widgets {
 
@@ -31,15 +30,5 @@ std::string compactDate(const std::string& date);
 
 // "group "{name}" · {members} · total for {period}", the member count in its plural form.
 std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel);
-
-// The text id of a built-in category's name; "General" for general and any other key.
-Str builtinCategoryStr(const std::string& key);
-
-// The text id of a recurrence kind's name; "Once" also for values above custom.
-Str recurrenceStr(RecurrenceKind kind);
-
-// What a task category key reads as: a built-in's name from the text table, a user
-// category's cached name (even ""), or the key itself when the cache does not know it.
-std::string categoryLabel(const std::string& key);
 
 }  // namespace widgets

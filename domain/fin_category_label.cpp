@@ -1,4 +1,4 @@
-#include "core/fin_category_label.h"
+#include "domain/fin_category_label.h"
 
 #include "store/fin_category_cache.h"
 

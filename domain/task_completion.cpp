@@ -1,14 +1,15 @@
-#include "core/task_completion.h"
+#include "domain/task_completion.h"
 
 #include <cstdlib>
 
 #include "core/date.h"
-#include "core/fin_category_label.h"
+#include "domain/fin_category_label.h"
 #include "core/text_format.h"
 #include "store/category_repository.h"
 #include "store/db.h"
 #include "store/task_repository.h"
 #include "store/time_entry_repository.h"
+#include "domain/category_text.h"
 
 namespace completion {
 

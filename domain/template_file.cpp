@@ -1,4 +1,4 @@
-#include "core/template_file.h"
+#include "domain/template_file.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "core/date.h"
 #include "core/string_util.h"
-#include "core/template_service.h"
+#include "domain/template_service.h"
 
 namespace tplsvc {
 

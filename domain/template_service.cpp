@@ -1,4 +1,4 @@
-#include "core/template_service.h"
+#include "domain/template_service.h"
 
 #include "core/date.h"
 #include "core/string_util.h"

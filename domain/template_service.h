@@ -2,7 +2,7 @@
 // What the templates screen asks of templates beyond storing them: apply a template to a
 // profile as new task series, take such an application back, copy a template, and find a
 // free name for a copy or an imported template. No state of its own; the file functions
-// of the same namespace are in core/template_file.h.
+// of the same namespace are in domain/template_file.h.
 
 #include <string>
 #include <vector>

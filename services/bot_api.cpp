@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace bot {
 namespace {

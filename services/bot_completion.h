@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/strings.h"
-#include "core/task_completion.h"
+#include "domain/task_completion.h"
 #include "services/bot_outbox.h"
 #include "store/person_repository.h"
 #include "store/task_records.h"

@@ -1,5 +1,7 @@
 #include "services/bot_keyboards.h"
 
+#include <nlohmann/json.hpp>
+
 #include "services/bot_api.h"
 
 namespace bot {

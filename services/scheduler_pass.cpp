@@ -18,6 +18,7 @@
 #include "store/settings_repository.h"
 #include "store/task_autostart.h"
 #include "store/task_repository.h"
+#include "domain/category_text.h"
 
 namespace sched {
 

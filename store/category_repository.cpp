@@ -6,22 +6,16 @@
 
 #include "store/category_table.h"
 #include "store/db.h"
+#include "core/builtin_categories.h"
 
 namespace {
 
 constexpr CategoryTable kTaskCategories{"category", "c", true};
 
-constexpr std::array<std::string_view, 8> kBuiltinKeys = {"general", "work",    "meal", "workout",
-                                                          "cooking", "finance", "time", "sleep"};
-
 // Every table whose rows name a task category by key.
 constexpr std::array<const char*, 3> kTablesWithCategory = {"task_series", "task_instance", "template_item"};
 
 }  // namespace
-
-bool isBuiltinCategory(const std::string& key) {
-    return std::find(kBuiltinKeys.begin(), kBuiltinKeys.end(), key) != kBuiltinKeys.end();
-}
 
 std::vector<CategoryDef> CategoryRepository::all() const { return categorytable::all(*db_, kTaskCategories); }
 

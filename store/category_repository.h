@@ -33,5 +33,3 @@ private:
 // The key that rows of a removed category move to.
 inline constexpr const char* kFallbackCategory = "general";
 
-// general, work, meal, workout, cooking, finance, time, sleep: compared byte for byte.
-bool isBuiltinCategory(const std::string& key);

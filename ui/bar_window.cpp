@@ -1,4 +1,4 @@
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 
 #include "ui/theme.h"
 

@@ -8,17 +8,19 @@
 
 #include <imgui.h>
 
+#include "ui/palette.h"
+
 inline constexpr ImGuiWindowFlags kFixedWindowFlags =
     ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
 
 // Colours the three bars share, 0xRRGGBB.
-inline constexpr std::uint32_t kBarRuleColour = 0x383C47;  // the 1-pixel rule toward the content
-inline constexpr std::uint32_t kBarMuted = 0x969CAB;
-inline constexpr std::uint32_t kBarFaint = 0x5A5F6C;
-inline constexpr std::uint32_t kBarBright = 0xE8EAEF;  // hovered and active
-inline constexpr std::uint32_t kBarGreen = 0x6CC070;   // selected, connected
+inline constexpr std::uint32_t kBarRuleColour = palette::kRule;  // the 1-pixel rule toward the content
+inline constexpr std::uint32_t kBarMuted = palette::kTextMuted;
+inline constexpr std::uint32_t kBarFaint = palette::kTextFaint;
+inline constexpr std::uint32_t kBarBright = palette::kText;  // hovered and active
+inline constexpr std::uint32_t kBarGreen = palette::kGreen;   // selected, connected
 
 // Begins the window at pos (screen), size, with the 0xRRGGBB background; endBarWindow always
 // follows, whatever Begin returned.

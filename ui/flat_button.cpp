@@ -1,6 +1,6 @@
-#include "app/flat_button.h"
+#include "ui/flat_button.h"
 
-#include "app/bar_window.h"
+#include "ui/bar_window.h"
 #include "ui/theme.h"
 
 namespace {

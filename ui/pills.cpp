@@ -6,6 +6,8 @@
 #include "core/money_format.h"
 #include "core/text_format.h"
 #include "ui/theme.h"
+#include "domain/category_text.h"
+#include "ui/palette.h"
 
 namespace widgets {
 namespace {
@@ -14,16 +16,16 @@ constexpr float kPadX = 10;
 constexpr float kPadY = 3;
 constexpr float kFillAlpha = 0.18f;
 constexpr float kMutedFillAlpha = 0.10f;
-constexpr std::uint32_t kMutedText = 0x5A5F6C;
-constexpr std::uint32_t kNegativeMoney = 0xD97E7E;
-constexpr std::uint32_t kPositiveMoney = 0x69C46F;
+constexpr std::uint32_t kMutedText = palette::kTextFaint;
+constexpr std::uint32_t kNegativeMoney = palette::kRed;
+constexpr std::uint32_t kPositiveMoney = palette::kIncome;
 
 constexpr float kGlyphRounding = 4;
-constexpr std::uint32_t kGreen = 0x6CC070;
-constexpr std::uint32_t kGrey = 0x4A4F5C;
-constexpr std::uint32_t kDimGrey = 0x5A5F6C;
-constexpr std::uint32_t kLightGrey = 0x969CAB;
-constexpr std::uint32_t kDark = 0x1F2128;
+constexpr std::uint32_t kGreen = palette::kGreen;
+constexpr std::uint32_t kGrey = palette::kTextGrey;
+constexpr std::uint32_t kDimGrey = palette::kTextFaint;
+constexpr std::uint32_t kLightGrey = palette::kTextMuted;
+constexpr std::uint32_t kDark = palette::kWindowBg;
 constexpr float kArrowHalf = 3.5f;  // the postponed arrow keeps its pixel size at every side
 
 using Strokes = std::vector<std::vector<ImVec2>>;

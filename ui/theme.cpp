@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "store/category_cache.h"
+#include "ui/palette.h"
 
 namespace theme {
 
@@ -43,12 +44,12 @@ ImU32 categoryU32(const std::string& key) { return ImGui::GetColorU32(categoryCo
 ImVec4 statusColor(TaskStatus status) {
     switch (status) {
         case TaskStatus::in_progress:
-        case TaskStatus::done: return rgb(0x6CC070);
-        case TaskStatus::skipped: return rgb(0x5A5F6C);
-        case TaskStatus::postponed: return rgb(0x969CAB);
+        case TaskStatus::done: return rgb(palette::kGreen);
+        case TaskStatus::skipped: return rgb(palette::kTextFaint);
+        case TaskStatus::postponed: return rgb(palette::kTextMuted);
         case TaskStatus::pending: break;
     }
-    return rgb(0xE8EAEF);
+    return rgb(palette::kText);
 }
 
 void applyStyle() {
@@ -66,25 +67,25 @@ void applyStyle() {
     style.GrabRounding = 4;
 
     ImVec4* c = style.Colors;
-    c[ImGuiCol_Text] = rgb(0xE8EAEF);
-    c[ImGuiCol_TextDisabled] = rgb(0x5A5F6C);
-    c[ImGuiCol_WindowBg] = rgb(0x1F2128);
-    c[ImGuiCol_ChildBg] = rgb(0x262933);
-    c[ImGuiCol_PopupBg] = rgb(0x2B2E38);
-    c[ImGuiCol_Border] = rgb(0x383C47);
-    c[ImGuiCol_FrameBg] = c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_FrameBgActive] = rgb(0x1F2128);
+    c[ImGuiCol_Text] = rgb(palette::kText);
+    c[ImGuiCol_TextDisabled] = rgb(palette::kTextFaint);
+    c[ImGuiCol_WindowBg] = rgb(palette::kWindowBg);
+    c[ImGuiCol_ChildBg] = rgb(palette::kPanelBg);
+    c[ImGuiCol_PopupBg] = rgb(palette::kPopupBg);
+    c[ImGuiCol_Border] = rgb(palette::kRule);
+    c[ImGuiCol_FrameBg] = c[ImGuiCol_FrameBgHovered] = c[ImGuiCol_FrameBgActive] = rgb(palette::kWindowBg);
     c[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
-    c[ImGuiCol_ScrollbarGrab] = rgb(0x33363F);
-    c[ImGuiCol_CheckMark] = rgb(0x6CC070);
-    c[ImGuiCol_Button] = rgb(0x2C2F3A);
-    c[ImGuiCol_ButtonHovered] = rgb(0x363A47);
-    c[ImGuiCol_ButtonActive] = rgb(0x404554);
+    c[ImGuiCol_ScrollbarGrab] = rgb(palette::kTrack);
+    c[ImGuiCol_CheckMark] = rgb(palette::kGreen);
+    c[ImGuiCol_Button] = rgb(palette::kControlBg);
+    c[ImGuiCol_ButtonHovered] = rgb(palette::kControlHover);
+    c[ImGuiCol_ButtonActive] = rgb(palette::kControlActive);
     c[ImGuiCol_Header] = ImVec4(0, 0, 0, 0);
     c[ImGuiCol_HeaderHovered] = white(0.06f);
     c[ImGuiCol_HeaderActive] = white(0.10f);
-    c[ImGuiCol_Separator] = rgb(0x383C47);
-    c[ImGuiCol_TableBorderStrong] = rgb(0x383C47);
-    c[ImGuiCol_TableBorderLight] = rgb(0x2E313A);
+    c[ImGuiCol_Separator] = rgb(palette::kRule);
+    c[ImGuiCol_TableBorderStrong] = rgb(palette::kRule);
+    c[ImGuiCol_TableBorderLight] = rgb(palette::kRuleFaint);
     c[ImGuiCol_TableRowBgAlt] = white(0.02f);
     c[ImGuiCol_ModalWindowDimBg] = ImVec4(0, 0, 0, 0.55f);
 }

@@ -7,6 +7,7 @@
 
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
+#include "ui/palette.h"
 
 namespace ui::toasts {
 namespace {
@@ -34,8 +35,8 @@ constexpr float kBodySize = 13;
 struct Palette {
     std::uint32_t background, border, title, body;
 };
-constexpr Palette kOk{0x2F4434, 0x6CC070, 0xBFE8C3, 0x8FB894};
-constexpr Palette kWarning{0x463230, 0xD97E7E, 0xE8B6B6, 0xE8B6B6};
+constexpr Palette kOk{palette::kGreenDeep, palette::kGreen, palette::kGreenLight, palette::kGreenSoft};
+constexpr Palette kWarning{palette::kRedDeep, palette::kRed, palette::kRedLight, palette::kRedLight};
 
 std::vector<Toast> g_toasts;  // oldest first
 

@@ -1,12 +1,13 @@
 // The recurrence, task-category and money-category combos.
 #include <array>
 
-#include "core/fin_category_label.h"
+#include "domain/fin_category_label.h"
 #include "core/text_format.h"
 #include "store/category_cache.h"
 #include "store/fin_category_cache.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
+#include "domain/category_text.h"
 
 namespace widgets {
 namespace {

@@ -5,6 +5,7 @@
 #include "core/strings.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
+#include "ui/palette.h"
 
 namespace widgets {
 namespace {
@@ -16,7 +17,7 @@ constexpr float kGap = 6;
 constexpr float kDateFieldWidth = kArrowWidth + kGap + kDateTextWidth + kGap + kArrowWidth;
 constexpr float kGapBetweenFields = 14;
 const ImVec2 kRangeFramePadding{8, 5};
-constexpr std::uint32_t kCaptionColour = 0x969CAB;
+constexpr std::uint32_t kCaptionColour = palette::kTextMuted;
 constexpr Str kFromCaption{292};
 constexpr Str kToCaption{293};
 

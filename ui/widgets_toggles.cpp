@@ -2,6 +2,7 @@
 #include "core/text_format.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
+#include "ui/palette.h"
 
 namespace widgets {
 namespace {
@@ -10,8 +11,8 @@ constexpr float kTrackWidth = 36;
 constexpr float kTrackHeight = 20;
 constexpr float kKnobRadius = 8;
 constexpr float kKnobInset = 10;  // knob centre from the track's nearer end
-constexpr std::uint32_t kTrackOn = 0x6CC070;
-constexpr std::uint32_t kTrackOff = 0x33363F;
+constexpr std::uint32_t kTrackOn = palette::kGreen;
+constexpr std::uint32_t kTrackOff = palette::kTrack;
 
 constexpr int kDays = 7;
 constexpr float kDayButtonWidth = 34;
@@ -19,8 +20,8 @@ constexpr float kDayButtonWidth = 34;
 struct DayColours {
     std::uint32_t button, border, text;
 };
-constexpr DayColours kDayOn{0x2F4434, 0x6CC070, 0xBFE8C3};
-constexpr DayColours kDayOff{0x2C2F3A, 0x383C47, 0x969CAB};
+constexpr DayColours kDayOn{palette::kGreenDeep, palette::kGreen, palette::kGreenLight};
+constexpr DayColours kDayOff{palette::kControlBg, palette::kRule, palette::kTextMuted};
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The task edit and completion dialogs; none is drawn yet.
-#include "ui/screens.h"
+#include "app/screens.h"
 
 namespace ui {
 

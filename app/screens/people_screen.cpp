@@ -2,7 +2,7 @@
 #include <imgui.h>
 
 #include "core/strings.h"
-#include "ui/screens.h"
+#include "app/screens.h"
 
 namespace ui {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/scoped_lang.h"
+#include "domain/category_text.h"
 
 namespace {
 

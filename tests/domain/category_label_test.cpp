@@ -6,6 +6,7 @@
 #include "store/category_repository.h"
 #include "support/scoped_lang.h"
 #include "support/temp_db.h"
+#include "domain/category_text.h"
 
 namespace {
 

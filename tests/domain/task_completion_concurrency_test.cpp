@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/task_completion.h"
+#include "domain/task_completion.h"
 #include "store/category_cache.h"
 #include "store/category_repository.h"
 #include "store/fin_category_cache.h"

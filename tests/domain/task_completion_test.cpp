@@ -1,4 +1,4 @@
-#include "core/task_completion.h"
+#include "domain/task_completion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/template_file.h"
+#include "domain/template_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/template_service.h"
+#include "domain/template_service.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ protected:
         return tasks.instance(st.colInt(0));
     }
 
-    TestClock clock{std::string(kToday) + " 09:00"};
+    TestClock clock{std::string(kToday).append(" 09:00")};
     long long other = insertPerson(db(), "B");
     TemplateRepository templates{db()};
 };

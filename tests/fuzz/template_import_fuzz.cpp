@@ -1,14 +1,14 @@
 // libFuzzer target for the template file reader: any bytes must give a template or an
 // empty result, never a crash, a throw or undefined behaviour. What it accepts must also
 // survive a second trip through the writer unchanged, and the writer must take any name.
-// Built and run by scripts/fuzz-template-import.sh (clang only).
+// Fuzzed by scripts/fuzz-template-import.sh (clang only); CTest replays the seed corpus.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/string_util.h"
-#include "core/template_file.h"
+#include "domain/template_file.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "support/fake_bot_api.h"
 

@@ -4,6 +4,7 @@
 #include "support/fake_bot_api.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "services/bot_api.h"
 

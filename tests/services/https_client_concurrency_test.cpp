@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "services/bot_api.h"
 #include "support/fake_bot_api.h"

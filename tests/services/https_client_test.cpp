@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "support/fake_bot_api.h"
 

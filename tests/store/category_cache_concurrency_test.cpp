@@ -12,6 +12,7 @@
 #include "store/category_cache.h"
 #include "store/category_repository.h"
 #include "support/temp_db.h"
+#include "domain/category_text.h"
 
 namespace {
 

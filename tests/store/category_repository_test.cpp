@@ -7,6 +7,7 @@
 
 #include "store/db.h"
 #include "support/temp_db.h"
+#include "core/builtin_categories.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/fin_category_label.h"
+#include "domain/fin_category_label.h"
 #include "store/db.h"
 #include "store/fin_category_cache.h"
 #include "store/finance_repository.h"

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace {
 

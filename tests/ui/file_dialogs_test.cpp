@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "harness/gui_harness.h"
 #include "platform/gui_file_dialog.h"
@@ -123,7 +124,8 @@ TEST_F(FileDialogs, AnAppendedExtensionThatNamesAnExistingFileIsConfirmedInASeco
 
 TEST_F(FileDialogs, TextsAreValidUtf8AndTheProposedNameIsCutToWholeCharacters) {
     answer(1, "", 1);
-    const std::string longName = std::string(250, 'a') + "😀😀😀";  // each emoji is two UTF-16 units
+    std::string longName(250, 'a');
+    longName += "😀😀😀";  // each emoji is two UTF-16 units
     ui::saveFileDialog("Bad \xFF title", "Desc", "json", longName);
     const std::vector<std::string> args = arguments(1);
     ASSERT_EQ(args.size(), 6u);

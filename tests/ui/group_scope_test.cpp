@@ -11,7 +11,7 @@
 #include "store/group_repository.h"
 #include "support/scoped_lang.h"
 #include "support/temp_dir.h"
-#include "ui/group_scope.h"
+#include "app/group_scope.h"
 
 namespace {
 

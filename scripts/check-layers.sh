@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The layering check: every folder of the program includes only the folders it may.
+#   core     → core
+#   store    → store, core
+#   domain   → domain, store, core
+#   platform → platform
+#   services → services, domain, store, core, platform (net_* only)
+#   ui       → ui, domain, store, core, platform (gui_* only)
+#   app      → everything above
+# Prints each include that breaks the rule as "file:line: folder may not include …" and exits 1.
+#
+# Usage: scripts/check-layers.sh [project root, default the one above this script]
+set -uo pipefail
+root=${1:-"$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"}
+cd "$root" || exit 2
+
+allowed() {  # allowed FOLDER INCLUDED_PATH
+  local from=$1 to=$2 target=${2%%/*}
+  case $from in
+    core) [[ $target == core ]] ;;
+    store) [[ $target == store || $target == core ]] ;;
+    domain) [[ $target == domain || $target == store || $target == core ]] ;;
+    platform) [[ $target == platform ]] ;;
+    services) [[ $target == services || $target == domain || $target == store || $target == core ||
+                 $to == platform/net_* ]] ;;
+    ui) [[ $target == ui || $target == domain || $target == store || $target == core || $to == platform/gui_* ]] ;;
+    app) [[ $target == app || $target == ui || $target == services || $target == domain || $target == store ||
+            $target == core || $target == platform ]] ;;
+    *) return 0 ;;
+  esac
+}
+
+status=0
+for folder in core store domain platform services ui app; do
+  [[ -d $folder ]] || continue
+  while IFS=: read -r file line text; do
+    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $included == */* ]] || continue
+    case ${included%%/*} in
+      core | store | domain | platform | services | ui | app) ;;
+      *) continue ;;  # a library's own header, such as backends/…
+    esac
+    if ! allowed "$folder" "$included"; then
+      echo "$file:$line: $folder/ may not include \"$included\""
+      status=1
+    fi
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp')
+done
+[[ $status == 0 ]] && echo "layering: every include goes downward"
+exit $status

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The layering check on small trees written here: a clean tree passes, and each wrong include
+# fails with its file and line named.
+# Usage: check_layers_test.sh PATH_TO_check-layers.sh
+set -uo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+failures=0
+
+write() {  # write FILE LINE…
+  local file=$tree/$1; shift
+  mkdir -p "$(dirname "$file")"
+  printf '%s\n' "$@" >"$file"
+}
+
+expect() {  # expect pass|fail [EXPECTED_OUTPUT]
+  local want=$1 expected=${2:-} output status
+  output=$(bash "$check" "$tree" 2>&1); status=$?
+  if [[ $want == pass && $status != 0 ]] || [[ $want == fail && $status == 0 ]]; then
+    echo "FAIL: expected $want, got status $status: $output"; failures=$((failures + 1))
+  elif [[ -n $expected && $output != *"$expected"* ]]; then
+    echo "FAIL: output lacks '$expected': $output"; failures=$((failures + 1))
+  fi
+}
+
+reset_tree() {
+  rm -rf "${tree:?}"/*
+  write core/date.h '#pragma once' '#include <string>'
+  write store/db.cpp '#include "store/db.h"' '#include "core/date.h"'
+  write domain/actions.cpp '#include "store/db.h"' '#include "core/date.h"'
+  write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"'
+  write ui/theme.cpp '#include "store/db.h"' '#include "platform/gui_fonts.h"' '#include "backends/imgui_impl_glfw.h"'
+  write app/app.cpp '#include "ui/theme.h"' '#include "services/bot.h"' '#include "platform/gui_window.h"'
+}
+
+reset_tree
+expect pass
+
+# Each row: the file, its wrong include, and what the check must say.
+cases=(
+  'core/text.cpp|#include "store/db.h"|core/text.cpp:2: core/ may not include "store/db.h"'
+  'store/repo.cpp|#include "domain/actions.h"|store/repo.cpp:2: store/ may not include "domain/actions.h"'
+  'domain/tpl.cpp|#include "services/bot.h"|domain/tpl.cpp:2: domain/ may not include "services/bot.h"'
+  'ui/scope.cpp|#include "app/app.h"|ui/scope.cpp:2: ui/ may not include "app/app.h"'
+  'ui/net.cpp|#include "services/bot.h"|ui/net.cpp:2: ui/ may not include "services/bot.h"'
+  'ui/curl.cpp|#include "platform/net_curl.h"|ui/curl.cpp:2: ui/ may not include "platform/net_curl.h"'
+  'services/draw.cpp|#include "ui/theme.h"|services/draw.cpp:2: services/ may not include "ui/theme.h"'
+  'services/win.cpp|#include "platform/gui_window.h"|services/win.cpp:2: services/ may not include "platform/gui_window.h"'
+  'platform/x.h|  #  include "core/date.h"|platform/x.h:2: platform/ may not include "core/date.h"'
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r file include message <<<"$row"
+  reset_tree
+  write "$file" '#pragma once' "$include"
+  expect fail "$message"
+done
+
+if [[ $failures == 0 ]]; then echo "layering check: all cases hold"; else exit 1; fi

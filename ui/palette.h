@@ -1,0 +1,37 @@
+#pragma once
+// The program's colours by name, as 0xRRGGBB (theme::rgb turns one into an ImVec4). Every
+// screen, bar and widget draws with these names, so one colour is changed in one place.
+
+#include <cstdint>
+
+namespace palette {
+
+// Surfaces, darkest first.
+inline constexpr std::uint32_t kWindowBg = 0x1F2128;   // the content area, input frames
+inline constexpr std::uint32_t kBarBg = 0x22242C;      // rail and status bar
+inline constexpr std::uint32_t kPanelBg = 0x262933;    // top bar, cards, menus
+inline constexpr std::uint32_t kPopupBg = 0x2B2E38;
+inline constexpr std::uint32_t kControlBg = 0x2C2F3A;  // buttons, unselected toggles
+inline constexpr std::uint32_t kControlHover = 0x363A47;
+inline constexpr std::uint32_t kControlActive = 0x404554;
+inline constexpr std::uint32_t kTrack = 0x33363F;      // switch track off, scrollbar, idle dots
+inline constexpr std::uint32_t kRuleFaint = 0x2E313A;  // separators inside lists
+inline constexpr std::uint32_t kRule = 0x383C47;       // borders and 1-pixel rules
+
+// Texts, brightest first.
+inline constexpr std::uint32_t kText = 0xE8EAEF;       // body text; hovered and active
+inline constexpr std::uint32_t kTextMuted = 0x969CAB;  // captions, secondary labels
+inline constexpr std::uint32_t kTextGrey = 0x4A4F5C;
+inline constexpr std::uint32_t kTextFaint = 0x5A5F6C;  // disabled, skipped
+
+// Accents.
+inline constexpr std::uint32_t kGreen = 0x6CC070;       // selected, done, connected
+inline constexpr std::uint32_t kGreenDeep = 0x2F4434;   // fill behind a selected item
+inline constexpr std::uint32_t kGreenLight = 0xBFE8C3;  // text on the deep green
+inline constexpr std::uint32_t kGreenSoft = 0x8FB894;
+inline constexpr std::uint32_t kIncome = 0x69C46F;      // positive money
+inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failures
+inline constexpr std::uint32_t kRedDeep = 0x463230;
+inline constexpr std::uint32_t kRedLight = 0xE8B6B6;
+
+}  // namespace palette
