@@ -4,62 +4,18 @@
 // and the worst frame; the target is a median of at most 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
 #include "core/date.h"
 #include "harness/app_harness.h"
+#include "household_store.h"
 #include "store/db.h"
-#include "store/materializer.h"
-#include "store/task_repository.h"
-#include "support/task_store_fixture.h"
 
 namespace {
 
-constexpr int kProfiles = 5;
-constexpr int kSeriesPerProfile = 100;
-
-// Daily, weekday and weekly series with start times over the day, materialised for a year
-// from today.
-void householdStore(const std::string& programFolder) {
-    std::filesystem::create_directories(programFolder + "/data");
-    auto db = Db::open(programFolder + "/data/plumtide.db");
-    TaskRepository tasks(*db);
-    Materializer materializer(*db, tasks);
-    const std::string today = date::today();
-    for (int p = 0; p < kProfiles; ++p) {
-        const long long person = insertPerson(*db, "Профиль " + std::to_string(p + 1));
-        for (int s = 0; s < kSeriesPerProfile; ++s) {
-            const RecurrenceKind kind = s % 10 < 4 ? RecurrenceKind::daily
-                                        : s % 10 < 7 ? RecurrenceKind::weekdays
-                                                     : RecurrenceKind::weekly;
-            TaskSeries series = makeSeries(person, kind);
-            series.title = "Задача " + std::to_string(s + 1);
-            series.weekday_mask = std::uint8_t(1u << (s % 7));
-            series.start_time = date::formatHHMM(6 + s % 16, (s * 5) % 60);
-            series.duration_min = 30;
-            series.planned_amount_minor = s % 3 == 0 ? -15000 : 0;
-            tasks.createSeries(series);
-        }
-        materializer.ensureRange(person, today, date::addDays(today, 364));
-    }
-}
-
 void BM_WholeFrame(benchmark::State& state) {
-    AppHarness h(householdStore);
+    AppHarness h(bench::householdStore);
     h.app().selectPerson(1);
     h.gui().frames(10);  // windows placed, caches warm
-    std::vector<double> frameMs;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        h.gui().frame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["worst_ms"] = frameMs.back();
+    bench::measureFrames(state, h);
     Statement instances(*h.app().db, "SELECT COUNT(*) FROM task_instance");
     instances.step();
     state.counters["instances"] = double(instances.colInt(0));
