@@ -87,7 +87,8 @@ private:
     void run();
     Channels channels() const;
     static bool linked(const Person& person) { return person.telegram_chat_id != -1; }
-    void toTelegram(const Person& to, std::string text, std::string replyMarkup);
+    // keepsItsDay: the daily report, which names its day and so is sent however late.
+    void toTelegram(const Person& to, std::string text, std::string replyMarkup, bool keepsItsDay = false);
 
     void materializeDaily(const Snapshot& pass);
     void sendReminders(const Snapshot& pass);

@@ -68,7 +68,9 @@ TelegramBot::TelegramBot(Db& db, PersonRepository& persons, GroupRepository& gro
       tasks_(tasks),
       finance_(finance),
       timeEntries_(timeEntries),
-      settings_(settings) {}
+      settings_(settings) {
+    outbox.setOpen(false);  // until applyConfig finds the bot switched on
+}
 
 TelegramBot::~TelegramBot() {
     stop();
@@ -82,7 +84,12 @@ void TelegramBot::applyConfig() {
     stop();
     runningEnabled_ = enabled;
     runningToken_ = std::move(token);
-    if (!enabled || runningToken_.empty()) return;
+    const bool switchedOn = enabled && !runningToken_.empty();
+    outbox.setOpen(switchedOn);
+    if (!switchedOn) {
+        unsent_.clear();  // the thread is joined: nothing else touches it now
+        return;
+    }
     stopping_ = false;
     status_ = kStatusConnecting;
     thread_ = std::thread(&TelegramBot::run, this, runningToken_);
@@ -107,6 +114,8 @@ bool TelegramBot::pause(std::chrono::milliseconds length) {
 }
 
 void TelegramBot::run(std::string token) {
+    // stop() raises the flag: a request in flight ends at once instead of being waited out.
+    const CancelScope cancelOnStop(&stopping_);
     // A token that cannot be one is refused without a request, so it never reaches a path.
     if (!validToken(token)) {
         status_ = kStatusInvalidToken;
@@ -170,6 +179,9 @@ void TelegramBot::sendOutbox(const std::string& token) {
     std::vector<OutMessage> queue = std::move(unsent_);
     unsent_.clear();
     for (OutMessage& message : outbox.drain()) queue.push_back(std::move(message));
+    // What waited out a long outage is old news by now; the daily report names its day.
+    const long long now = nowMinute();
+    std::erase_if(queue, [now](const OutMessage& message) { return Outbox::stale(message, now); });
 
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (stopping_) {
