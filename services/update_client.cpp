@@ -19,18 +19,18 @@ constexpr int kCheckTimeoutMs = 15000;
 constexpr int kDownloadTimeoutMs = 120000;
 constexpr const char* kChannel = "free";
 
-// Thrown by the progress callback when the program closes: the transport ends the request.
-struct Cancelled {};
-
 // Clears busy when the worker ends, however it ends.
 struct BusyRelease {
     std::atomic<bool>& busy;
     ~BusyRelease() { busy.store(false); }
 };
 
-std::string fetch(const std::string& url, int timeoutMs, const std::function<void(std::uint64_t)>& progress) {
+// A GET that closing the program (cancel raised) ends at once.
+std::string fetch(const std::string& url, int timeoutMs, const std::function<void(std::uint64_t)>* progress,
+                  const std::atomic<bool>& cancel) {
     const net::UrlParts parts = net::splitUrl(url);
-    return net::request("GET", parts.host, parts.port, parts.path, "", timeoutMs, parts.https, &progress);
+    return net::request("GET", parts.host, parts.port, parts.path, "", timeoutMs, parts.https, progress,
+                        net::Bounds{0, &cancel});
 }
 
 }  // namespace
@@ -97,10 +97,7 @@ void UpdateClient::checkThread() {
     BusyRelease release{busy_};
     std::optional<Offer> manifest;
     try {
-        const std::function<void(std::uint64_t)> cancel = [this](std::uint64_t) {
-            if (stopping_.load()) throw Cancelled{};
-        };
-        manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, cancel));
+        manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
     } catch (...) {
         manifest.reset();  // no readable manifest: the next start checks again
     }
@@ -154,20 +151,16 @@ void UpdateClient::downloadThread() {
     const std::string path = downloadPath(baseDir_, version);
     bool written = false;
     try {
-        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) {
-            receivedBytes_.store(bytes);
-            if (stopping_.load()) throw Cancelled{};
-        };
+        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) { receivedBytes_.store(bytes); };
         // Downloaded code is run: only from an allowed address, whole, and matching its digest.
         const bool usable = versionSafe(version) && downloadUrlAllowed(url);
-        const std::string body = usable ? fetch(url, kDownloadTimeoutMs, progress) : std::string{};
+        const std::string body = usable ? fetch(url, kDownloadTimeoutMs, &progress, stopping_) : std::string{};
         if (stopping_.load()) return;  // closing: nothing written, the state stays
         written = !body.empty() && (sha256.empty() || platform::sha256Hex(body) == sha256) &&
                   platform::makePrivateFolders(baseDir_ + "/data/updates") &&
                   platform::writeFileReplacing(path, body, 0600);
-    } catch (const Cancelled&) {
-        return;
     } catch (...) {
+        if (stopping_.load()) return;  // closing: nothing written, the state stays
         written = false;
     }
     if (!written) {
