@@ -20,6 +20,8 @@ struct ApplyBatch {
     std::string name;                 // the template's name when it was applied
     std::string date;                 // the start date; "" for the moved record
     std::vector<long long> series;    // the series it created, in item order
+
+    bool operator==(const ApplyBatch&) const = default;
 };
 
 // The history keeps the newest applications only.
