@@ -182,7 +182,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
     list->AddText(ImVec2(x + kColTime, y + 9), u32(palette::kText), time.c_str());
 
     // The title, cut at the category column, and its marks behind it.
-    const ImVec4 clip(x + kColTitle, y, categoryX - 8, y + kRowHeight);
+    const ImVec4 clip(x + kColTitle - 4, y, categoryX - 8, y + kRowHeight);  // room for a left bearing
     list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kColTitle, y + 9), u32(palette::kText),
                   item.title.c_str(), item.title.c_str() + item.title.size(), 0, &clip);
     const float titleEnd = x + kColTitle + ImGui::CalcTextSize(item.title.c_str()).x;

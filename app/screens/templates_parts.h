@@ -18,7 +18,8 @@ namespace tplui {
 
 TemplatesScreenState& state(App& app);
 
-void drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates);
+// True when it stored a template (new or imported), which the list read before it lacks.
+bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates);
 void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth,
                      const std::vector<Template>& templates);
 void drawApplyDialog(App& app);

@@ -69,15 +69,16 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
     s.loadedId = -1;
 }
 
-void createTemplate(App& app) {
+bool createTemplate(App& app) {
     Template fresh;
     fresh.name = tplsvc::freeName(*app.templates, tr(kNewTemplate));  // "New template (2)" when taken
     selectTemplate(state(app), app.templates->create(fresh, {}));
+    return true;
 }
 
-void importTemplate(App& app) {
+bool importTemplate(App& app) {
     const std::string path = ui::openFileDialog(tr(kImport), kImportFilter, kImportExtension);
-    if (path.empty()) return;
+    if (path.empty()) return false;
     std::optional<long long> id;
     try {
         const std::string text = ui::readSmallFile(path, kMaxTemplateFileBytes).value_or(std::string());
@@ -88,11 +89,12 @@ void importTemplate(App& app) {
     const std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
     if (!stored) {
         ui::toasts::push(tr(kImportFailed), "", false, 0);
-        return;
+        return false;
     }
     const int count = static_cast<int>(app.templates->items(*id).size());
     ui::toasts::push(trf(kImported, stored->name), trf(kImportedBody, tpltext::itemsWord(count)), true, 0);
     selectTemplate(state(app), *id);
+    return true;
 }
 
 void drawBuiltinBadge(ImDrawList* list, ImVec2 row) {
@@ -134,7 +136,7 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
 
 }  // namespace
 
-void drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates) {
+bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates) {
     TemplatesScreenState& s = state(app);
     const ImVec2 panel(windowPos.x + kListX, windowPos.y + kPanelTop);
     panelBox(ImGui::GetWindowDrawList(), panel, kListWidth, height);
@@ -154,9 +156,11 @@ void drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
     ImGui::PopStyleColor(3);
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + height - kButtonsFromBottom));
-    if (greenButton((std::string("+ ") + tr(kNewTemplate)).c_str(), kNewButton)) createTemplate(app);
+    bool stored = false;
+    if (greenButton((std::string("+ ") + tr(kNewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(kImport)).c_str(), kImportButton)) importTemplate(app);
+    if (ImGui::Button((std::string("⭱ ") + tr(kImport)).c_str(), kImportButton)) stored = importTemplate(app);
+    return stored;
 }
 
 }  // namespace tplui
@@ -170,10 +174,11 @@ void drawTemplatesScreen(App& app) {
     ImGui::TextUnformatted(tr(kTitle));
     if (theme::fontSemibold) ImGui::PopFont();
 
-    const std::vector<Template> templates = app.templates->all();
+    std::vector<Template> templates = app.templates->all();
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight() - kPanelTop - kPanelBottomGap;
-    drawListPanel(app, windowPos, height, templates);
+    // The editor shows a template just made at once, not the first one for a frame.
+    if (drawListPanel(app, windowPos, height, templates)) templates = app.templates->all();
     drawEditorPanel(app, windowPos, height, ImGui::GetWindowWidth(), templates);
 
     drawApplyDialog(app);
