@@ -9,6 +9,7 @@ namespace palette {
 // Surfaces, darkest first.
 inline constexpr std::uint32_t kWindowBg = 0x1F2128;   // the content area, input frames
 inline constexpr std::uint32_t kBarBg = 0x22242C;      // rail and status bar
+inline constexpr std::uint32_t kRowStripe = 0x24262E;  // every other row of a table in a card
 inline constexpr std::uint32_t kPanelBg = 0x262933;    // top bar, cards, menus
 inline constexpr std::uint32_t kPopupBg = 0x2B2E38;
 inline constexpr std::uint32_t kControlBg = 0x2C2F3A;  // buttons, unselected toggles
