@@ -14,13 +14,13 @@ constexpr unsigned kAcceptBelow = 256 / kLinkCodeAlphabet.size() * kLinkCodeAlph
 
 std::string linkCodeFrom(const RandomFill& fill) {
     std::string code;
-    std::array<unsigned char, 16> bytes{};
+    std::array<unsigned char, kLinkCodeLength> bytes{};
+    // Each read asks for as many bytes as characters are missing; a refused byte costs one more.
     while (code.size() < kLinkCodeLength) {
-        fill(bytes.data(), bytes.size());
-        for (unsigned char byte : bytes) {
-            if (byte >= kAcceptBelow) continue;
-            code += kLinkCodeAlphabet[byte % kLinkCodeAlphabet.size()];
-            if (code.size() == kLinkCodeLength) break;
+        const std::size_t missing = kLinkCodeLength - code.size();
+        fill(bytes.data(), missing);
+        for (std::size_t i = 0; i < missing; ++i) {
+            if (bytes[i] < kAcceptBelow) code += kLinkCodeAlphabet[bytes[i] % kLinkCodeAlphabet.size()];
         }
     }
     return code;
