@@ -37,9 +37,9 @@ protected:
     }
 
     // The texts of the profile list's rows in the last frame, in drawing order.
-    std::vector<std::string> listTexts() const {
+    std::vector<std::string> listTexts() {
         std::vector<std::string> out;
-        for (const DrawnText& t : harness_.gui().texts()) {
+        for (const DrawnText& t : gui().texts()) {
             if (t.window.rfind(kList, 0) == 0) out.push_back(t.text);
         }
         return out;
