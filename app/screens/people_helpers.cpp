@@ -1,4 +1,8 @@
 // The small helpers the pieces of the profiles screen share.
+#include <cstdlib>
+
+#include <imgui_internal.h>
+
 #include "app/app.h"
 #include "app/profile_name.h"
 #include "app/screens/people_parts.h"
@@ -78,8 +82,12 @@ std::string deepLink(const std::string& botUsername, const std::string& code) {
 
 int nameLenCb(ImGuiInputTextCallbackData* data) {
     if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+        // A typed character replaces the selection, so a full field whose text is selected
+        // still takes a new name.
         const auto* buffer = static_cast<const char*>(data->UserData);
-        return widgets::editedFieldText(buffer).size() >= kMaxProfileNameChars ? 1 : 0;
+        const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
+        const std::size_t selected = state ? std::abs(state->Stb.select_end - state->Stb.select_start) : 0;
+        return widgets::editedFieldText(buffer).size() - selected >= kMaxProfileNameChars ? 1 : 0;
     }
     if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
         const int keep = prefixBytes(data->Buf, data->BufTextLen, kMaxProfileNameChars);
