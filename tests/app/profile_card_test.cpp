@@ -64,6 +64,7 @@ protected:
     }
 
     long long anna = 0;
+    CountingDevice gpu;  // outlives the destructor's setDevice(nullptr), which frees with it
 };
 
 TEST_F(ProfileCard, RenameStopsAtTwentyFourCharactersTypedOrPastedAndSaveTrims) {
@@ -109,7 +110,6 @@ TEST_F(ProfileCard, SaveIgnoresBlankAndEmptyNamesAndALongStoredNameLoadsWhole) {
 }
 
 TEST_F(ProfileCard, LinkMakesACodeForFifteenMinutesAndOpensTheDialogWithoutQrWhenNoBotName) {
-    CountingDevice gpu;
     ui::qr::setDevice(&gpu.device);
     const std::string code = pressLink();
     ASSERT_EQ(code.size(), 6u);
@@ -129,7 +129,6 @@ TEST_F(ProfileCard, LinkMakesACodeForFifteenMinutesAndOpensTheDialogWithoutQrWhe
 }
 
 TEST_F(ProfileCard, TheQrCodeOfTheDeepLinkShowsOnceTheBotsNameIsStored) {
-    CountingDevice gpu;
     ui::qr::setDevice(&gpu.device);
     app().settings->set("telegram_bot_username", "plumtide_home_bot");
     const std::string code = pressLink();
