@@ -20,6 +20,7 @@
 
 #include <imgui.h>
 
+#include "app/screens/people_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -78,6 +79,7 @@ public:
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
     bool showNewPersonModal = false;
+    PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
     long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
     long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
