@@ -20,6 +20,7 @@
 
 #include <imgui.h>
 
+#include "app/screens/planner_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -75,6 +76,7 @@ public:
     long long activePersonId = -1;              // -1 = no profile
     std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
     UiState uiState;
+    PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
     bool showNewPersonModal = false;
