@@ -212,16 +212,19 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
         drawList->AddLine(ImVec2(x + kTitleX, ly), ImVec2(std::min(x + kTitleX + titleWidth, textClip.z), ly),
                           colourU32(look.title), look.strike);
     }
+    // The marks after the title show only where they fit whole before the pills.
     const float sx = x + kTitleX + titleWidth + kAfterTitle;
     float notesX = sx;
     if (instance.status == TaskStatus::in_progress) {
         const std::string since = trf(kRunningSince, planner::startedTime(instance.started_at));
-        drawText(drawList, small, ImVec2(sx, ty + kSmallTextDrop), colourU32(palette::kGreen), since, &textClip);
+        const float sinceWidth = textWidth(small, since);
+        if (sx + sinceWidth <= textClip.z)
+            drawText(drawList, small, ImVec2(sx, ty + kSmallTextDrop), colourU32(palette::kGreen), since);
         // After the running text, however long it is in this language.
-        notesX = sx + std::max(textWidth(regular, "WWWWWW"), textWidth(small, since) + kAfterTitle / 2);
+        notesX = sx + std::max(textWidth(regular, "WWWWWW"), sinceWidth + kAfterTitle / 2);
     }
-    if (!instance.notes.empty())
-        drawText(drawList, small, ImVec2(notesX, ty + kSmallTextDrop), colourU32(palette::kTextFaint), "…", &textClip);
+    if (!instance.notes.empty() && notesX + textWidth(small, "…") <= textClip.z)
+        drawText(drawList, small, ImVec2(notesX, ty + kSmallTextDrop), colourU32(palette::kTextFaint), "…");
 
     if (!right.text.empty())
         drawText(drawList, small, ImVec2(x + width - rightWidth - kRightTextInset, y + kRightTextTop),

@@ -188,7 +188,8 @@ void drawRows(App& app, const std::vector<TaskInstance>& instances, float footer
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kListSideRoom, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const bool visible = ImGui::BeginChild(
-        "##dayrows", planner::atLeastOne(ImVec2(avail.x + 2 * kListSideRoom, avail.y - footerHeight)), false);
+        "##dayrows", planner::atLeastOne(ImVec2(avail.x + 2 * kListSideRoom, avail.y - footerHeight)), false,
+        ImGuiWindowFlags_AlwaysUseWindowPadding);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (visible) {
