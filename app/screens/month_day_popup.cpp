@@ -150,7 +150,7 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
         drawList->AddLine(ImVec2(textX, ly), ImVec2(std::min(textX + textWidth(ImGui::GetFont(), text), textClip.z), ly),
                           colourU32(look.text), 1.0f);
     }
-    const ImVec4 categoryClip(p.x + kCategoryX, p.y, right - kGapBeforeRight, p.y + kRowHeight);
+    const ImVec4 categoryClip(p.x + kCategoryX - kGapBeforeRight / 2, p.y, right - kGapBeforeRight, p.y + kRowHeight);
     drawText(drawList, small, ImVec2(p.x + kCategoryX, p.y + kSmallTop), theme::categoryU32(instance.category),
              widgets::categoryLabel(instance.category), &categoryClip);
 

@@ -90,7 +90,8 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
 
     const CardLook look = cardLook(instance.status);
     ImFont* font = ImGui::GetFont();
-    const ImVec4 clip(p.x + kInset, y, p.x + w - kMarkArea, y + kCardHeight);
+    // From the card's own left edge, so a glyph that reaches left of its pen (▶, W) is not cut.
+    const ImVec4 clip(p.x + 2, y, p.x + w - kMarkArea, y + kCardHeight);
     drawText(drawList, font, ImVec2(p.x + kInset, y + kTextTop), colourU32(look.text), planner::weekCardText(instance),
              &clip);
 
