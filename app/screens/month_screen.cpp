@@ -17,6 +17,7 @@
 #include "app/screens/planner_draw.h"
 #include "core/date.h"
 #include "core/text_format.h"
+#include "store/db.h"
 #include "store/task_repository.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
@@ -155,6 +156,19 @@ void drawHeader(App& app) {
     if (arrowButton("##nextM", "›")) date = planner::firstOfNextMonth(date);
 }
 
+// The grid's aggregates, folded again only when the profile, the range or the store changed.
+const std::map<std::string, planner::DayAgg>& monthDays(App& app, long long personId, const planner::MonthGrid& grid) {
+    MonthDays& cached = app.planner.monthDays;
+    const long long changes = app.db->changeCount();
+    if (cached.personId != personId || cached.start != grid.start || cached.storeChanges != changes) {
+        cached.days = planner::aggregateDays(app.tasks->instancesForRange(personId, grid.start, grid.end));
+        cached.personId = personId;
+        cached.start = grid.start;
+        cached.storeChanges = changes;
+    }
+    return cached.days;
+}
+
 }  // namespace
 
 void drawMonthScreen(App& app) {
@@ -171,8 +185,7 @@ void drawMonthScreen(App& app) {
     const std::string shown = app.uiState.date;
     const planner::MonthGrid grid = planner::monthGridOf(shown);
     app.ensureRangeVisible(grid.start, grid.end);
-    const std::map<std::string, planner::DayAgg> days =
-        planner::aggregateDays(app.tasks->instancesForRange(personId, grid.start, grid.end));
+    const std::map<std::string, planner::DayAgg>& days = monthDays(app, personId, grid);
 
     drawHeader(app);
 

@@ -1,6 +1,8 @@
 // The week screen: the week of the selected date, Monday to Sunday, as seven day columns of the
 // active profile's tasks. A card click opens that day on the day screen; the screen itself
 // changes no task. The week is materialised once per change of week and read every frame.
+#include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -111,8 +113,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
                       colourU32(look.markColour), mark.c_str());
 }
 
-void drawColumn(App& app, long long personId, const std::string& date, const std::vector<TaskInstance>& instances,
-                bool isToday) {
+void drawColumn(App& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -122,8 +123,11 @@ void drawColumn(App& app, long long personId, const std::string& date, const std
     drawList->AddRectFilled(p, ImVec2(p.x + w, p.y + h), colourU32(look.fill), kRounding);
     drawList->AddRect(p, ImVec2(p.x + w, p.y + h), colourU32(look.border), kRounding, 0, look.borderWidth);
 
-    const TaskStats stats = app.tasks->statsForDate(personId, date);
-    const int total = stats.done + stats.inProgress + stats.skipped + stats.postponed + stats.pending;
+    // The counter comes from the day's instances of the week's one query: the same rows that
+    // statsForDate would count, without seven more queries a frame.
+    const int total = int(instances.size());
+    const auto done = std::count_if(instances.begin(), instances.end(),
+                                    [](const TaskInstance& i) { return i.status == TaskStatus::done; });
     const int weekday = date::weekday(date);
     ImFont* semibold = planner::semiboldFont();
     drawText(drawList, semibold, ImVec2(p.x + kInset, p.y + kHeaderTop),
@@ -131,7 +135,7 @@ void drawColumn(App& app, long long personId, const std::string& date, const std
              fmt::format("{} {:02d}", widgets::weekdayShort(weekday), date::dayOf(date)));
     ImFont* small = planner::smallFont();
     if (total > 0) {
-        const std::string counter = fmt::format("{}/{}", stats.done, total);
+        const std::string counter = fmt::format("{}/{}", done, total);
         drawText(drawList, small, ImVec2(p.x + w - kInset - textWidth(small, counter), p.y + kCounterTop),
                  colourU32(look.counter), counter);
     }
@@ -179,7 +183,7 @@ void drawWeekScreen(App& app) {
         ImGui::SetCursorScreenPos(ImVec2(origin.x + kMargin + float(i) * (columnWidth + kGap), origin.y + kTop));
         ImGui::BeginChild("##col", ImVec2(columnWidth, columnHeight), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        drawColumn(app, personId, day, byDate[day], day == today);
+        drawColumn(app, day, byDate[day], day == today);
         ImGui::EndChild();
         ImGui::PopID();
     }

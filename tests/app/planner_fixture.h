@@ -24,8 +24,9 @@
 class PlannerTest : public ::testing::Test {
 protected:
     static constexpr const char* kToday = "2025-03-05";
+    static constexpr const char* kNow = "2025-03-05 10:15:00";
 
-    PlannerTest() : clock_(std::string(kToday) + " 10:15:00") {
+    PlannerTest() : clock_(kNow) {
         app_ = std::make_unique<App>(dir_.path().string());
         setLang(Lang::En);  // the App took the stored language, Russian by default
         app().createPerson("Anna");
