@@ -3,6 +3,8 @@
 // dialog took its place.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/ui_state.h"
 #include "planner_fixture.h"
 
@@ -70,6 +72,15 @@ TEST_F(MonthScreen, TheGridRunsFortyTwoDaysFromTheMondayBeforeTheFirst) {
     text("Breakfast · −350 ₽");  // the first task of the day that plans money
     EXPECT_EQ(text("0/1").colour, kFaint);        // 27 February: dimmed counter
     EXPECT_FALSE(gui().shows("Old rent"));        // and no money line outside the month
+}
+
+TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
+    text("1/6");
+    std::thread bot([this] { app().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
+    bot.join();
+    gui().frame();
+    text("2/6");
+    EXPECT_TRUE(runsIn("1/6").empty());
 }
 
 TEST_F(MonthScreen, TheArrowsStepToTheFirstOfTheNeighbouringMonths) {
