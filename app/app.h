@@ -22,6 +22,7 @@
 
 #include "app/dialogs/task_dialog_state.h"
 #include "app/screens/people_state.h"
+#include "app/screens/planner_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -77,6 +78,7 @@ public:
     long long activePersonId = -1;              // -1 = no profile
     std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
     UiState uiState;
+    PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
     bool showNewPersonModal = false;
