@@ -47,6 +47,11 @@ long long Db::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }
 
+long long Db::changeCount() {
+    Lock guard = lock();
+    return sqlite3_total_changes64(handle_);
+}
+
 void Db::backupTo(const std::string& path) {
     Lock guard = lock();
     sqlite3* dest = nullptr;

@@ -31,6 +31,9 @@ public:
 
     void exec(const std::string& sql);
     long long lastInsertId() const;
+    // Rows inserted, changed or deleted through the connection since it opened, by any thread: a
+    // screen that keeps what it read between frames reads again when this has moved.
+    long long changeCount();
     void backupTo(const std::string& path);
     void migrate();
 
