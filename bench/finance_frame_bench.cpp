@@ -6,10 +6,6 @@
 // median of at most 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
 #include "core/date.h"
 #include "harness/app_harness.h"
 #include "household_store.h"
@@ -86,20 +82,11 @@ BENCHMARK_CAPTURE(BM_FinanceFrame, group_year, View::groupYear)->Unit(benchmark:
 // frame reads the group's month again: the cost of the frame after a change.
 void BM_FinanceFrameAfterAWrite(benchmark::State& state) {
     AppHarness h(householdWithLedger);
-    financeScreen(h, View::groupMonth);
-    std::vector<double> frameMs;
-    for (auto _ : state) {
-        state.PauseTiming();
-        h.app().db->exec("INSERT INTO app_setting(key, value) VALUES('bench_tick', '1') "
-                         "ON CONFLICT(key) DO UPDATE SET value=value+1");
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        h.gui().frame();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(frameMs.begin(), frameMs.end());
-    state.counters["median_ms"] = frameMs[frameMs.size() / 2];
-    state.counters["worst_ms"] = frameMs.back();
+    bench::measureFrames(state, financeScreen(h, View::groupMonth), [&h] {
+        h.app().db->exec(
+            "INSERT INTO app_setting(key, value) VALUES('bench_tick', '1') "
+            "ON CONFLICT(key) DO UPDATE SET value=value+1");
+    });
     reportRows(state, h);
 }
 BENCHMARK(BM_FinanceFrameAfterAWrite)->Unit(benchmark::kMillisecond)->Iterations(300);

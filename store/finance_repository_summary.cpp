@@ -17,7 +17,7 @@ struct RangeQuery {
     RangeQuery(Db& db, const std::vector<long long>& personIds, const std::string& from, const std::string& to,
                const std::string& columns, const std::string& tail)
         : st(db, "SELECT " + columns + " FROM finance_transaction WHERE person_id IN (" +
-                      sqlPlaceholders(personIds.size()) + ") AND date>=? AND date<=? " + tail) {
+                     sqlPlaceholders(personIds.size()) + ") AND date>=? AND date<=? " + tail) {
         const int next = bindIds(st, 1, personIds);
         st.bind(next, from);
         st.bind(next + 1, to);
@@ -70,7 +70,8 @@ FinanceSummary FinanceRepository::summaryForPersonsRange(const std::vector<long 
     {
         RangeQuery members(*db_, personIds, from, to, "person_id, " + checkedSumSql("amount_minor"),
                            "AND kind<>'income' GROUP BY person_id ORDER BY person_id");
-        while (members.st.step()) summary.memberExpense.push_back({members.st.colInt(0), readCheckedSum(members.st, 1)});
+        while (members.st.step())
+            summary.memberExpense.push_back({members.st.colInt(0), readCheckedSum(members.st, 1)});
     }
     return summary;
 }

@@ -13,8 +13,8 @@ constexpr float kOutline = 1;
 
 void panelBox(ImDrawList* drawList, ImVec2 pos, float w, float h) {
     const ImVec2 end(pos.x + w, pos.y + h);
-    drawList->AddRectFilled(pos, end, ImGui::GetColorU32(theme::rgb(palette::kPanelBg)), kRounding);
-    drawList->AddRect(pos, end, ImGui::GetColorU32(theme::rgb(palette::kRule)), kRounding, 0, kOutline);
+    drawList->AddRectFilled(pos, end, theme::rgbU32(palette::kPanelBg), kRounding);
+    drawList->AddRect(pos, end, theme::rgbU32(palette::kRule), kRounding, 0, kOutline);
 }
 
 }  // namespace widgets

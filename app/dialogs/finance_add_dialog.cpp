@@ -41,8 +41,8 @@ constexpr float kRadioGap = 24;
 constexpr float kAmountWidth = 160;
 const ImVec2 kAddSize{160, 30};
 constexpr const char* kAmountHint = "1500";
-constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                    ImGuiWindowFlags_NoSavedSettings;
 
 void caption(Str id) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));

@@ -14,7 +14,7 @@ class App;
 
 // The dialog's form; a default-constructed one is the closed, empty dialog.
 struct FinanceAddForm {
-    bool openRequest = false;  // set by the table's add button, taken by the dialog
+    bool openRequest = false;     // set by the table's add button, taken by the dialog
     std::int32_t kindChoice = 0;  // 0 expense, 1 income (the radio buttons' order)
     std::string categoryKey;      // the chosen money category; "" = none
     char amount[64] = {};

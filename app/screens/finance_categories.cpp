@@ -30,8 +30,6 @@ constexpr float kSeparatorDrop = 4;
 constexpr float kSeparatorRoom = 18;
 constexpr float kEmptyDrop = 8;
 
-ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-
 // Draws the rows of one list while they fit, from the card's row position y on; every row drawn
 // takes the next palette index.
 class RowDrawer {
@@ -52,23 +50,24 @@ public:
 private:
     void row(const FinanceSummary::Label& row, FinanceKind kind, CheckedSum max) {
         const bool expense = kind == FinanceKind::expense;
-        const ImU32 colour = packed(categoryRowColour(row.label, index_++, kind));
+        const ImU32 colour = theme::rgbU32(categoryRowColour(row.label, index_++, kind));
         const float left = card_.x + kRowLeft;
         const float right = card_.x + w_ - kRowLeft;
         const float top = card_.y + y;
         draw_->AddRectFilled(ImVec2(left, top + kSwatchTop), ImVec2(left + kSwatchSize, top + kSwatchTop + kSwatchSize),
                              colour, kSwatchRounding);
-        draw_->AddText(ImVec2(card_.x + kNameLeft, top), packed(palette::kText), row.label.c_str(),
+        draw_->AddText(ImVec2(card_.x + kNameLeft, top), theme::rgbU32(palette::kText), row.label.c_str(),
                        row.label.c_str() + row.label.size());
         const std::string sum = signedMoney(expense ? negated(row.sum) : row.sum);
         const float sumWidth = ImGui::CalcTextSize(sum.c_str(), sum.c_str() + sum.size()).x;
-        draw_->AddText(ImVec2(right - sumWidth, top), packed(expense ? palette::kRed : palette::kIncome), sum.c_str(),
-                       sum.c_str() + sum.size());
-        draw_->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(right, top + kBarBottom), packed(palette::kTrack),
-                             kBarRounding);
+        draw_->AddText(ImVec2(right - sumWidth, top), theme::rgbU32(expense ? palette::kRed : palette::kIncome),
+                       sum.c_str(), sum.c_str() + sum.size());
+        draw_->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(right, top + kBarBottom),
+                             theme::rgbU32(palette::kTrack), kBarRounding);
         const float bar = categoryBarLength(row.sum, max, right - left);
         if (bar > 0)
-            draw_->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(left + bar, top + kBarBottom), colour, kBarRounding);
+            draw_->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(left + bar, top + kBarBottom), colour,
+                                 kBarRounding);
     }
 
     ImDrawList* draw_;
@@ -87,19 +86,20 @@ void drawCategories(const Scope& scope, const widgets::GroupScope& group, const 
     const ImVec2 card(origin.x + x, origin.y + y);
     widgets::panelBox(draw, card, w, h);
     const std::string title = group.ok ? std::string(tr(kGroupTitle)) : trf(kTitle, scope.label);
-    draw->AddText(ImVec2(card.x + kTitleAt.x, card.y + kTitleAt.y), packed(palette::kText), title.c_str(),
+    draw->AddText(ImVec2(card.x + kTitleAt.x, card.y + kTitleAt.y), theme::rgbU32(palette::kText), title.c_str(),
                   title.c_str() + title.size());
 
     RowDrawer rows(draw, card, w, h);
     rows.list(summary.expenseCategories, FinanceKind::expense);
     if (!summary.expenseCategories.empty() && !summary.incomeCategories.empty()) {
         const float line = card.y + rows.y + kSeparatorDrop;
-        draw->AddLine(ImVec2(card.x + kRowLeft, line), ImVec2(card.x + w - kRowLeft, line), packed(palette::kRule));
+        draw->AddLine(ImVec2(card.x + kRowLeft, line), ImVec2(card.x + w - kRowLeft, line),
+                      theme::rgbU32(palette::kRule));
         rows.y += kSeparatorRoom;
     }
     rows.list(summary.incomeCategories, FinanceKind::income);
     if (summary.expenseCategories.empty() && summary.incomeCategories.empty()) {
-        draw->AddText(ImVec2(card.x + kRowLeft, card.y + rows.y + kEmptyDrop), packed(palette::kTextFaint),
+        draw->AddText(ImVec2(card.x + kRowLeft, card.y + rows.y + kEmptyDrop), theme::rgbU32(palette::kTextFaint),
                       tr(kEmpty));
     }
 }

@@ -46,7 +46,6 @@ constexpr float kLabelSize = 11;
 constexpr float kLabelTop = 172;
 const ImVec2 kFootnoteAt{20, 220};
 
-ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
 ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 void drawLegend(ImDrawList* draw, ImVec2 p, float width) {
@@ -62,9 +61,9 @@ void drawLegend(ImDrawList* draw, ImVec2 p, float width) {
     } entries[] = {{lx, palette::kIncome, kIncomeLegend}, {lx2, palette::kRed, kExpenseLegend}};
     for (const auto& entry : entries) {
         draw->AddCircleFilled(ImVec2(p.x + entry.x + kLegendDotRadius, p.y + kLegendDotY), kLegendDotRadius,
-                              packed(entry.colour));
+                              theme::rgbU32(entry.colour));
         draw->AddText(font, kLegendSize, ImVec2(p.x + entry.x + kLegendTextGap, p.y + kLegendTop),
-                      packed(palette::kTextMuted), tr(entry.text));
+                      theme::rgbU32(palette::kTextMuted), tr(entry.text));
     }
 }
 
@@ -99,12 +98,12 @@ void drawBars(ImDrawList* draw, const ChartSeries& series, ImVec2 p, float slot)
         if (day.income != 0) {
             const float hi = barHeight(day.income, series.max, kIncomeFull);
             draw->AddRectFilled(ImVec2(cx - bw - kBarGap, base - hi), ImVec2(cx - kBarGap, base),
-                                packed(palette::kIncome), kBarRounding);
+                                theme::rgbU32(palette::kIncome), kBarRounding);
         }
         if (day.expense != 0) {
             const float he = barHeight(day.expense, series.max, kExpenseFull);
             draw->AddRectFilled(ImVec2(cx + kBarGap, base), ImVec2(cx + bw + kBarGap, base + he),
-                                packed(palette::kRed), kBarRounding);
+                                theme::rgbU32(palette::kRed), kBarRounding);
         }
     }
 }
@@ -121,7 +120,7 @@ void drawDayLabels(ImDrawList* draw, const Scope& scope, int dayCount, ImVec2 p,
             std::snprintf(text, sizeof text, "%02d", date::dayOf(date));
         const float cx = p.x + kPlotLeft + (float(i) + 0.5f) * slot;
         const float half = font->CalcTextSizeA(kLabelSize, FLT_MAX, 0, text).x / 2;
-        draw->AddText(font, kLabelSize, ImVec2(cx - half, p.y + kLabelTop), packed(palette::kTextFaint), text);
+        draw->AddText(font, kLabelSize, ImVec2(cx - half, p.y + kLabelTop), theme::rgbU32(palette::kTextFaint), text);
     }
 }
 
@@ -133,21 +132,21 @@ void drawDailyChart(const Scope& scope, const ChartSeries& series, bool group, f
     const ImVec2 origin = ImGui::GetWindowPos();
     const ImVec2 p(origin.x + kChartAt.x, origin.y + kChartAt.y);
     widgets::panelBox(draw, p, width, kHeight);
-    draw->AddText(ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), packed(palette::kText), tr(kTitle));
+    draw->AddText(ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), theme::rgbU32(palette::kText), tr(kTitle));
     drawLegend(draw, p, width);
 
     const float plotWidth = width - kPlotLeft - kPlotRightMargin;
     if (plotWidth >= 1) {
         draw->AddLine(ImVec2(p.x + kPlotLeft, p.y + kBaseline), ImVec2(p.x + kPlotLeft + plotWidth, p.y + kBaseline),
-                      packed(palette::kRule));
+                      theme::rgbU32(palette::kRule));
         const float slot = plotWidth / float(series.dayCount);
         hoverZone(scope, series, p, plotWidth);
         drawBars(draw, series, p, slot);
         drawDayLabels(draw, scope, series.dayCount, p, slot, plotWidth);
     }
     ImFont* font = smallFont();
-    draw->AddText(font, font->FontSize, ImVec2(p.x + kFootnoteAt.x, p.y + kFootnoteAt.y), packed(palette::kTextFaint),
-                  tr(group ? kGroupFootnote : kFootnote));
+    draw->AddText(font, font->FontSize, ImVec2(p.x + kFootnoteAt.x, p.y + kFootnoteAt.y),
+                  theme::rgbU32(palette::kTextFaint), tr(group ? kGroupFootnote : kFootnote));
 }
 
 }  // namespace ui::finance

@@ -77,8 +77,7 @@ CheckedSum balance(CheckedSum income, CheckedSum expense) {
 
 std::string signedMoney(CheckedSum value) { return value ? widgets::formatMoney(*value, true) : kNoNumber; }
 
-ChartSeries chartSeries(const std::string& from, const std::string& to,
-                        const std::vector<FinanceSummary::Day>& days) {
+ChartSeries chartSeries(const std::string& from, const std::string& to, const std::vector<FinanceSummary::Day>& days) {
     ChartSeries series;
     series.dayCount = std::max(1, date::diffDays(from, to) + 1);
     for (const FinanceSummary::Day& day : days) {

@@ -56,8 +56,7 @@ struct ChartSeries {
     long long max = 1;           // the largest day sum of either kind, at least 1; both kinds share it
 };
 
-ChartSeries chartSeries(const std::string& from, const std::string& to,
-                        const std::vector<FinanceSummary::Day>& days);
+ChartSeries chartSeries(const std::string& from, const std::string& to, const std::vector<FinanceSummary::Day>& days);
 // A bar's width in a slot: 0.36 of it, held to 1.5 .. 10 pixels.
 float barWidth(float slotWidth);
 // The period's days between two labels: about one label per 38 pixels, at least 1.

@@ -55,8 +55,6 @@ constexpr float kTableTop = 426;
 constexpr float kTableRightMargin = 16;
 constexpr float kTableBottomMargin = 14;
 
-ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-
 void drawPeriodSwitch(UiState& ui, float segX) {
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1);
     for (int i = 0; i < 2; ++i) {
@@ -81,7 +79,7 @@ void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, 
     const ImVec2 origin = ImGui::GetWindowPos();
     ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y),
-                  packed(palette::kText), tr(kTitle));
+                  theme::rgbU32(palette::kText), tr(kTitle));
     const float titleW = ImGui::CalcTextSize(tr(kTitle)).x;
 
     const std::string subtitle = group.ok ? widgets::grpSubtitle(group.name, int(group.memberIds.size()), scope.label)
@@ -91,7 +89,7 @@ void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, 
     const float room = scope.range ? segX - kPickerGap - pickerW : segX;
     const float subtitleX = titleW + kSubtitleGap;
     if (room >= subtitleX + ImGui::CalcTextSize(subtitle.c_str()).x + kSubtitleRoom) {
-        draw->AddText(ImVec2(origin.x + subtitleX, origin.y + kSubtitleTop), packed(palette::kTextMuted),
+        draw->AddText(ImVec2(origin.x + subtitleX, origin.y + kSubtitleTop), theme::rgbU32(palette::kTextMuted),
                       subtitle.c_str(), subtitle.c_str() + subtitle.size());
     }
     if (scope.range) {
@@ -120,11 +118,11 @@ void drawTotals(const FinanceSummary& summary, float leftW) {
     for (int i = 0; i < 3; ++i) {
         const ImVec2 at(origin.x + kMargin + float(i) * (cw + kColumnGap), origin.y + kCardsTop);
         widgets::panelBox(draw, at, cw, kTotalsHeight);
-        draw->AddText(ImVec2(at.x + kTotalsLabelAt.x, at.y + kTotalsLabelAt.y), packed(palette::kTextMuted),
+        draw->AddText(ImVec2(at.x + kTotalsLabelAt.x, at.y + kTotalsLabelAt.y), theme::rgbU32(palette::kTextMuted),
                       tr(cards[i].label));
         const std::string value = finance::signedMoney(cards[i].value);
         draw->AddText(semibold, semibold->FontSize, ImVec2(at.x + kTotalsValueAt.x, at.y + kTotalsValueAt.y),
-                      packed(cards[i].colour), value.c_str(), value.c_str() + value.size());
+                      theme::rgbU32(cards[i].colour), value.c_str(), value.c_str() + value.size());
     }
 }
 
@@ -135,8 +133,8 @@ void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& gr
         return;
     }
     finance::drawCategories(scope, group, summary, xr, kCardsTop, kRightColumnWidth, kGroupCategoriesHeight);
-    widgets::membersCard(app, "##memf", kMembersTitle, finance::memberRows(group.memberIds, summary.memberExpense),
-                         xr, kMembersTop, kRightColumnWidth, kMembersHeight);
+    widgets::membersCard(app, "##memf", kMembersTitle, finance::memberRows(group.memberIds, summary.memberExpense), xr,
+                         kMembersTop, kRightColumnWidth, kMembersHeight);
 }
 
 }  // namespace

@@ -92,15 +92,10 @@ struct Columns {
 constexpr Columns kProfileColumns{0.46f, 0.6f, 0, 0.735f, 0.825f};
 constexpr Columns kGroupColumns{0.43f, 0.54f, 0.64f, 0.756f, 0.828f};
 
-ImU32 packed(std::uint32_t rgb, float alpha = 1) {
-    ImVec4 colour = theme::rgb(rgb);
-    colour.w = alpha;
-    return ImGui::GetColorU32(colour);
-}
 ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 void text(ImDrawList* draw, ImVec2 at, std::uint32_t colour, const std::string& value) {
-    draw->AddText(at, packed(colour), value.c_str(), value.c_str() + value.size());
+    draw->AddText(at, theme::rgbU32(colour), value.c_str(), value.c_str() + value.size());
 }
 void rightAligned(ImDrawList* draw, float right, float top, std::uint32_t colour, const std::string& value) {
     const float width = ImGui::CalcTextSize(value.c_str(), value.c_str() + value.size()).x;
@@ -118,7 +113,7 @@ void drawTitle(ImDrawList* draw, ImVec2 p, const Scope& scope, bool group) {
     ImFont* font = smallFont();
     draw->AddText(font, font->FontSize,
                   ImVec2(p.x + kTitleAt.x + titleW + kSubtitleGap, p.y + kTitleAt.y + kSubtitleDrop),
-                  packed(palette::kTextFaint), tr(group ? kGroupSubtitle : kSubtitle));
+                  theme::rgbU32(palette::kTextFaint), tr(group ? kGroupSubtitle : kSubtitle));
 }
 
 bool drawAddButton(ImVec2 p, float w) {
@@ -138,7 +133,7 @@ void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& column
     ImFont* font = smallFont();
     const float top = p.y + kHeaderTop;
     const auto label = [&](float x, Str id) {
-        draw->AddText(font, kHeaderSize, ImVec2(x, top), packed(palette::kTextFaint), tr(id));
+        draw->AddText(font, kHeaderSize, ImVec2(x, top), theme::rgbU32(palette::kTextFaint), tr(id));
     };
     const auto rightLabel = [&](float right, Str id) {
         label(right - font->CalcTextSizeA(kHeaderSize, FLT_MAX, 0, tr(id)).x, id);
@@ -151,7 +146,7 @@ void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& column
     rightLabel(p.x + columns.planRight * w, kPlanHeader);
     rightLabel(p.x + columns.actualRight * w, kActualHeader);
     draw->AddLine(ImVec2(p.x + kSideMargin, p.y + kHeaderRule), ImVec2(p.x + w - kSideMargin, p.y + kHeaderRule),
-                  packed(palette::kRule));
+                  theme::rgbU32(palette::kRule));
 }
 
 void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
@@ -161,9 +156,9 @@ void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
     const std::uint32_t fill = fromTask ? palette::kSeriesBlue : palette::kTextMuted;
     const std::uint32_t ink = fromTask ? palette::kSeriesBlueLight : palette::kTextMuted;
     const ImVec2 at(x, top + kPillTop);
-    draw->AddRectFilled(at, ImVec2(at.x + width + kPillPadding, at.y + kPillHeight), packed(fill, kPillAlpha),
+    draw->AddRectFilled(at, ImVec2(at.x + width + kPillPadding, at.y + kPillHeight), theme::rgbU32(fill, kPillAlpha),
                         kPillRounding);
-    draw->AddText(font, kPillSize, ImVec2(at.x + kPillTextLeft, at.y + kPillTextDrop), packed(ink), label);
+    draw->AddText(font, kPillSize, ImVec2(at.x + kPillTextLeft, at.y + kPillTextDrop), theme::rgbU32(ink), label);
 }
 
 void drawAdjustedPill(ImDrawList* draw, float x, float top) {
@@ -172,8 +167,8 @@ void drawAdjustedPill(ImDrawList* draw, float x, float top) {
     const float width = font->CalcTextSizeA(kAdjustedSize, FLT_MAX, 0, label).x;
     const ImVec2 at(x + kAdjustedGap, top + kPillTop);
     draw->AddRectFilled(at, ImVec2(at.x + width + kAdjustedPadding, top + kAdjustedBottom),
-                        packed(palette::kAmber, kPillAlpha), kPillRounding);
-    draw->AddText(font, kAdjustedSize, ImVec2(at.x + kAdjustedTextLeft, top + kTextTop), packed(palette::kAmber),
+                        theme::rgbU32(palette::kAmber, kPillAlpha), kPillRounding);
+    draw->AddText(font, kAdjustedSize, ImVec2(at.x + kAdjustedTextLeft, top + kTextTop), theme::rgbU32(palette::kAmber),
                   label);
 }
 
@@ -187,7 +182,8 @@ bool drawRow(App& app, ImDrawList* draw, const FinanceTransaction& operation, fl
     char day[8];
     std::snprintf(day, sizeof day, "%02d.%02d", date::dayOf(operation.date) % 100, date::monthOf(operation.date) % 100);
     text(draw, ImVec2(L + kDateLeft, textTop), palette::kTextMuted, day);
-    text(draw, ImVec2(L + kTextLeft, textTop), palette::kText, operation.note.empty() ? operation.category : operation.note);
+    text(draw, ImVec2(L + kTextLeft, textTop), palette::kText,
+         operation.note.empty() ? operation.category : operation.note);
     text(draw, ImVec2(L + columns.category * W, textTop), kindColour, operation.category);
     drawSourcePill(draw, L + columns.source * W, top, operation.instance_id != 0);
     if (group) {
@@ -219,7 +215,7 @@ bool drawRow(App& app, ImDrawList* draw, const FinanceTransaction& operation, fl
         ImGui::PopID();
     }
     draw->AddLine(ImVec2(L + kSideMargin, top + kRowHeight), ImVec2(L + W - kSideMargin, top + kRowHeight),
-                  packed(palette::kRuleFaint));
+                  theme::rgbU32(palette::kRuleFaint));
     return pressed;
 }
 
@@ -240,7 +236,7 @@ long long drawRows(App& app, const std::vector<FinanceTransaction>& operations, 
         const float W = ImGui::GetWindowWidth();
         const float scroll = ImGui::GetScrollY();
         if (operations.empty()) {
-            draw->AddText(ImVec2(L + kEmptyAt.x, region.y - scroll + kEmptyAt.y), packed(palette::kTextFaint),
+            draw->AddText(ImVec2(L + kEmptyAt.x, region.y - scroll + kEmptyAt.y), theme::rgbU32(palette::kTextFaint),
                           tr(kEmpty));
         }
         const RowWindow rows = visibleRows(scroll, ImGui::GetWindowHeight(), kRowHeight, int(operations.size()));
@@ -272,8 +268,8 @@ void drawTable(App& app, const std::vector<FinanceTransaction>& operations, cons
     const long long pendingDelete = drawRows(app, operations, ImVec2(p.x, p.y + kRowsTop),
                                              ImVec2(std::max(w, 1.f), std::max(h - kRowsRoom, 1.f)), columns, group);
     ImFont* font = smallFont();
-    draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise), packed(palette::kTextFaint),
-                  tr(kFootnote));
+    draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise),
+                  theme::rgbU32(palette::kTextFaint), tr(kFootnote));
     if (pendingDelete != 0) {
         app.finance->remove(pendingDelete);
         ui::toasts::push(tr(kDeleted), "", true, 0);

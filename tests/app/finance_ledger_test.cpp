@@ -4,6 +4,7 @@
 #include "app/screens/finance_ledger.h"
 #include "store/db.h"
 #include "store/person_repository.h"
+#include "support/finance_rows.h"
 #include "support/temp_db.h"
 
 namespace {
@@ -14,13 +15,7 @@ using ui::finance::refreshLedger;
 class FinanceLedgerTest : public TempDbTest {
 protected:
     void add(long long person, long long amount, const std::string& date) {
-        FinanceTransaction t;
-        t.person_id = person;
-        t.kind = FinanceKind::expense;
-        t.amount_minor = amount;
-        t.date = date;
-        t.category = "Food";
-        finance.add(t);
+        finance.add(manualOperation(person, FinanceKind::expense, amount, date));
     }
     const Ledger& refresh(const std::vector<long long>& ids, const std::string& from = "2025-03-01",
                           const std::string& to = "2025-03-31") {

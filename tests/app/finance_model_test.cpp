@@ -71,7 +71,8 @@ TEST(FinanceScope, MonthOfTheSelectedDayOrTheFreePeriodWrittenBack) {
 
 TEST(FinanceMoneyTexts, WithoutTheRoubleSignAndNoNumberBeyond64Bits) {
     const std::pair<long long, const char*> noRub[] = {
-        {123450, "+1 234,50"}, {-80000, "\u2212800"}, {0, "+0"}, {5, "+0,05"}, {LLONG_MIN, "\u221292 233 720 368 547 758,08"},
+        {123450, "+1 234,50"}, {-80000, "\u2212800"}, {0, "+0"}, {5, "+0,05"},
+        {LLONG_MIN, "\u221292 233 720 368 547 758,08"},
     };
     for (const auto& [minor, text] : noRub) EXPECT_EQ(moneyNoRub(minor), text) << minor;
 

@@ -3,6 +3,7 @@
 // with amounts and a deleted category; the personal and the group scope, deleting and adding.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include <imgui_internal.h>
@@ -15,6 +16,7 @@
 #include "store/materializer.h"
 #include "store/task_repository.h"
 #include "store/time_entry_repository.h"
+#include "support/finance_rows.h"
 #include "support/profiles_and_tasks.h"
 #include "support/task_store_fixture.h"
 #include "ui/app_frame_fixture.h"
@@ -69,15 +71,7 @@ protected:
 
     void add(long long person, FinanceKind kind, long long amount, const std::string& date, const std::string& label,
              const std::string& note = "") {
-        FinanceTransaction t;
-        t.person_id = person;
-        t.kind = kind;
-        t.amount_minor = amount;
-        t.date = date;
-        t.category = label;
-        t.note = note;
-        t.created_via = "gui";
-        app().finance->add(t);
+        app().finance->add(manualOperation(person, kind, amount, date, label, note));
     }
 
     // A one-time task of today with a planned amount, completed with the actual one.
@@ -295,6 +289,35 @@ TEST_F(FinanceScreenTest, AWriteFromElsewhereShowsInTheNextFrame) {
     gui().frame();
     EXPECT_EQ(cardValue(0), "+1 042 ₽");
     EXPECT_EQ(count("Подарок"), 3);  // its row's text and category, and its category row
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FinanceScreenTest, ASumBeyond64BitsShowsNoNumberAndTheFrameGoesOn) {
+    add(anna, FinanceKind::expense, LLONG_MAX / 2 + 1, "2025-03-10", "Огромное");
+    add(anna, FinanceKind::expense, LLONG_MAX / 2 + 1, "2025-03-11", "Огромное");
+    gui().frames(2);
+    EXPECT_EQ(cardValue(0), "+1 000 ₽");
+    EXPECT_EQ(cardValue(1), "\u2014");
+    EXPECT_EQ(cardValue(2), "\u2014");
+    EXPECT_TRUE(probe::findIn(gui(), "Огромное", kContent));  // its category row, ranked first
+    EXPECT_EQ(count("молоко"), 1);                             // and the table as before
+}
+
+// A window far smaller than the program allows: every card has less than no room, and nothing
+// may fail (a zero-size item ends the program in this library).
+TEST(FinanceScreenSmall, DrawsInAWindowWithNoRoomForItsCards) {
+    ScopedLang lang(Lang::En);
+    TestClock clock("2025-03-05 10:15");
+    AppHarness h({}, ImVec2(120, 90));
+    h.app().createPerson("Анна");
+    h.app().finance->add(manualOperation(h.app().activePersonId, FinanceKind::expense, 500, "2025-03-05"));
+    h.app().uiState.screen = kScreenFinance;
+    h.app().uiState.finPeriod = 1;
+    h.gui().frames(3);
+    EXPECT_EQ(h.app().uiState.finFrom, "2025-03-03");
 }
 
 }  // namespace

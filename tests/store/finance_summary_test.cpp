@@ -6,6 +6,7 @@
 #include "store/db.h"
 #include "store/finance_repository.h"
 #include "store/person_repository.h"
+#include "support/finance_rows.h"
 #include "support/temp_db.h"
 
 using Label = FinanceSummary::Label;
@@ -31,13 +32,7 @@ class FinanceSummaryTest : public TempDbTest {
 protected:
     void add(long long person, FinanceKind kind, long long amount, const std::string& date,
              const std::string& category = "Food") {
-        FinanceTransaction t;
-        t.person_id = person;
-        t.kind = kind;
-        t.amount_minor = amount;
-        t.date = date;
-        t.category = category;
-        finance.add(t);
+        finance.add(manualOperation(person, kind, amount, date, category));
     }
     void addRawKind(const std::string& word, long long amount, const std::string& date) {
         Statement st(db(), "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
@@ -48,7 +43,9 @@ protected:
         st.bind(4, date);
         st.exec();
     }
-    FinanceSummary summary(const std::vector<long long>& ids) { return finance.summaryForPersonsRange(ids, kFrom, kTo); }
+    FinanceSummary summary(const std::vector<long long>& ids) {
+        return finance.summaryForPersonsRange(ids, kFrom, kTo);
+    }
 
     static inline const std::string kFrom = "2024-05-01";
     static inline const std::string kTo = "2024-05-31";
