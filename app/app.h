@@ -21,6 +21,7 @@
 #include <imgui.h>
 
 #include "app/dialogs/task_dialog_state.h"
+#include "app/screens/finance_state.h"
 #include "app/screens/people_state.h"
 #include "app/screens/planner_state.h"
 #include "app/ui_state.h"
@@ -81,6 +82,7 @@ public:
     PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
+    FinanceScreenState financeScreen;
     bool showNewPersonModal = false;
     PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer

@@ -37,5 +37,14 @@ inline constexpr std::uint32_t kIncome = 0x69C46F;      // positive money
 inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failures
 inline constexpr std::uint32_t kRedDeep = 0x463230;
 inline constexpr std::uint32_t kRedLight = 0xE8B6B6;
+inline constexpr std::uint32_t kAmber = 0xE0A458;       // notable values, the "adjusted" mark
+
+// Series of charts and category lists.
+inline constexpr std::uint32_t kSeriesBlue = 0x5E93D9;
+inline constexpr std::uint32_t kSeriesBlueLight = 0x7DA8DE;
+inline constexpr std::uint32_t kSeriesViolet = 0xA478D9;
+inline constexpr std::uint32_t kSeriesGrey = 0x8A919E;
+inline constexpr std::uint32_t kSeriesMint = 0x5ED9A4;
+inline constexpr std::uint32_t kSeriesTeal = 0x4FB8B8;
 
 }  // namespace palette
