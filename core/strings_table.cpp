@@ -828,6 +828,8 @@ constexpr StrRow kTable[] = {
           "Restart and update"},
     {426, "не удалось загрузить обновление — повторить?",
           "failed to download the update — retry?"},
+    {490, "На рабочем столе",
+          "On the desktop"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

@@ -34,4 +34,11 @@ inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failu
 inline constexpr std::uint32_t kRedDeep = 0x463230;
 inline constexpr std::uint32_t kRedLight = 0xE8B6B6;
 
+// The twelve colours a task or money category can be given; the built-in categories' colours
+// are among them.
+inline constexpr std::uint32_t kCategorySwatches[12] = {
+    0x5E93D9, 0x7E97D9, 0xA478D9, 0xC76FD9, 0xD9689E, 0xD96868,
+    0xE08A58, 0xE0A458, 0xD9C05E, 0x69C46F, 0x5EC4A4, 0x8A919E,
+};
+
 }  // namespace palette
