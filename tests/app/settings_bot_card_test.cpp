@@ -200,9 +200,8 @@ TEST_F(BotCard, SwitchingOffWithTheSwitchStopsTheBot) {
     EXPECT_EQ(statusText(), "bot disabled");
 }
 
-// Needs the transport's cancellation: until stop() can cancel a request in flight, it waits the
-// request out (up to its time-out).
-TEST_F(BotCard, DISABLED_SwitchingOffWhileTheRequestHangsReturnsWithin100Ms) {
+// Stopping the bot cancels its request in flight, so the window never waits for the network.
+TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithin100Ms) {
     api_.setDefaultReply("getMe", FakeReply::stall());  // never answers while the test runs
     switchOnWithToken();
     gui().frame();
