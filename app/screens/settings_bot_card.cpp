@@ -61,12 +61,6 @@ constexpr float kStepNumberTop = 3;
 const ImVec2 kStepTextAt{46, 2};
 constexpr float kStepWrapMargin = 16;
 
-void greenButtonColours() {
-    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kGreenDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kGreenDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kGreen));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kGreenLight));
-}
 
 void drawSwitch(App& app, ImVec2 p) {
     bool on = app.settings->getInt(kEnabledKey, 0) != 0;
@@ -78,10 +72,7 @@ void drawSwitch(App& app, ImVec2 p) {
 
 void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     if (!g.tokenLoaded) {
-        const std::string stored = app.settings->get(kTokenKey, "");
-        const std::size_t length = std::min(stored.size(), sizeof g.token - 1);
-        std::memcpy(g.token, stored.data(), length);
-        g.token[length] = '\0';
+        copyInto(g.token, app.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
     textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(kTokenCaption), palette::kTextMuted, smallFont());
@@ -97,9 +88,9 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
 
     // Nothing is sent: the bot checks the token itself when it starts.
     ImGui::SetCursorScreenPos(ImVec2(p.x + kTestAt.x, p.y + kTestAt.y));
-    greenButtonColours();
+    pushGreenButton();
     const bool test = ImGui::Button(tr(kTest), kButtonSize);
-    ImGui::PopStyleColor(4);
+    ImGui::PopStyleColor(kButtonColours);
     if (test) {
         const bool empty = g.token[0] == '\0';
         toasts::push(tr(empty ? kEnterToken : kTokenSaved), "", !empty, 0);

@@ -27,6 +27,21 @@ ImFont* titleFont() { return theme::fontSemibold ? theme::fontSemibold : ImGui::
 
 ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
+namespace {
+
+void pushButtonColours(std::uint32_t fill, std::uint32_t pressed, std::uint32_t text) {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(fill));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(pressed));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(text));
+}
+
+}  // namespace
+
+void pushGreenButton() { pushButtonColours(palette::kGreenDeep, palette::kGreen, palette::kGreenLight); }
+
+void pushRedButton() { pushButtonColours(palette::kRedDeep, palette::kRed, palette::kRedLight); }
+
 void textAt(ImVec2 pos, const char* text, std::uint32_t colour, ImFont* font) {
     ImGui::SetCursorScreenPos(pos);
     if (font) ImGui::PushFont(font);

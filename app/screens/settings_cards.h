@@ -6,8 +6,11 @@
 // Positions are screen coordinates; every card draws into the current window (the page's
 // scrolling child). GUI thread only.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include <imgui.h>
 
@@ -28,6 +31,19 @@ ImFont* titleFont();
 ImFont* smallFont();
 // Text at a screen position in a colour (0xRRGGBB), in font (null: the current one).
 void textAt(ImVec2 pos, const char* text, std::uint32_t colour, ImFont* font = nullptr);
+// The button colours of a positive (green) or destructive (red) action: fill, hover, pressed
+// and text, four style colours to pop after the button.
+void pushGreenButton();
+void pushRedButton();
+inline constexpr int kButtonColours = 4;
+
+// Copies text into an edit buffer, cut to what the buffer holds before its terminating NUL.
+template <std::size_t N>
+void copyInto(char (&buffer)[N], const std::string& text) {
+    const std::size_t length = std::min(text.size(), N - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
 
 // --- Cards ---------------------------------------------------------------------------------
 

@@ -202,19 +202,7 @@ std::optional<std::uint32_t> swatch(std::uint32_t colour) {
     return palettePopup(colour);
 }
 
-void greenButtonColours() {
-    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kGreenDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kGreenDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kGreen));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kGreenLight));
-}
 
-void redButtonColours() {
-    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kRedDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kRedDeep));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kRed));
-    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRedLight));
-}
 
 // The rename field of a user category: a blank name or the stored one puts the stored name
 // back; anything else is stored trimmed, and the field keeps the text as typed.
@@ -297,7 +285,7 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     std::uint32_t& colour = g.*kind.newColor;
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(std::min(cardWidth - kNewNameReserve, kMaxNameWidth));
-    ImGui::InputTextWithHint(kind.newNameId, tr(kNewCategory), name, sizeof g.newCatName);
+    ImGui::InputTextWithHint(kind.newNameId, tr(kNewCategory), name, sizeof(g.*kind.newName));
 
     ImGui::SameLine(0, kAddRowGap);
     ImGui::PushID(kind.newSwatchScope);
@@ -307,9 +295,9 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     ImGui::SameLine(0, kAddRowGap);
     const std::string trimmed = su::trim(name);
     ImGui::BeginDisabled(trimmed.empty());
-    greenButtonColours();
+    pushGreenButton();
     const bool add = ImGui::Button(tr(kAdd), ImVec2(kAddWidth, 0));
-    ImGui::PopStyleColor(4);
+    ImGui::PopStyleColor(kButtonColours);
     ImGui::EndDisabled();
     if (!add) return;
     kind.create(app, trimmed, colour);
@@ -359,9 +347,9 @@ void drawDeleteDialog(App& app, const CategoryKind& kind) {
     ImGui::TextUnformatted(trf(kind.dialogText, dialog.delLabel).c_str());
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
-    redButtonColours();
+    pushRedButton();
     const bool remove = ImGui::Button(tr(kDelete), kDeleteButton);
-    ImGui::PopStyleColor(4);
+    ImGui::PopStyleColor(kButtonColours);
     if (remove) {
         kind.remove(app, dialog.delKey);
         (g.*kind.nameBufs).erase(dialog.delKey);

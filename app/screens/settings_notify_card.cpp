@@ -69,10 +69,7 @@ void loadOnce(App& app, SettingsScreenState& g) {
         g.leadLoaded = true;
     }
     if (!g.reportLoaded) {
-        const std::string stored = app.settings->get(kReportKey, kDefaultReport);
-        const std::size_t length = std::min(stored.size(), sizeof g.reportTime - 1);
-        std::memcpy(g.reportTime, stored.data(), length);
-        g.reportTime[length] = '\0';
+        copyInto(g.reportTime, app.settings->get(kReportKey, kDefaultReport));
         g.reportLoaded = true;
     }
 }
