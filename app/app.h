@@ -24,6 +24,7 @@
 #include "app/screens/finance_state.h"
 #include "app/screens/people_state.h"
 #include "app/screens/planner_state.h"
+#include "app/screens/settings_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -95,6 +96,7 @@ public:
     std::string groupFrom, groupTo;
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
+    SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
 
     // --- Profiles and materialisation ---------------------------------------------------------
     // Good until the next refreshPeople or createPerson, which replace the whole list.

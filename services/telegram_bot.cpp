@@ -107,6 +107,8 @@ bool TelegramBot::pause(std::chrono::milliseconds length) {
 }
 
 void TelegramBot::run(std::string token) {
+    // stop() raises the flag: a request in flight ends at once instead of being waited out.
+    const CancelScope cancelOnStop(&stopping_);
     // A token that cannot be one is refused without a request, so it never reaches a path.
     if (!validToken(token)) {
         status_ = kStatusInvalidToken;

@@ -75,7 +75,7 @@ public:
     // Keeps the references and starts nothing; every one of them must outlive the bot.
     TelegramBot(Db& db, PersonRepository& persons, GroupRepository& groups, TaskRepository& tasks,
                 FinanceRepository& finance, TimeEntryRepository& timeEntries, SettingsRepository& settings);
-    // Stops and joins the thread (a request in flight is waited out); the status becomes off.
+    // Stops and joins the thread (a request in flight is cancelled); the status becomes off.
     ~TelegramBot();
     TelegramBot(const TelegramBot&) = delete;
     TelegramBot& operator=(const TelegramBot&) = delete;
@@ -84,7 +84,8 @@ public:
     // telegram_enabled and telegram_bot_token. Does nothing while they are unchanged, so a
     // thread that ended on a refused token stays ended until one of them changes.
     void applyConfig();
-    // The destructor's stop: asks the thread to end, wakes its pause and joins it.
+    // The destructor's stop: asks the thread to end, cancels its request in flight, wakes its
+    // pause and joins it; takes a few tens of milliseconds whatever the network does.
     void stop();
 
     int status() const { return status_.load(); }

@@ -47,4 +47,11 @@ inline constexpr std::uint32_t kSeriesGrey = 0x8A919E;
 inline constexpr std::uint32_t kSeriesMint = 0x5ED9A4;
 inline constexpr std::uint32_t kSeriesTeal = 0x4FB8B8;
 
+// The twelve colours a task or money category can be given; the built-in categories' colours
+// are among them.
+inline constexpr std::uint32_t kCategorySwatches[12] = {
+    0x5E93D9, 0x7E97D9, 0xA478D9, 0xC76FD9, 0xD9689E, 0xD96868,
+    0xE08A58, 0xE0A458, 0xD9C05E, 0x69C46F, 0x5EC4A4, 0x8A919E,
+};
+
 }  // namespace palette

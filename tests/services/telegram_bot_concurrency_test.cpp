@@ -206,7 +206,7 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
         std::this_thread::sleep_for(100ms);
         api.releaseStalls();
     });
-    configure(false, kToken);  // waits for the poll in flight
+    configure(false, kToken);  // cancels the poll in flight
     release.get();
     EXPECT_EQ(bot.status(), bot::kStatusOff);
     EXPECT_EQ(methods().back(), "getUpdates");
@@ -216,6 +216,39 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
     ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
     ASSERT_TRUE(api.waitForRequests("getUpdates", 4));
     EXPECT_EQ(api.requestsFor("answerCallbackQuery").size(), 1u);
+}
+
+// Whatever the network does, stopping cancels the request in flight instead of waiting it out:
+// the token check, a poll or a message that stalls, or drips a byte every few seconds.
+TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
+    const auto dripping = FakeReply::drip(R"({"ok":true,"result":[]})", 1, 5s);
+    const std::vector<std::pair<std::string, FakeReply>> cases = {
+        {"getMe", FakeReply::stall()},
+        {"getMe", FakeReply::drip(R"({"ok":true,"result":{"id":1}})", 1, 5s)},
+        {"getUpdates", FakeReply::stall()},
+        {"getUpdates", dripping},
+        {"sendMessage", FakeReply::stallMidBody(R"({"ok":true,"result":{"message_id":1}})", 3)},
+    };
+    for (const auto& [method, reply] : cases) {
+        SCOPED_TRACE(method);
+        api.clearRequests();
+        api.setDefaultReply(method, reply);
+        if (method == "sendMessage") bot.outbox.push({kChat, "reminder", ""});
+        configure(true, kToken);
+        ASSERT_TRUE(api.waitForRequests(method, 1));
+        std::this_thread::sleep_for(50ms);  // well inside the exchange
+
+        const auto started = std::chrono::steady_clock::now();
+        configure(false, kToken);
+        const auto took = std::chrono::steady_clock::now() - started;
+        std::cout << "[ stop ] " << method << " in flight: "
+                  << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us\n";
+        EXPECT_LT(took, 1000ms);  // generous: a loaded machine, not a speed check
+        EXPECT_EQ(bot.status(), bot::kStatusOff);
+        api.releaseStalls();
+        api.setDefaultReply(method, method == "getUpdates" ? FakeReply::ok(nlohmann::json::array())
+                                                            : FakeReply::ok({{"id", 1}, {"message_id", 1}}));
+    }
 }
 
 TEST_F(TelegramBotThreadTest, ARestartNeverHandlesAnUpdateTwice) {
