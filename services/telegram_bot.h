@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -98,6 +99,9 @@ public:
     ThreadSafeQueue<GuiEvent> events;
     // Read by each thread start; set before applyConfig.
     Timing timing;
+    // Called from the bot thread after each handled update and each change of status, so the
+    // window shows them at once; set before applyConfig. Must be callable from any thread.
+    std::function<void()> wakeWindow;
 
     // --- Update handling (bot thread; tests call it directly) -------------------------------
     // One poll and the handling of its updates. offset is the next update id to fetch; it only
@@ -176,6 +180,7 @@ private:
 
     // telegram_bot.cpp
     void run(std::string token);
+    void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
     void sendOutbox(const std::string& token);
     bool pause(std::chrono::milliseconds length);  // false when a stop request ended it

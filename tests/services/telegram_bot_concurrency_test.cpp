@@ -138,14 +138,64 @@ TEST_F(TelegramBotThreadTest, APollRefusedWithUnauthorizedEndsTheThread) {
 }
 
 TEST_F(TelegramBotThreadTest, TheOutboxGoesOutInOrderBeforeTheFirstPoll) {
-    for (const char* text : {"one", "two", "three"}) bot.outbox.push({kChat, text, ""});
+    // Queued while the token check is still out.
+    api.queueReply("getMe", FakeReply::stall(FakeReply::ok({{"id", 1}, {"username", "family_bot"}})));
     configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getMe", 1));
+    for (const char* text : {"one", "two", "three"}) bot.outbox.push({kChat, text, ""});
+    api.releaseStalls();
     ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
     const std::vector<std::string> sent = methods();
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
               (std::vector<std::string>{"getMe", "sendMessage", "sendMessage", "sendMessage", "getUpdates"}));
     EXPECT_EQ(sentTexts(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// Switching the bot on later never floods a chat with what happened while it was off.
+TEST_F(TelegramBotThreadTest, NothingIsQueuedWhileTheBotIsSwitchedOff) {
+    const std::vector<std::pair<bool, std::string>> offStates = {{false, kToken}, {true, ""}};
+    for (const auto& [enabled, token] : offStates) {
+        configure(enabled, token);
+        bot.outbox.push({kChat, "while off", ""});
+    }
+    // Queued while on but still unsent when switched off: gone too.
+    api.setDefaultReply("getUpdates", FakeReply::dropConnection());
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusRetrying));
+    bot.outbox.push({kChat, "unsent when switched off", ""});
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
+    configure(false, kToken);
+    bot.outbox.push({kChat, "while off again", ""});
+
+    api.setDefaultReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    configure(true, kToken);
+    bot.outbox.push({kChat, "after", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 1));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+    EXPECT_EQ(sentTexts(), std::vector<std::string>{"after"});
+}
+
+// After an outage, a reminder that waited more than an hour is old news; the daily report,
+// which names its day, still goes out.
+TEST_F(TelegramBotThreadTest, MessagesOlderThanAnHourAreDroppedExceptTheDailyReport) {
+    api.setDefaultReply("getUpdates", FakeReply::dropConnection());
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusRetrying));
+    bot.outbox.push({kChat, "reminder 10:45", ""});
+    bot.outbox.push({kChat, "report of 2024-03-01", "", true});
+    clock.advanceMinutes(30);
+    bot.outbox.push({kChat, "reminder 11:15", ""});
+    clock.advanceMinutes(30);
+    bot.outbox.push({kChat, "reminder 11:45", ""});
+    clock.advanceMinutes(1);  // the first reminder is 61 minutes old, the second 31
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+
+    api.setDefaultReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 3));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+    EXPECT_EQ(sentTexts(),
+              (std::vector<std::string>{"report of 2024-03-01", "reminder 11:15", "reminder 11:45"}));
 }
 
 TEST_F(TelegramBotThreadTest, MessagesPushedFromOtherThreadsWhileItRunsGoOutOnceInOrder) {
@@ -233,8 +283,8 @@ TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
         SCOPED_TRACE(method);
         api.clearRequests();
         api.setDefaultReply(method, reply);
-        if (method == "sendMessage") bot.outbox.push({kChat, "reminder", ""});
         configure(true, kToken);
+        if (method == "sendMessage") bot.outbox.push({kChat, "reminder", ""});
         ASSERT_TRUE(api.waitForRequests(method, 1));
         std::this_thread::sleep_for(50ms);  // well inside the exchange
 
