@@ -71,6 +71,9 @@ void App::start() {
     bot = std::make_unique<bot::TelegramBot>(*db, *persons, *groups, *tasks, *finance, *timeEntries, *settings);
     scheduler->outbox = &bot->outbox;
     scheduler->activePerson = &activePersonShared;
+    // The window rests while nothing changes; these threads' changes wake it.
+    scheduler->wakeWindow = platform::wakeWindow;
+    bot->wakeWindow = platform::wakeWindow;
     bot->applyConfig();
     scheduler->start();
     updates = std::make_unique<upd::UpdateClient>(*settings, programFolder);

@@ -17,6 +17,11 @@
 
 #include <imgui.h>
 
+#include "app/dialogs/task_dialog_state.h"
+#include "app/screens/finance_state.h"
+#include "app/screens/people_state.h"
+#include "app/screens/planner_state.h"
+#include "app/screens/settings_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -76,12 +81,16 @@ public:
     long long activePersonId = -1;              // -1 = no profile
     std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
     UiState uiState;
+    PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
+    FinanceScreenState financeScreen;
     bool showNewPersonModal = false;
+    PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
     long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
     long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
+    TaskDialogsState taskDialogs;               // what those two dialogs keep between frames
     long long rangePersonId = -1;               // the last window of ensureRangeVisible
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible
@@ -89,6 +98,7 @@ public:
     std::string programFolder;                  // the folder of the program file (tests: their own)
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
+    SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
 
     // --- Profiles and materialisation ---------------------------------------------------------
     // Good until the next refreshPeople or createPerson, which replace the whole list.

@@ -39,10 +39,10 @@ public:
     std::vector<OutMessage> drain() { return queue_.drain(); }
 
     // Closed while the bot is switched off (the bot sets it from its configuration); a closed
-    // outbox also forgets what it held.
+    // outbox forgets what it held, and so does one opening again (a push that raced the close).
     void setOpen(bool open) {
-        open_ = open;
-        if (!open) queue_.drain();
+        const bool wasOpen = open_.exchange(open);
+        if (!open || !wasOpen) queue_.drain();
     }
 
     static bool stale(const OutMessage& message, long long nowMinute) {

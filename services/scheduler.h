@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,8 @@ public:
     bot::Outbox* outbox = nullptr;
     // The window's active profile (-1 = none); null: no desktop notices to watchers.
     const std::atomic<long long>* activePerson = nullptr;
+    // Called from the scheduler thread after each pass; must be callable from any thread.
+    std::function<void()> wakeWindow;
     // The pause after each pass; only tests shorten it.
     std::chrono::milliseconds period = kPassPeriod;
 

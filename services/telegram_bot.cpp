@@ -108,6 +108,10 @@ void TelegramBot::stop() {
     status_ = kStatusOff;
 }
 
+void TelegramBot::setStatus(int status) {
+    if (status_.exchange(status) != status && wakeWindow) wakeWindow();
+}
+
 bool TelegramBot::pause(std::chrono::milliseconds length) {
     std::unique_lock lock(waitMutex_);
     return !waitCv_.wait_for(lock, length, [this] { return stopping_.load(); });
@@ -118,7 +122,7 @@ void TelegramBot::run(std::string token) {
     const CancelScope cancelOnStop(&stopping_);
     // A token that cannot be one is refused without a request, so it never reaches a path.
     if (!validToken(token)) {
-        status_ = kStatusInvalidToken;
+        setStatus(kStatusInvalidToken);
         return;
     }
     if (!checkToken(token)) return;
@@ -136,14 +140,14 @@ void TelegramBot::run(std::string token) {
         try {
             processUpdates(token, offset);
             online_ = true;
-            status_ = kStatusConnected;
+            setStatus(kStatusConnected);
         } catch (const std::exception& e) {
             if (isHttpStatus(e, 401)) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return;
             }
             online_ = false;
-            status_ = kStatusRetrying;
+            setStatus(kStatusRetrying);
         }
         if (!pause(timing.pollPause)) return;
     }
@@ -154,22 +158,22 @@ bool TelegramBot::checkToken(const std::string& token) {
         try {
             const nlohmann::json reply = nlohmann::json::parse(getMe(token));
             if (!isTrue(reply, "ok")) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return false;
             }
             const nlohmann::json& result = reply.at("result");
             if (!result.is_object()) throw std::runtime_error("getMe: no result object");
             settings_.set("telegram_bot_username", result.value("username", std::string()));
-            status_ = kStatusConnected;
+            setStatus(kStatusConnected);
             return true;
         } catch (const std::exception& e) {
             if (stopping_) return false;
             // The service answers an unknown token with 401, a malformed one with 404.
             if (isHttpStatus(e, 401) || isHttpStatus(e, 404)) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return false;
             }
-            status_ = kStatusRetrying;
+            setStatus(kStatusRetrying);
             if (!pause(timing.retryPause)) return false;
         }
     }
@@ -224,6 +228,8 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
         } catch (const std::exception&) {
             // This update is lost; the next one follows.
         }
+        // What the update changed (a task, a link, a notice) shows in the window's next frame.
+        if (wakeWindow) wakeWindow();
     }
     if (offset != before) saveOffset(token, offset);
 }

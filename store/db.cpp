@@ -74,6 +74,11 @@ long long Db::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }
 
+long long Db::changeCount() {
+    const Lock held = lock();
+    return sqlite3_total_changes64(handle_);
+}
+
 void Db::backupTo(const std::string& path) {
     Lock guard = lock();
     makeDatabaseFilePrivate(path);

@@ -31,6 +31,9 @@ public:
 
     void exec(const std::string& sql);
     long long lastInsertId() const;
+    // Rows written through this connection since it opened, by every thread (they all share it).
+    // A reader that folds many rows can keep its result for as long as this stays the same.
+    long long changeCount();
     void backupTo(const std::string& path);
     void migrate();
 

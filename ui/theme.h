@@ -36,6 +36,8 @@ void applyStyle();
 
 // 0xRRGGBB to an opaque colour; bits above 23 are ignored.
 ImVec4 rgb(std::uint32_t color);
+// rgb with the given opacity, packed for draw-list calls with the style's global alpha.
+ImU32 rgbU32(std::uint32_t color, float alpha = 1);
 // The colour of a task category key: the cached category's stored colour, else the built-in
 // colour of the key, else #8A919E.
 ImVec4 categoryColor(const std::string& key);
