@@ -77,6 +77,7 @@ void App::start() {
     bot->applyConfig();
     scheduler->start();
     updates = std::make_unique<upd::UpdateClient>(*settings, programFolder);
+    updates->wakeWindow = platform::wakeWindow;
 }
 
 // The threads end first: the update client (its request in flight is cancelled), the scheduler

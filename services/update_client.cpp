@@ -19,10 +19,14 @@ constexpr int kCheckTimeoutMs = 15000;
 constexpr int kDownloadTimeoutMs = 120000;
 constexpr const char* kChannel = "free";
 
-// Clears busy when the worker ends, however it ends.
-struct BusyRelease {
+// Clears busy when the worker ends, however it ends, and wakes the window to show the result.
+struct WorkerEnd {
     std::atomic<bool>& busy;
-    ~BusyRelease() { busy.store(false); }
+    const std::function<void()>& wakeWindow;
+    ~WorkerEnd() {
+        busy.store(false);
+        if (wakeWindow) wakeWindow();
+    }
 };
 
 // A GET that closing the program (cancel raised) ends at once.
@@ -94,7 +98,7 @@ void UpdateClient::storeResult(const Offer* offer) {
 }
 
 void UpdateClient::checkThread() {
-    BusyRelease release{busy_};
+    WorkerEnd end{busy_, wakeWindow};
     std::optional<Offer> manifest;
     try {
         manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
@@ -140,7 +144,7 @@ void UpdateClient::startDownload() {
 }
 
 void UpdateClient::downloadThread() {
-    BusyRelease release{busy_};
+    WorkerEnd end{busy_, wakeWindow};
     std::string url, version, sha256;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -151,7 +155,10 @@ void UpdateClient::downloadThread() {
     const std::string path = downloadPath(baseDir_, version);
     bool written = false;
     try {
-        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) { receivedBytes_.store(bytes); };
+        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) {
+            receivedBytes_.store(bytes);
+            if (wakeWindow) wakeWindow();
+        };
         // Downloaded code is run: only from an allowed address, whole, and matching its digest.
         const bool usable = versionSafe(version) && downloadUrlAllowed(url);
         const std::string body = usable ? fetch(url, kDownloadTimeoutMs, &progress, stopping_) : std::string{};

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +43,10 @@ public:
     void startDownload();
     // Starts the updater for a ready download; true when it runs (the caller then quits).
     bool launchUpdaterAndQuit();
+
+    // Called on the worker thread after it changed the state, so a resting window draws it
+    // at once. Set before the first maybeCheck.
+    std::function<void()> wakeWindow;
 
 private:
     void startWorker(void (UpdateClient::*work)());

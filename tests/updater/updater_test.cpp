@@ -42,9 +42,10 @@ int exitCodeOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runUpdater(std::vector<std::string> args) {
-    args.insert(args.begin(), PLUMTIDE_UPDATER_PATH);
-    return exitCodeOf(spawn(args));
+int runUpdater(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{std::string(PLUMTIDE_UPDATER_PATH)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return exitCodeOf(spawn(argv));
 }
 
 std::string read(const fs::path& path) {
