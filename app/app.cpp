@@ -9,6 +9,7 @@
 #include "platform/gui_window.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
+#include "services/update_client.h"
 #include "store/category_cache.h"
 #include "store/category_repository.h"
 #include "store/db.h"
@@ -34,7 +35,7 @@ constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0x
 
 }  // namespace
 
-App::App(const std::string& programFolder) {
+App::App(const std::string& programFolder) : programFolder(programFolder) {
     uiState.date = date::today();
     uiState.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
     dbPath = prepareDatabasePath(programFolder);
@@ -75,12 +76,15 @@ void App::start() {
     bot->wakeWindow = platform::wakeWindow;
     bot->applyConfig();
     scheduler->start();
+    updates = std::make_unique<upd::UpdateClient>(*settings, programFolder);
+    updates->wakeWindow = platform::wakeWindow;
 }
 
-// The threads end first: the scheduler (it reads activePersonShared, a later member, and pushes
-// into the bot's outbox), then the bot; the rest goes in reverse order of the members, the
+// The threads end first: the update client (its request in flight is cancelled), the scheduler
+// (it reads activePersonShared, a later member, and pushes into the bot's outbox), then the bot; the rest goes in reverse order of the members, the
 // connection last.
 App::~App() {
+    updates.reset();
     scheduler.reset();
     bot.reset();
 }
@@ -166,4 +170,10 @@ void App::reloadCategories() { catcache::reload(*categories); }
 
 void App::reloadFinCategories() { fincatcache::reload(*finCategories); }
 
-void App::applyUpdateAndQuit() { ui::toasts::push(tr(Str{426}), "", false, 0); }
+void App::applyUpdateAndQuit() {
+    if (updates && updates->launchUpdaterAndQuit()) {
+        platform::requestQuit();
+        return;
+    }
+    ui::toasts::push(tr(Str{426}), "", false, 0);
+}

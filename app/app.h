@@ -8,9 +8,6 @@
 // GUI thread only, with two exceptions: the scheduler reads activePersonShared, and botStatus()
 // reads the bot's atomic status. The destructor touches neither the GUI nor the renderer, so
 // App may outlive both.
-//
-// There is no update client yet: the frame makes no update check and applyUpdateAndQuit can
-// only report that no update is ready.
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +44,9 @@ class TelegramBot;
 namespace sched {
 class Scheduler;
 }
+namespace upd {
+class UpdateClient;
+}
 
 class App {
 public:
@@ -74,6 +74,7 @@ public:
     std::unique_ptr<Materializer> materializer;
     std::unique_ptr<bot::TelegramBot> bot;
     std::unique_ptr<sched::Scheduler> scheduler;
+    std::unique_ptr<upd::UpdateClient> updates;  // made last at start-up, destroyed first
 
     // --- State the screens share ------------------------------------------------------------
     std::vector<Person> personList;             // ascending id; see people()
@@ -94,6 +95,7 @@ public:
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible
     std::string groupFrom, groupTo;
+    std::string programFolder;                  // the folder of the program file (tests: their own)
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
     SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
@@ -126,8 +128,8 @@ public:
     bool remindersOn() const;  // the setting notify_gui
     void reloadCategories();
     void reloadFinCategories();
-    // Hands over to the updater when a downloaded update is ready; with none (there is no
-    // update client yet) a red toast says the update could not be loaded.
+    // Hands over to the updater when a downloaded update is ready and asks the window to close;
+    // when the updater cannot be started, a red toast says so and the offer stays.
     void applyUpdateAndQuit();
 
     // --- The frame (frame.cpp) and its parts ----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/strings.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
+#include "services/update_client.h"
 #include "store/settings_repository.h"
 #include "ui/frame_layout.h"
 #include "app/screens.h"
@@ -82,6 +83,7 @@ void App::drawFrame() {
         drawFatal(fatalError);
         return;
     }
+    if (updates) updates->maybeCheck();
     drawTopBar();
     drawRail();
     drawContent();

@@ -5,6 +5,8 @@
 #include "app/app.h"
 #include "ui/bar_window.h"
 #include "app/status_line.h"
+#include "app/update_indicator.h"
+#include "services/update_client.h"
 #include "core/strings.h"
 #include "core/text_format.h"
 #include "store/time_entry_repository.h"
@@ -48,7 +50,12 @@ void App::drawStatusBar() {
             rightEdge -= width + kGapBetweenRightItems;
         }
     }
-    // The update indicator (update_indicator.h) takes the rest of the right side once the
-    // program has an update client to read its state from.
+    if (updates) {
+        switch (drawUpdateIndicator(updates->info(), rightEdge, textY)) {
+            case UpdateAction::startDownload: updates->startDownload(); break;
+            case UpdateAction::restart: applyUpdateAndQuit(); break;
+            case UpdateAction::none: break;
+        }
+    }
     endBarWindow();
 }

@@ -3,18 +3,11 @@
 // offer of a newer version, the download's progress, the retry after a failed download and the
 // restart into a downloaded update.
 
-#include <cstdint>
 #include <string>
 
-// The update client's state as the indicator reads it.
-struct UpdateInfo {
-    bool available = false;          // a newer version with a download address is known
-    std::string version;             // its version text
-    bool downloading = false;
-    std::uint64_t receivedBytes = 0;
-    bool ready = false;              // downloaded and written
-    bool downloadFailed = false;     // the last download failed
-};
+#include "services/update_info.h"
+
+using upd::UpdateInfo;
 
 enum class UpdateAction { none, startDownload, restart };
 

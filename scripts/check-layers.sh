@@ -4,9 +4,10 @@
 #   store    → store, core
 #   domain   → domain, store, core
 #   platform → platform
-#   services → services, domain, store, core, platform (net_* only)
+#   services → services, domain, store, core, platform (net_* and proc_* only)
 #   ui       → ui, domain, store, core, platform (gui_* only)
 #   app      → everything above
+#   updater  → updater alone (it links nothing of the program)
 # Prints each include that breaks the rule as "file:line: folder may not include …" and exits 1.
 #
 # Usage: scripts/check-layers.sh [project root, default the one above this script]
@@ -22,22 +23,23 @@ allowed() {  # allowed FOLDER INCLUDED_PATH
     domain) [[ $target == domain || $target == store || $target == core ]] ;;
     platform) [[ $target == platform ]] ;;
     services) [[ $target == services || $target == domain || $target == store || $target == core ||
-                 $to == platform/net_* ]] ;;
+                 $to == platform/net_* || $to == platform/proc_* ]] ;;
     ui) [[ $target == ui || $target == domain || $target == store || $target == core || $to == platform/gui_* ]] ;;
     app) [[ $target == app || $target == ui || $target == services || $target == domain || $target == store ||
             $target == core || $target == platform ]] ;;
+    updater) [[ $target == updater ]] ;;
     *) return 0 ;;
   esac
 }
 
 status=0
-for folder in core store domain platform services ui app; do
+for folder in core store domain platform services ui app updater; do
   [[ -d $folder ]] || continue
   while IFS=: read -r file line text; do
     included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
     [[ $included == */* ]] || continue
     case ${included%%/*} in
-      core | store | domain | platform | services | ui | app) ;;
+      core | store | domain | platform | services | ui | app | updater) ;;
       *) continue ;;  # a library's own header, such as backends/…
     esac
     if ! allowed "$folder" "$included"; then

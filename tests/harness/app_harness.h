@@ -3,6 +3,7 @@
 // data/plumtide.db in it, never the user's), with a headless GUI drawing its frames the way the
 // program's loop does. The GUI context exists before the App, as in the program.
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ public:
     explicit AppHarness(const std::function<void(const std::string& programFolder)>& prepare = {},
                         ImVec2 displaySize = GuiHarness::kDefaultDisplay)
         : gui_(std::make_unique<GuiHarness>([this] { frame_(); }, displaySize)) {
+        // The App's daily update check asks this machine, never the internet: a closed port
+        // unless the test points it at a site of its own.
+        ::setenv("PLUMTIDE_SITE_URL", "http://127.0.0.1:9", 0);
         if (prepare) prepare(folder());
         app_ = std::make_unique<App>(folder());
         frame_ = appFrame(*app_);

@@ -29,7 +29,7 @@ reset_tree() {
   write core/date.h '#pragma once' '#include <string>'
   write store/db.cpp '#include "store/db.h"' '#include "core/date.h"'
   write domain/actions.cpp '#include "store/db.h"' '#include "core/date.h"'
-  write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"'
+  write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"' '#include "platform/proc_files.h"'
   write ui/theme.cpp '#include "store/db.h"' '#include "platform/gui_fonts.h"' '#include "backends/imgui_impl_glfw.h"'
   write app/app.cpp '#include "ui/theme.h"' '#include "services/bot.h"' '#include "platform/gui_window.h"'
 }
@@ -47,6 +47,7 @@ cases=(
   'ui/curl.cpp|#include "platform/net_curl.h"|ui/curl.cpp:2: ui/ may not include "platform/net_curl.h"'
   'services/draw.cpp|#include "ui/theme.h"|services/draw.cpp:2: services/ may not include "ui/theme.h"'
   'services/win.cpp|#include "platform/gui_window.h"|services/win.cpp:2: services/ may not include "platform/gui_window.h"'
+  'updater/main.cpp|#include "core/date.h"|updater/main.cpp:2: updater/ may not include "core/date.h"'
   'platform/x.h|  #  include "core/date.h"|platform/x.h:2: platform/ may not include "core/date.h"'
 )
 for row in "${cases[@]}"; do

@@ -12,6 +12,8 @@ set -uo pipefail
 program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The daily update check asks a closed port of this machine, never the internet.
+export PLUMTIDE_SITE_URL=http://127.0.0.1:9
 # Leaks inside the GL driver and the X libraries are not the program's; the tests check its own.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 

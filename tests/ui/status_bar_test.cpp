@@ -72,6 +72,18 @@ TEST_F(StatusBar, WithoutProfilesThereIsNoTimer) {
 
 // --- Update indicator --------------------------------------------------------------------------
 
+// Version 2.1.0 offered, in the given state of its download.
+UpdateInfo offered(bool downloading, std::uint64_t receivedBytes, bool ready, bool downloadFailed) {
+    UpdateInfo info;
+    info.available = true;
+    info.version = "2.1.0";
+    info.downloading = downloading;
+    info.receivedBytes = receivedBytes;
+    info.ready = ready;
+    info.downloadFailed = downloadFailed;
+    return info;
+}
+
 TEST(UpdateIndicatorView, TheFirstMatchingStateDecides) {
     ScopedLang lang(Lang::En);
     UpdateInfo info;
@@ -79,7 +91,7 @@ TEST(UpdateIndicatorView, TheFirstMatchingStateDecides) {
     info.ready = true;  // nothing without a known version
     EXPECT_FALSE(updateIndicatorView(info).shown);
 
-    info = UpdateInfo{true, "2.1.0", false, 0, false, false};
+    info = offered(false, 0, false, false);
     UpdateIndicatorView view = updateIndicatorView(info);
     EXPECT_EQ(view.text, "version 2.1.0 is available");
     EXPECT_EQ(view.onClick, UpdateAction::startDownload);
@@ -141,11 +153,11 @@ TEST_F(UpdateIndicator, EachStateShowsItsTextAndAClickAsksForItsAction) {
         ImU32 colour;
         UpdateAction onClick;
     } states[] = {
-        {{true, "2.1.0", false, 0, false, false}, "version 2.1.0 is available", kOfferColour, UpdateAction::startDownload},
-        {{true, "2.1.0", true, 1048576, false, false}, "downloading… 1024 KB", kText, UpdateAction::none},
-        {{true, "2.1.0", false, 0, false, true}, "failed to download the update — retry?", IM_COL32(217, 126, 126, 255),
+        {offered(false, 0, false, false), "version 2.1.0 is available", kOfferColour, UpdateAction::startDownload},
+        {offered(true, 1048576, false, false), "downloading… 1024 KB", kText, UpdateAction::none},
+        {offered(false, 0, false, true), "failed to download the update — retry?", IM_COL32(217, 126, 126, 255),
          UpdateAction::startDownload},
-        {{true, "2.1.0", false, 0, true, false}, "Restart and update", kOfferColour, UpdateAction::restart},
+        {offered(false, 0, true, false), "Restart and update", kOfferColour, UpdateAction::restart},
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.text);
@@ -161,7 +173,7 @@ TEST_F(UpdateIndicator, EachStateShowsItsTextAndAClickAsksForItsAction) {
 }
 
 TEST_F(UpdateIndicator, TheButtonEndsAtTheRightEdgeAndLightsUpUnderTheMouse) {
-    info_ = UpdateInfo{true, "2.1.0", false, 0, false, false};
+    info_ = offered(false, 0, false, false);
     const DrawnText* offer = shown("version 2.1.0 is available");
     ASSERT_NE(offer, nullptr) << gui_.dump();
     EXPECT_NEAR(offer->pos.x + offer->width, 1280 - 16 - 4 - 4, 1);

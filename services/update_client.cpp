@@ -1,0 +1,194 @@
+#include "services/update_client.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "core/date.h"
+#include "platform/net_sha256.h"
+#include "platform/proc_files.h"
+#include "services/https_client.h"
+#include "services/updater_handover.h"
+#include "store/settings_repository.h"
+
+namespace upd {
+namespace {
+
+constexpr const char* kBuiltinSiteUrl = "https://updates.plumtide.org";
+constexpr int kCheckTimeoutMs = 15000;
+constexpr int kDownloadTimeoutMs = 120000;
+constexpr const char* kChannel = "free";
+
+// Clears busy when the worker ends, however it ends, and wakes the window to show the result.
+struct WorkerEnd {
+    std::atomic<bool>& busy;
+    const std::function<void()>& wakeWindow;
+    ~WorkerEnd() {
+        busy.store(false);
+        if (wakeWindow) wakeWindow();
+    }
+};
+
+// A GET that closing the program (cancel raised) ends at once.
+std::string fetch(const std::string& url, int timeoutMs, const std::function<void(std::uint64_t)>* progress,
+                  const std::atomic<bool>& cancel) {
+    const net::UrlParts parts = net::splitUrl(url);
+    return net::request("GET", parts.host, parts.port, parts.path, "", timeoutMs, parts.https, progress,
+                        net::Bounds{0, &cancel});
+}
+
+}  // namespace
+
+std::string siteUrl() {
+    const char* fromEnvironment = std::getenv("PLUMTIDE_SITE_URL");
+    return fromEnvironment && *fromEnvironment ? fromEnvironment : kBuiltinSiteUrl;
+}
+
+std::string downloadPath(const std::string& programFolder, const std::string& version) {
+    return programFolder + "/data/updates/plumtide-" + version;
+}
+
+UpdateClient::UpdateClient(SettingsRepository& settings, std::string programFolder)
+    : settings_(&settings), baseDir_(std::move(programFolder)) {}
+
+UpdateClient::~UpdateClient() {
+    stopping_.store(true);
+    if (worker_.joinable()) worker_.join();
+}
+
+UpdateInfo UpdateClient::info() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UpdateInfo copy = state_;
+    copy.receivedBytes = receivedBytes_.load();
+    return copy;
+}
+
+void UpdateClient::startWorker(void (UpdateClient::*work)()) {
+    if (worker_.joinable()) worker_.join();  // the previous worker has ended: it released busy
+    worker_ = std::thread(work, this);
+}
+
+void UpdateClient::maybeCheck() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (state_.checked) return;
+    if (settings_->get("update_last_check", "") == date::today()) {
+        state_.checked = true;
+        if (settings_->get("update_avail_chan", "") != kChannel) return;
+        const std::string version = settings_->get("update_avail_ver", "");
+        if (version.empty() || !versionNewer(version, kProgramVersion) || !versionSafe(version)) return;
+        state_.available = true;
+        state_.version = version;
+        state_.notes = settings_->get("update_avail_notes", "");
+        url_ = settings_->get("update_avail_url", "");
+        sha256_ = settings_->get("update_avail_sha256", "");
+        return;
+    }
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true)) return;  // a worker still runs
+    startWorker(&UpdateClient::checkThread);
+}
+
+void UpdateClient::storeResult(const Offer* offer) {
+    settings_->set("update_last_check", date::today());
+    settings_->set("update_avail_ver", offer ? offer->version : "");
+    settings_->set("update_avail_notes", offer ? offer->notes : "");
+    settings_->set("update_avail_url", offer ? offer->url : "");
+    settings_->set("update_avail_sha256", offer ? offer->sha256 : "");
+    settings_->set("update_avail_chan", kChannel);
+}
+
+void UpdateClient::checkThread() {
+    WorkerEnd end{busy_, wakeWindow};
+    std::optional<Offer> manifest;
+    try {
+        manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
+    } catch (...) {
+        manifest.reset();  // no readable manifest: the next start checks again
+    }
+    const Offer* offer = manifest && !manifest->version.empty() ? &*manifest : nullptr;
+    if (manifest) {
+        try {
+            storeResult(offer);
+        } catch (...) {
+            // The offer still holds for this run; the next start asks the site again.
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_.checked = true;
+    state_.checkFailed = !manifest;
+    state_.downloadFailed = false;
+    state_.available = offer != nullptr;
+    if (offer) {
+        state_.version = offer->version;
+        state_.notes = offer->notes;
+        url_ = offer->url;
+        sha256_ = offer->sha256;
+    }
+}
+
+void UpdateClient::startDownload() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!state_.available || state_.ready || state_.downloading) return;
+        state_.downloading = true;
+        state_.downloadFailed = false;
+    }
+    bool idle = false;
+    if (!busy_.compare_exchange_strong(idle, true)) {  // the check's worker has not ended yet
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_.downloading = false;
+        return;
+    }
+    receivedBytes_.store(0);
+    startWorker(&UpdateClient::downloadThread);
+}
+
+void UpdateClient::downloadThread() {
+    WorkerEnd end{busy_, wakeWindow};
+    std::string url, version, sha256;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        url = url_;
+        version = state_.version;
+        sha256 = sha256_;
+    }
+    const std::string path = downloadPath(baseDir_, version);
+    bool written = false;
+    try {
+        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) {
+            receivedBytes_.store(bytes);
+            if (wakeWindow) wakeWindow();
+        };
+        // Downloaded code is run: only from an allowed address, whole, and matching its digest.
+        const bool usable = versionSafe(version) && downloadUrlAllowed(url);
+        const std::string body = usable ? fetch(url, kDownloadTimeoutMs, &progress, stopping_) : std::string{};
+        if (stopping_.load()) return;  // closing: nothing written, the state stays
+        written = !body.empty() && (sha256.empty() || platform::sha256Hex(body) == sha256) &&
+                  platform::makePrivateFolders(baseDir_ + "/data/updates") &&
+                  platform::writeFileReplacing(path, body, 0600);
+    } catch (...) {
+        if (stopping_.load()) return;  // closing: nothing written, the state stays
+        written = false;
+    }
+    if (!written) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);  // never a file under the final name that failed its checks
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    state_.downloading = false;
+    state_.ready = written;
+    state_.downloadFailed = !written;
+    if (written) state_.filePath = path;
+}
+
+bool UpdateClient::launchUpdaterAndQuit() {
+    std::string file;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!state_.ready) return false;
+        file = state_.filePath;
+    }
+    return replaceSelfAndQuit(baseDir_, file);
+}
+
+}  // namespace upd

@@ -1,0 +1,259 @@
+// The update client against a local update site on 127.0.0.1: the daily check and its stored
+// result, one worker at a time, the download with its progress, checks and retries, and closing
+// the program while a request hangs.
+#include "services/update_client.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/net_sha256.h"
+#include "store/settings_repository.h"
+#include "support/fake_bot_api.h"
+#include "support/temp_db.h"
+#include "support/test_clock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kBuild = "#!/bin/sh\necho new build\n";
+
+// Waits for a worker's result; the worker runs on its own thread.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class UpdateClientTest : public TempDbTest {
+protected:
+    std::string manifest(const std::string& version, const std::string& extra = "") {
+        return R"({"latest_free":{"ver":")" + version + R"(","notes":"Fixes","url":")" + site.baseUrl() +
+               R"(/plumtide-new")" + extra + "}}";
+    }
+
+    // A client that has run the day's check to its end.
+    std::unique_ptr<upd::UpdateClient> checkedClient() {
+        auto client = std::make_unique<upd::UpdateClient>(settings, dir_.path().string());
+        client->maybeCheck();
+        EXPECT_TRUE(waitFor([&] { return client->info().checked; }));
+        return client;
+    }
+
+    // Starts the download and waits for its end.
+    void download(upd::UpdateClient& client) {
+        client.startDownload();
+        EXPECT_TRUE(waitFor([&] { return !client.info().downloading; }));
+    }
+
+    size_t manifestRequests() const {
+        size_t count = 0;
+        for (const auto& request : site.requests()) count += request.path == "/updates.json";
+        return count;
+    }
+
+    std::string updatesFolder() const { return dir_.file("data/updates"); }
+
+    TestClock clock{"2025-03-05 10:00:00"};
+    FakeBotApi site;
+    ScopedEnv siteUrl{"PLUMTIDE_SITE_URL", site.baseUrl()};
+    SettingsRepository settings{db()};
+};
+
+TEST_F(UpdateClientTest, ANewerVersionIsOfferedAndStoredForTheDay) {
+    site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
+    auto client = checkedClient();
+    const upd::UpdateInfo info = client->info();
+    EXPECT_TRUE(info.available);
+    EXPECT_FALSE(info.checkFailed);
+    EXPECT_EQ(info.version, "1.2.0");
+    EXPECT_EQ(info.notes, "Fixes");
+    EXPECT_EQ(settings.get("update_last_check", ""), "2025-03-05");
+    EXPECT_EQ(settings.get("update_avail_ver", ""), "1.2.0");
+    EXPECT_EQ(settings.get("update_avail_url", ""), site.baseUrl() + "/plumtide-new");
+    EXPECT_EQ(settings.get("update_avail_chan", ""), "free");
+    for (int frame = 0; frame < 5; ++frame) client->maybeCheck();  // checked: nothing more
+    EXPECT_EQ(manifestRequests(), 1u);
+
+    // The same day, the next start takes the stored offer without asking the site.
+    client.reset();
+    upd::UpdateClient again(settings, dir_.path().string());
+    again.maybeCheck();
+    EXPECT_TRUE(again.info().checked);
+    EXPECT_TRUE(again.info().available);
+    EXPECT_EQ(again.info().version, "1.2.0");
+    EXPECT_EQ(manifestRequests(), 1u);
+
+    // The next day asks again.
+    clock.advanceDays(1);
+    upd::UpdateClient nextDay(settings, dir_.path().string());
+    nextDay.maybeCheck();
+    EXPECT_TRUE(waitFor([&] { return nextDay.info().checked; }));
+    EXPECT_EQ(manifestRequests(), 2u);
+}
+
+TEST_F(UpdateClientTest, StoredResultsOfTheDayByChannel) {
+    const struct {
+        const char* channel;
+        const char* version;
+        bool available;
+    } cases[] = {{"free", "1.2.0", true}, {"free", "1.0.0", false}, {"", "1.2.0", false},
+                 {"paid", "1.2.0", false}, {"free", "../../x", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channel << " " << c.version);
+        settings.set("update_last_check", "2025-03-05");
+        settings.set("update_avail_chan", c.channel);
+        settings.set("update_avail_ver", c.version);
+        upd::UpdateClient client(settings, dir_.path().string());
+        client.maybeCheck();
+        EXPECT_TRUE(client.info().checked);
+        EXPECT_EQ(client.info().available, c.available);
+    }
+    EXPECT_EQ(manifestRequests(), 0u);
+}
+
+TEST_F(UpdateClientTest, NoUpdateIsStoredAndAFailedCheckStoresNothing) {
+    site.setDefaultReply("/updates.json", FakeReply::raw(200, R"({"latest_free":{"ver":"1.0.0"}})"));
+    auto none = checkedClient();
+    EXPECT_FALSE(none->info().available);
+    EXPECT_FALSE(none->info().checkFailed);
+    EXPECT_EQ(settings.get("update_last_check", ""), "2025-03-05");
+    EXPECT_EQ(settings.get("update_avail_ver", "x"), "");
+
+    for (FakeReply failure : {FakeReply::raw(404, "gone"), FakeReply::raw(200, ""), FakeReply::raw(200, "<html>"),
+                              FakeReply::truncated(manifest("1.2.0"), 10), FakeReply::dropConnection()}) {
+        settings.set("update_last_check", "");
+        site.setDefaultReply("/updates.json", failure);
+        auto failed = checkedClient();
+        EXPECT_TRUE(failed->info().checkFailed);
+        EXPECT_FALSE(failed->info().available);
+        EXPECT_EQ(settings.get("update_last_check", ""), "");  // the next start checks again
+    }
+}
+
+TEST_F(UpdateClientTest, AStoreThatFailsStillEndsTheCheckAndFreesTheWorker) {
+    site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
+    db().exec("CREATE TRIGGER no_settings BEFORE INSERT ON app_setting BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    auto client = checkedClient();
+    EXPECT_TRUE(client->info().available);  // the offer holds for this run
+    site.setDefaultReply("/plumtide-new", FakeReply::raw(200, kBuild, "application/octet-stream"));
+    download(*client);
+    EXPECT_TRUE(client->info().ready);  // busy was released: the download could start
+}
+
+TEST_F(UpdateClientTest, TheDownloadRisesWritesThePrivateFileAndIsOfferedOnce) {
+    const std::string build(300 * 1024, 'b');
+    site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
+    site.setDefaultReply("/plumtide-new", FakeReply::drip(build, 64 * 1024, 20ms));
+    auto client = checkedClient();
+    client->startDownload();
+    std::vector<std::uint64_t> seen;
+    ASSERT_TRUE(waitFor([&] {
+        const upd::UpdateInfo info = client->info();
+        if (seen.empty() || seen.back() != info.receivedBytes) seen.push_back(info.receivedBytes);
+        return !info.downloading;
+    }));
+    EXPECT_GT(seen.size(), 3u);  // it rose piece by piece
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    const upd::UpdateInfo info = client->info();
+    ASSERT_TRUE(info.ready);
+    EXPECT_EQ(info.receivedBytes, build.size());
+    EXPECT_EQ(info.filePath, updatesFolder() + "/plumtide-1.2.0");
+    std::ifstream in(info.filePath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), build);
+    struct stat fileStat {}, folderStat {};
+    ASSERT_EQ(::stat(info.filePath.c_str(), &fileStat), 0);
+    ASSERT_EQ(::stat(updatesFolder().c_str(), &folderStat), 0);
+    EXPECT_EQ(fileStat.st_mode & 0777, 0600u);
+    EXPECT_EQ(folderStat.st_mode & 0777, 0700u);
+
+    site.clearRequests();
+    client->startDownload();  // ready: nothing more
+    EXPECT_FALSE(client->info().downloading);
+    EXPECT_TRUE(site.requests().empty());
+}
+
+TEST_F(UpdateClientTest, FailedDownloadsLeaveNoFileAndCanBeRetried) {
+    const std::string digest = platform::sha256Hex(kBuild);
+    const struct {
+        const char* name;
+        std::string extra;  // members added to the offer
+        FakeReply reply;
+    } cases[] = {
+        {"not found", "", FakeReply::raw(404, "gone")},
+        {"empty", "", FakeReply::raw(200, "")},
+        {"truncated", "", FakeReply::truncated(kBuild, 5)},
+        {"wrong digest", R"(,"sha256":")" + std::string(64, '0') + "\"", FakeReply::raw(200, kBuild)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.set("update_last_check", "");
+        site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0", c.extra)));
+        site.setDefaultReply("/plumtide-new", c.reply);
+        auto client = checkedClient();
+        download(*client);
+        EXPECT_TRUE(client->info().downloadFailed);
+        EXPECT_FALSE(client->info().ready);
+        EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
+
+        // The retry downloads again from zero and, with the right bytes, succeeds.
+        site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0", R"(,"sha256":")" + digest + "\"")));
+        site.setDefaultReply("/plumtide-new", FakeReply::raw(200, kBuild));
+        if (c.extra.empty()) {
+            download(*client);
+            EXPECT_TRUE(client->info().ready);
+            EXPECT_FALSE(client->info().downloadFailed);
+            std::filesystem::remove(updatesFolder() + "/plumtide-1.2.0");
+        }
+    }
+}
+
+TEST_F(UpdateClientTest, OneWorkerAtATime) {
+    site.setDefaultReply("/updates.json", FakeReply::stall(FakeReply::raw(200, manifest("1.2.0"))));
+    upd::UpdateClient client(settings, dir_.path().string());
+    client.maybeCheck();
+    ASSERT_TRUE(site.waitForRequests("", 1));
+    for (int frame = 0; frame < 20; ++frame) client.maybeCheck();  // the check is still running
+    client.startDownload();                                       // nothing offered yet
+    site.releaseStalls();
+    ASSERT_TRUE(waitFor([&] { return client.info().checked; }));
+    EXPECT_EQ(manifestRequests(), 1u);
+    EXPECT_FALSE(client.info().downloading);
+}
+
+TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
+    site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
+    site.setDefaultReply("/plumtide-new", FakeReply::stallMidBody(kBuild, 4));
+    auto client = checkedClient();
+    client->startDownload();
+    ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == 4; }));
+    const auto start = std::chrono::steady_clock::now();
+    client.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+
+    // A check that hangs is cancelled the same way.
+    settings.set("update_last_check", "");
+    site.setDefaultReply("/updates.json", FakeReply::stall());
+    auto checking = std::make_unique<upd::UpdateClient>(settings, dir_.path().string());
+    checking->maybeCheck();
+    ASSERT_TRUE(site.waitForRequests("", 3));
+    const auto closing = std::chrono::steady_clock::now();
+    checking.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 100ms);
+    EXPECT_EQ(settings.get("update_last_check", ""), "");
+}
+
+}  // namespace
