@@ -4,8 +4,8 @@
 #   store    → store, core
 #   domain   → domain, store, core
 #   platform → platform
-#   services → services, domain, store, core, platform (net_* and proc_* only)
-#   ui       → ui, domain, store, core, platform (gui_* only)
+#   services → services, domain, store, core, platform (net_*, proc_* and file_* only)
+#   ui       → ui, domain, store, core, platform (gui_* and file_* only)
 #   app      → everything above
 #   updater  → updater alone (it links nothing of the program)
 # Prints each include that breaks the rule as "file:line: folder may not include …" and exits 1.
@@ -23,8 +23,9 @@ allowed() {  # allowed FOLDER INCLUDED_PATH
     domain) [[ $target == domain || $target == store || $target == core ]] ;;
     platform) [[ $target == platform ]] ;;
     services) [[ $target == services || $target == domain || $target == store || $target == core ||
-                 $to == platform/net_* || $to == platform/proc_* ]] ;;
-    ui) [[ $target == ui || $target == domain || $target == store || $target == core || $to == platform/gui_* ]] ;;
+                 $to == platform/net_* || $to == platform/proc_* || $to == platform/file_* ]] ;;
+    ui) [[ $target == ui || $target == domain || $target == store || $target == core || $to == platform/gui_* ||
+           $to == platform/file_* ]] ;;
     app) [[ $target == app || $target == ui || $target == services || $target == domain || $target == store ||
             $target == core || $target == platform ]] ;;
     updater) [[ $target == updater ]] ;;

@@ -6,7 +6,7 @@
 
 #include "core/date.h"
 #include "platform/net_sha256.h"
-#include "platform/proc_files.h"
+#include "platform/file_write.h"
 #include "services/https_client.h"
 #include "services/updater_handover.h"
 #include "store/settings_repository.h"

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/proc_embedded_updater.h"
-#include "platform/proc_files.h"
+#include "platform/file_write.h"
 #include "platform/proc_process.h"
 
 namespace upd {

@@ -1,22 +1,12 @@
 #include "ui/file_io.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
+
+#include "platform/file_write.h"
 
 namespace ui {
-namespace {
-
-constexpr int kNameAttempts = 100;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
     std::error_code error;
@@ -31,27 +21,7 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
 }
 
 bool replaceFile(const std::string& path, const std::string& text) {
-    if (path.empty()) return false;
-    // A name of our own in the target's folder ("x" opens only a file that did not exist), so
-    // the rename stays within one file system and never replaces someone else's file.
-    std::string temp;
-    std::FILE* opened = nullptr;
-    for (int attempt = 0; attempt < kNameAttempts && !opened; ++attempt) {
-        temp = path + ".part" + std::to_string(attempt);
-        errno = 0;
-        opened = std::fopen(temp.c_str(), "wbx");
-        if (!opened && errno != EEXIST) return false;
-    }
-    if (!opened) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(opened);
-    bool ok = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-    ok = std::fflush(file.get()) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::writeFileReplacing(path, text, 0644);
 }
 
 }  // namespace ui

@@ -29,7 +29,7 @@ reset_tree() {
   write core/date.h '#pragma once' '#include <string>'
   write store/db.cpp '#include "store/db.h"' '#include "core/date.h"'
   write domain/actions.cpp '#include "store/db.h"' '#include "core/date.h"'
-  write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"' '#include "platform/proc_files.h"'
+  write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"' '#include "platform/file_write.h"'
   write ui/theme.cpp '#include "store/db.h"' '#include "platform/gui_fonts.h"' '#include "backends/imgui_impl_glfw.h"'
   write app/app.cpp '#include "ui/theme.h"' '#include "services/bot.h"' '#include "platform/gui_window.h"'
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for CreateDirectoryA and the file writes of the background services: private folders
-// and files written whole or not at all.
+// Stand-in for CreateDirectoryA and the file writes of the program: private folders, and files
+// written whole or not at all (downloads, the updater, exported templates).
 //
 // Implements: folders made with their parents and forced to mode 0700; a file written through a
 // temporary file beside it (flushed to disk, given its mode, renamed over the old one), so a
@@ -18,8 +18,9 @@ namespace platform {
 // existed. False when it is not a folder afterwards.
 bool makePrivateFolders(const std::string& path);
 
-// Writes bytes to path through "<path>.tmp-<pid>" renamed into place, with mode. False on any
-// failure, after which the old file at path (if any) is unchanged and no temporary file stays.
+// Writes bytes to a new file "<path>.partN" beside path (never an existing file or a link),
+// flushes it, gives it mode and renames it over path. False on any failure, after which the old
+// file at path (if any) is unchanged and no temporary file stays.
 bool writeFileReplacing(const std::string& path, std::string_view bytes, mode_t mode);
 
 // The whole content of a file; false when it cannot be read.

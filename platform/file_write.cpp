@@ -1,15 +1,21 @@
-#include "platform/proc_files.h"
+#include "platform/file_write.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 namespace platform {
+namespace {
+
+constexpr int kNameAttempts = 16;
+
+}  // namespace
 
 bool makePrivateFolders(const std::string& path) {
     std::error_code error;
@@ -19,8 +25,16 @@ bool makePrivateFolders(const std::string& path) {
 }
 
 bool writeFileReplacing(const std::string& path, std::string_view bytes, mode_t mode) {
-    const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (path.empty()) return false;
+    // A new file of our own beside the target: never one that exists (a link or someone else's
+    // file), and in the same folder, so the rename stays on one file system.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        temporary = path + ".part" + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     bool ok = true;
     for (size_t written = 0; ok && written < bytes.size();) {
