@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "store/sql_functions.h"
+
 namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
@@ -26,6 +28,7 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     // statement journals the pages it touches, and a temporary file makes that the cost of
     // a materialisation.
     db->exec("PRAGMA temp_store=MEMORY");
+    registerSqlFunctions(handle);
     db->migrate();
     return db;
 }
