@@ -33,5 +33,8 @@ inline constexpr std::uint32_t kIncome = 0x69C46F;      // positive money
 inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failures
 inline constexpr std::uint32_t kRedDeep = 0x463230;
 inline constexpr std::uint32_t kRedLight = 0xE8B6B6;
+inline constexpr std::uint32_t kAmber = 0xE0A458;       // notable values: over or under plan
+inline constexpr std::uint32_t kPlanBlue = 0x5E93D9;    // planned minutes beside the actual green
+inline constexpr std::uint32_t kSlate = 0x8A919E;       // postponed: neither done nor failed
 
 }  // namespace palette
