@@ -20,6 +20,7 @@
 
 #include <imgui.h>
 
+#include "app/screens/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -77,6 +78,7 @@ public:
     UiState uiState;
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
+    TimeScreenState timeScreen;                 // the time screen's last read of the store
     bool showNewPersonModal = false;
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
     long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none

@@ -50,6 +50,12 @@ long long Db::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }
 
+DbVersion Db::version() {
+    Statement st(*this, "PRAGMA data_version");
+    st.step();
+    return DbVersion{static_cast<long long>(sqlite3_total_changes64(handle_)), st.colInt(0)};
+}
+
 void Db::backupTo(const std::string& path) {
     Lock guard = lock();
     sqlite3* dest = nullptr;

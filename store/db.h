@@ -20,6 +20,15 @@ public:
     explicit SqlError(const char* message) : std::runtime_error(message) {}
 };
 
+// Where the database stands: equal versions mean nothing changed in between, so a reader may
+// keep what it read. ownChanges counts the rows that statements of this connection (every
+// thread's) changed; fileVersion moves when another connection commits to the file.
+struct DbVersion {
+    long long ownChanges = -1;
+    long long fileVersion = -1;
+    bool operator==(const DbVersion&) const = default;
+};
+
 class Db {
 public:
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -33,6 +42,7 @@ public:
     long long lastInsertId() const;
     void backupTo(const std::string& path);
     void migrate();
+    DbVersion version();
 
     // The store lock; hold it across every statement of one operation.
     [[nodiscard]] Lock lock() { return Lock(mutex_); }

@@ -2,8 +2,8 @@
 // top bar, over a week, a month or a free period, how much of the plan was done, what runs now,
 // what was skipped or postponed, and planned against actual minutes per day, per category and
 // per member, with the deviations from the plan. Actual minutes come from the tasks' start and
-// completion stamps; the screen reads the period's sums from the store every frame and keeps
-// nothing of them.
+// completion stamps; the period's sums are read from the store again whenever the store or
+// the period changed (App::timeScreen), and the running tasks' minutes are measured every frame.
 #include <string>
 #include <vector>
 
@@ -112,8 +112,18 @@ PeriodTasks readPeriod(App& app, const Audience& audience, const Scope& scope, l
     } else {
         app.ensureRangeVisible(scope.from, scope.to);
     }
-    return periodTasks(app.tasks->timeTotals(audience.personIds, scope.from, scope.to),
-                       app.tasks->notableInstances(audience.personIds, scope.from, scope.to), nowAbsMin);
+    TimeScreenState& last = app.timeScreen;
+    const DbVersion version = app.db->version();
+    if (version != last.version || audience.personIds != last.personIds || scope.from != last.from ||
+        scope.to != last.to) {
+        last.totals = app.tasks->timeTotals(audience.personIds, scope.from, scope.to);
+        last.notable = app.tasks->notableInstances(audience.personIds, scope.from, scope.to);
+        last.personIds = audience.personIds;
+        last.from = scope.from;
+        last.to = scope.to;
+        last.version = version;
+    }
+    return periodTasks(last.totals, last.notable, nowAbsMin);
 }
 
 float regularWidth(const std::string& text) {

@@ -1,0 +1,48 @@
+// The time screen in whole frames, headless, on the household's database: 5 profiles with 100
+// series each and a year of their instances from today (bench/household_store.h). Each case
+// reports the median and the worst frame; the target is a median of at most 2 ms.
+#include <benchmark/benchmark.h>
+
+#include "app/ui_state.h"
+#include "core/date.h"
+#include "household_store.h"
+#include "store/group_repository.h"
+
+namespace {
+
+enum class Audience { profile, householdGroup };
+
+// The time screen of the first profile, or of a group of all five, over the period kind (0 week,
+// 1 month, 2 free period); a free period is the year of instances.
+void timeScreen(benchmark::State& state, int periodKind, Audience audience) {
+    AppHarness h(bench::householdStore);
+    App& app = h.app();
+    app.selectPerson(app.people().front().id);
+    app.uiState.screen = kScreenTime;
+    app.uiState.timePeriod = periodKind;
+    app.uiState.timeFrom = date::today();
+    app.uiState.timeTo = date::addDays(date::today(), 364);
+    if (audience == Audience::householdGroup) {
+        const ProfileGroup group = app.groups->create("Household");
+        for (const Person& person : app.people()) app.groups->setMembership(group.id, person.id, true);
+        app.timeGroupScope = group.id;
+    }
+    h.gui().frames(10);  // windows placed, the period materialised, caches warm
+    bench::measureFrames(state, h);
+}
+
+void BM_TimeWeekProfile(benchmark::State& state) { timeScreen(state, 0, Audience::profile); }
+void BM_TimeMonthProfile(benchmark::State& state) { timeScreen(state, 1, Audience::profile); }
+void BM_TimeWeekGroup(benchmark::State& state) { timeScreen(state, 0, Audience::householdGroup); }
+void BM_TimeMonthGroup(benchmark::State& state) { timeScreen(state, 1, Audience::householdGroup); }
+void BM_TimeYearProfile(benchmark::State& state) { timeScreen(state, 2, Audience::profile); }
+void BM_TimeYearGroup(benchmark::State& state) { timeScreen(state, 2, Audience::householdGroup); }
+
+BENCHMARK(BM_TimeWeekProfile)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_TimeMonthProfile)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_TimeWeekGroup)->Unit(benchmark::kMillisecond)->Iterations(1000);
+BENCHMARK(BM_TimeMonthGroup)->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_TimeYearProfile)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_TimeYearGroup)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace
