@@ -116,7 +116,9 @@ void drawList(App& app, const std::vector<Deviation>& rows, bool group) {
         drawText(draw, ImVec2(listPos.x + kEmptyAt.x, contentTop + kEmptyAt.y), packed(palette::kTextFaint),
                  tr(kEmpty));
     }
-    const RowFrame frame{listPos.x, ImGui::GetWindowContentRegionMax().x + ImGui::GetStyle().WindowPadding.x, group};
+    // The width less the scroll bar when one shows (the region's padding on both sides added back).
+    const float width = ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowContentRegionMin().x;
+    const RowFrame frame{listPos.x, width, group};
     const float scroll = ImGui::GetScrollY();
     const std::size_t first = std::size_t(std::max(0.f, std::floor(scroll / kRowHeight)));
     const std::size_t end =

@@ -12,6 +12,7 @@
 #include "store/task_repository.h"
 #include "support/scoped_lang.h"
 #include "support/test_clock.h"
+#include "ui/frame_layout.h"
 
 namespace {
 
@@ -118,6 +119,29 @@ TEST_F(TimeScreenTest, AChangeInTheStoreShowsInTheNextFrame) {
     EXPECT_NE(shown("skipped"), nullptr);
     // Newest first: the skipped task of the 11th above the one completed on the 10th.
     EXPECT_LT(shown("skipped")->pos.y, shown("actual over plan by 30 min (60 → 90)")->pos.y);
+}
+
+TEST_F(TimeScreenTest, DeviationRowsRunFromTheListsLeftEdgeToItsRightLessTheScrollBar) {
+    app().tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Swim"));
+    gui().frames(2);
+    const DrawnText* title = shown("Deviations · week");
+    ASSERT_NE(title, nullptr) << gui().dump();
+    const float left = title->pos.x - 20;                                  // the card's and the list's edge
+    const float right = left + GuiHarness::kDefaultDisplay.x - kRailWidth - 48;  // the content less its margins
+    const DrawnText* date = shown("tue 10.03");
+    const DrawnText* name = shown("Swim");
+    const DrawnText* why = shown("skipped");
+    ASSERT_TRUE(date && name && why) << gui().dump();
+    EXPECT_FLOAT_EQ(date->pos.x, left + 20);
+    EXPECT_FLOAT_EQ(name->pos.x, left + 146);
+    EXPECT_NEAR(why->pos.x + why->width, right - 20, 0.5);
+
+    // Enough rows to scroll: the right-hand texts keep clear of the scroll bar.
+    for (int i = 0; i < 12; ++i) app().tasks->setSkipped(addTask(anna_, "2026-03-12", 30, "More"));
+    gui().frames(2);
+    const DrawnText* scrolled = shown("skipped");
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_NEAR(scrolled->pos.x + scrolled->width, right - ImGui::GetStyle().ScrollbarSize - 20, 0.5);
 }
 
 TEST_F(TimeScreenTest, ThePeriodButtonsSwitchTheScopeAndTheFreePeriodStartsThisWeek) {
