@@ -20,6 +20,9 @@
 
 #include <imgui.h>
 
+#include "app/dialogs/task_dialog_state.h"
+#include "app/screens/people_state.h"
+#include "app/screens/planner_state.h"
 #include "app/screens/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
@@ -76,13 +79,16 @@ public:
     long long activePersonId = -1;              // -1 = no profile
     std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
     UiState uiState;
+    PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
     TimeScreenState timeScreen;                 // the time screen's last read of the store
     bool showNewPersonModal = false;
+    PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
     long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
     long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
+    TaskDialogsState taskDialogs;               // what those two dialogs keep between frames
     long long rangePersonId = -1;               // the last window of ensureRangeVisible
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible

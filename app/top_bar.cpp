@@ -50,8 +50,7 @@ constexpr std::uint32_t kHighlightFrame = palette::kGreenDeep;
 constexpr std::uint32_t kHighlightText = palette::kGreenLight;
 
 struct Line {
-    float pad;    // top of buttons and combos
-    float textY;  // top of texts
+    float pad;  // top of buttons and combos; texts sit one frame padding lower, centred on them
 };
 
 void pushScopeHighlight() {
@@ -88,6 +87,13 @@ void sameLineAt(float gap, float y) {
     ImGui::SetCursorPosY(y);
 }
 
+// The next text of the line, centred on the frames. SameLine carries the text offset of the item
+// before (a framed one's padding, a dummy's none), so the offset is set here, never inherited.
+void sameLineTextAt(float gap, const Line& line) {
+    sameLineAt(gap, line.pad);
+    ImGui::AlignTextToFramePadding();
+}
+
 void drawProductName(const Line& line) {
     ImGui::SetCursorPos(ImVec2(kNameX, line.pad));
     ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
@@ -120,7 +126,7 @@ void drawDateNavigation(App& app, const Line& line, const DateNavigation& naviga
     const ImVec4 muted = theme::rgb(kBarMuted);
     sameLineAt(kGapAfterProfile, line.pad);
     if (flatButton("##prev", "<", muted)) moveSelectedDate(app, stepDate(navigation.step, app.uiState.date, -1));
-    sameLineAt(kArrowGap, line.textY);
+    sameLineTextAt(kArrowGap, line);
     ImGui::TextUnformatted(dateLabel(navigation.step, app.uiState.date).c_str());
     sameLineAt(kArrowGap, line.pad);
     if (flatButton("##next", ">", muted)) moveSelectedDate(app, stepDate(navigation.step, app.uiState.date, 1));
@@ -137,7 +143,7 @@ std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, lo
 
 void drawScopeSelector(App& app, const Line& line, const char* id, long long& scope, const ScopeCheck& check,
                        const std::vector<long long>& groupIds) {
-    sameLineAt(kGapBeforeScope, line.textY);
+    sameLineTextAt(kGapBeforeScope, line);
     mutedText(tr(kShow), kBarMuted);
     sameLineAt(kGapAfterScopeLabel, line.pad);
     ImGui::SetNextItemWidth(kScopeWidth);
@@ -176,15 +182,15 @@ void drawRightBlock(const App& app, const Line& line) {
                                                 ImGui::GetColorU32(theme::rgb(dot)));
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
-    sameLineAt(kGapAfterDot, line.textY);
+    sameLineTextAt(kGapAfterDot, line);
     mutedText(tr(kBot), kBarMuted);
-    sameLineAt(kGapBeforeLanguages, line.textY);
+    sameLineTextAt(kGapBeforeLanguages, line);
     languageChoice("RU", Lang::Ru);
-    sameLineAt(kGapAroundBar, line.textY);
+    sameLineTextAt(kGapAroundBar, line);
     mutedText("|", kBarFaint);
-    sameLineAt(kGapAroundBar, line.textY);
+    sameLineTextAt(kGapAroundBar, line);
     languageChoice("EN", Lang::En);
-    sameLineAt(kGapBeforeClock, line.textY);
+    sameLineTextAt(kGapBeforeClock, line);
     ImGui::TextUnformatted(clock.c_str());
 }
 
@@ -197,7 +203,7 @@ void App::drawTopBar() {
     drawBarRule(ImVec2(viewport->Pos.x, bottom), ImVec2(viewport->Pos.x + viewport->Size.x, bottom));
     const float frame = ImGui::GetFrameHeight();
     const float pad = (kTopBarHeight - frame) / 2;
-    const Line line{pad, pad + (frame - ImGui::GetTextLineHeight()) / 2};
+    const Line line{pad};
 
     drawProductName(line);
 

@@ -828,6 +828,10 @@ constexpr StrRow kTable[] = {
           "Restart and update"},
     {426, "не удалось загрузить обновление — повторить?",
           "failed to download the update — retry?"},
+    {460, "Шаблон с таким названием уже есть",
+          "A template with this name already exists"},
+    {461, "Выберите хотя бы один день недели",
+          "Choose at least one weekday"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

@@ -1,5 +1,6 @@
 #include "core/text_format.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <utility>
@@ -103,15 +104,14 @@ std::string compactDate(const std::string& date) {
                        date::monthOf(date));
 }
 
+std::string memberCountText(int memberCount) {
+    if (memberCount == 1) return tr(Str{kOneMember});
+    if (memberCount >= 2 && memberCount <= 4) return trf(Str{kFewMembers}, memberCount);
+    return trf(Str{kManyMembers}, memberCount);
+}
+
 std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel) {
-    std::string members;
-    if (memberCount < 2)
-        members = tr(Str{kOneMember});
-    else if (memberCount <= 4)
-        members = trf(Str{kFewMembers}, memberCount);
-    else
-        members = trf(Str{kManyMembers}, memberCount);
-    return trf(Str{kGroupSubtitle}, groupName, members, periodLabel);
+    return trf(Str{kGroupSubtitle}, groupName, memberCountText(std::max(memberCount, 1)), periodLabel);
 }
 
 }  // namespace widgets

@@ -28,6 +28,9 @@ std::string formatElapsed(int minutes);
 // "вт 05.03" / "tue 05.03" for 2024-03-05; a text that is not 10 bytes comes back as is.
 std::string compactDate(const std::string& date);
 
+// "1 member", "3 members", "0 members" in the plural form the count takes.
+std::string memberCountText(int memberCount);
+
 // "group "{name}" · {members} · total for {period}", the member count in its plural form.
 std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel);
 

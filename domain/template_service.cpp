@@ -66,13 +66,14 @@ std::vector<long long> apply(TaskRepository& tasks, Materializer& materializer, 
     return seriesIds;
 }
 
-UndoApplyResult undoApply(TaskRepository& tasks, const std::vector<long long>& seriesIds, const std::string& today) {
+UndoApplyResult undoApply(TaskRepository& tasks, long long personId, const std::vector<long long>& seriesIds,
+                          const std::string& today) {
     const std::string yesterday = date::addDays(today, -1);
     Transaction tx(tasks.db());
     UndoApplyResult result;
     for (long long id : seriesIds) {
         std::optional<TaskSeries> series = tasks.series(id);
-        if (!series) continue;
+        if (!series || series->person_id != personId) continue;
         result.tasksDeleted += tasks.deleteUntouchedFutureInstances(id, today);
         if (tasks.seriesInstanceCount(id) == 0) {
             tasks.deleteSeries(id);
@@ -85,6 +86,16 @@ UndoApplyResult undoApply(TaskRepository& tasks, const std::vector<long long>& s
     }
     tx.commit();
     return result;
+}
+
+std::vector<long long> ownSeries(const TaskRepository& tasks, long long personId,
+                                 const std::vector<long long>& seriesIds) {
+    std::vector<long long> own;
+    for (long long id : seriesIds) {
+        const std::optional<TaskSeries> series = tasks.series(id);
+        if (series && series->person_id == personId) own.push_back(id);
+    }
+    return own;
 }
 
 long long duplicate(TemplateRepository& repo, long long templateId) {

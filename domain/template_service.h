@@ -28,11 +28,18 @@ struct UndoApplyResult {
 std::vector<long long> apply(TaskRepository& tasks, Materializer& materializer, const std::vector<TemplateItem>& items,
                              long long personId, const std::string& startDate, bool keepRecurrence);
 
-// Takes an application back as of today: deletes the series' untouched instances from
-// today on, then each series left without instances; a series that keeps some instances
-// ends yesterday. Ids of series that no longer exist are passed over, so a second call
-// on the same ids counts nothing.
-UndoApplyResult undoApply(TaskRepository& tasks, const std::vector<long long>& seriesIds, const std::string& today);
+// Takes an application to personId back as of today: deletes the series' untouched
+// instances from today on, then each series left without instances; a series that keeps
+// some instances ends yesterday. Ids of series that no longer exist or belong to another
+// profile are passed over, so a second call on the same ids counts nothing and a history
+// record naming someone else's series never touches them.
+UndoApplyResult undoApply(TaskRepository& tasks, long long personId, const std::vector<long long>& seriesIds,
+                          const std::string& today);
+
+// The ids, in order, of the listed series that still exist and belong to personId: those an
+// undoApply for the profile would act on.
+std::vector<long long> ownSeries(const TaskRepository& tasks, long long personId,
+                                 const std::vector<long long>& seriesIds);
 
 // Copies a template with its items under the name + " (копия)", made free; the new id,
 // or 0 when templateId names no template.

@@ -50,10 +50,9 @@ long long Db::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }
 
-DbVersion Db::version() {
-    Statement st(*this, "PRAGMA data_version");
-    st.step();
-    return DbVersion{static_cast<long long>(sqlite3_total_changes64(handle_)), st.colInt(0)};
+long long Db::changeCount() {
+    const Lock held = lock();
+    return sqlite3_total_changes64(handle_);
 }
 
 void Db::backupTo(const std::string& path) {

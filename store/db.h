@@ -20,15 +20,6 @@ public:
     explicit SqlError(const char* message) : std::runtime_error(message) {}
 };
 
-// Where the database stands: equal versions mean nothing changed in between, so a reader may
-// keep what it read. ownChanges counts the rows that statements of this connection (every
-// thread's) changed; fileVersion moves when another connection commits to the file.
-struct DbVersion {
-    long long ownChanges = -1;
-    long long fileVersion = -1;
-    bool operator==(const DbVersion&) const = default;
-};
-
 class Db {
 public:
     using Lock = std::unique_lock<std::recursive_mutex>;
@@ -40,9 +31,11 @@ public:
 
     void exec(const std::string& sql);
     long long lastInsertId() const;
+    // Rows written through this connection since it opened, by every thread (they all share it).
+    // A reader that folds many rows can keep its result for as long as this stays the same.
+    long long changeCount();
     void backupTo(const std::string& path);
     void migrate();
-    DbVersion version();
 
     // The store lock; hold it across every statement of one operation.
     [[nodiscard]] Lock lock() { return Lock(mutex_); }

@@ -49,6 +49,13 @@ ProfileGroup GroupRepository::create(const std::string& name) {
     return {stepReturningId(st), name};
 }
 
+void GroupRepository::rename(long long groupId, const std::string& name) {
+    Statement st(*db_, "UPDATE profile_group SET name=? WHERE id=?");
+    st.bind(1, name);
+    st.bind(2, groupId);
+    st.exec();
+}
+
 void deleteWatchTarget(Db& db, const std::string& kind, const std::string& table, long long id) {
     {
         Statement rules(db, "DELETE FROM watch WHERE target_kind=? AND target_id=?");

@@ -32,6 +32,7 @@ public:
 
     std::vector<ProfileGroup> all() const;
     ProfileGroup create(const std::string& name);
+    void rename(long long groupId, const std::string& name);
     // Deletes the group and the rules that target it; its memberships go by cascade.
     void remove(long long groupId);
 

@@ -9,6 +9,9 @@ class SettingsRepository {
 public:
     explicit SettingsRepository(Db& db) : db_(&db) {}
 
+    // The connection, for callers that read and write several keys in one transaction.
+    Db& db() const { return *db_; }
+
     // The stored value; def only when the key has no row (a stored "" stays "").
     std::string get(const std::string& key, const std::string& def) const;
     void set(const std::string& key, const std::string& value);

@@ -1,6 +1,7 @@
 // The three fonts of the GUI, each with the symbol glyphs merged in (theme::loadFonts).
 #include <fstream>
 
+#include "core/strings_table.h"
 #include "platform/gui_fonts.h"
 #include "ui/theme.h"
 
@@ -11,24 +12,23 @@ constexpr float kRegularSize = 18;
 constexpr float kSemiboldSize = 19;
 constexpr float kSmallSize = 13;
 
-// The atlas keeps pointers to its glyph ranges until it is built, so they live as long as the
-// process.
-ImVector<ImWchar> buildRanges(bool withCyrillic) {
-    ImFontGlyphRangesBuilder builder;
-    if (withCyrillic) builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesCyrillic());
-    builder.AddText(kSymbols);
-    ImVector<ImWchar> ranges;
-    builder.BuildRanges(&ranges);
-    return ranges;
-}
-
-const ImWchar* symbolRanges() {
-    static const ImVector<ImWchar> ranges = buildRanges(false);
-    return ranges.Data;
-}
-
-const ImWchar* fullRanges() {
-    static const ImVector<ImWchar> ranges = buildRanges(true);
+// Every character that a text of the table (both languages) or the symbol list holds, so a
+// text added to the table brings its glyphs with it. The symbol files are merged with the same
+// ranges: the atlas never overwrites a glyph, so they only fill what the main font lacks.
+// The atlas keeps a pointer to the ranges until it is built, so they live as long as the process.
+const ImWchar* glyphRanges() {
+    static const ImVector<ImWchar> ranges = [] {
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesCyrillic());
+        builder.AddText(kSymbols);
+        for (const StrRow& row : strTable()) {
+            builder.AddText(row.ru);
+            builder.AddText(row.en);
+        }
+        ImVector<ImWchar> built;
+        builder.BuildRanges(&built);
+        return built;
+    }();
     return ranges.Data;
 }
 
@@ -39,13 +39,13 @@ bool readable(const char* path) { return std::ifstream(path, std::ios::binary).g
 ImFont* addFontWithSymbols(const char* path, float size) {
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     if (!readable(path)) return nullptr;
-    ImFont* font = atlas.AddFontFromFileTTF(path, size, nullptr, fullRanges());
+    ImFont* font = atlas.AddFontFromFileTTF(path, size, nullptr, glyphRanges());
     if (!font) return nullptr;
     for (const char* symbols : platform::fontFiles().symbols) {
         if (!readable(symbols)) continue;
         ImFontConfig merge;
         merge.MergeMode = true;
-        atlas.AddFontFromFileTTF(symbols, size, &merge, symbolRanges());
+        atlas.AddFontFromFileTTF(symbols, size, &merge, glyphRanges());
     }
     return font;
 }

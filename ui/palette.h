@@ -8,7 +8,9 @@ namespace palette {
 
 // Surfaces, darkest first.
 inline constexpr std::uint32_t kWindowBg = 0x1F2128;   // the content area, input frames
+inline constexpr std::uint32_t kOutsideMonth = 0x21232B;  // month cells of the neighbouring months
 inline constexpr std::uint32_t kBarBg = 0x22242C;      // rail and status bar
+inline constexpr std::uint32_t kRowStripe = 0x24262E;  // every other row of a table in a card
 inline constexpr std::uint32_t kPanelBg = 0x262933;    // top bar, cards, menus
 inline constexpr std::uint32_t kPopupBg = 0x2B2E38;
 inline constexpr std::uint32_t kControlBg = 0x2C2F3A;  // buttons, unselected toggles
@@ -29,6 +31,8 @@ inline constexpr std::uint32_t kGreen = 0x6CC070;       // selected, done, conne
 inline constexpr std::uint32_t kGreenDeep = 0x2F4434;   // fill behind a selected item
 inline constexpr std::uint32_t kGreenLight = 0xBFE8C3;  // text on the deep green
 inline constexpr std::uint32_t kGreenSoft = 0x8FB894;
+inline constexpr std::uint32_t kTodayColumn = 0x242A26;  // the week's column of today
+inline constexpr std::uint32_t kTodayRule = 0x33453A;    // its header rule
 inline constexpr std::uint32_t kIncome = 0x69C46F;      // positive money
 inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failures
 inline constexpr std::uint32_t kRedDeep = 0x463230;

@@ -66,8 +66,9 @@ bool weekdayToggles(std::uint8_t& mask);
 
 // --- Combos ------------------------------------------------------------------------------------
 
-// The six recurrence kinds in the order once, daily, weekdays, weekly, monthly, custom.
-bool recurrenceCombo(const char* label, RecurrenceKind& kind);
+// The six recurrence kinds in the order once, daily, weekdays, weekly, monthly, custom; the
+// closed combo shows preview, or the current kind's name when preview is null.
+bool recurrenceCombo(const char* label, RecurrenceKind& kind, const char* preview = nullptr);
 // The task categories of the cache, each in its colour; key is set to the chosen key.
 bool categoryCombo(const char* label, std::string& key);
 // noneLabel (key "") then the money categories of the cache, each in its colour.

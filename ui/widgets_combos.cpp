@@ -29,8 +29,8 @@ bool comboEntry(int index, const std::string& text, bool selected, const ImVec4*
 
 }  // namespace
 
-bool recurrenceCombo(const char* label, RecurrenceKind& kind) {
-    if (!ImGui::BeginCombo(label, tr(recurrenceStr(kind)))) return false;
+bool recurrenceCombo(const char* label, RecurrenceKind& kind, const char* preview) {
+    if (!ImGui::BeginCombo(label, preview ? preview : tr(recurrenceStr(kind)))) return false;
     bool chosen = false;
     for (std::size_t i = 0; i < kRecurrenceOrder.size(); ++i) {
         const RecurrenceKind entry = kRecurrenceOrder[i];

@@ -19,6 +19,7 @@
 #include "core/stamp_minutes.h"
 #include "core/strings.h"
 #include "core/text_format.h"
+#include "store/db.h"
 #include "store/task_repository.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
@@ -113,15 +114,15 @@ PeriodTasks readPeriod(App& app, const Audience& audience, const Scope& scope, l
         app.ensureRangeVisible(scope.from, scope.to);
     }
     TimeScreenState& last = app.timeScreen;
-    const DbVersion version = app.db->version();
-    if (version != last.version || audience.personIds != last.personIds || scope.from != last.from ||
+    const long long changes = app.db->changeCount();
+    if (changes != last.changes || audience.personIds != last.personIds || scope.from != last.from ||
         scope.to != last.to) {
         last.totals = app.tasks->timeTotals(audience.personIds, scope.from, scope.to);
         last.notable = app.tasks->notableInstances(audience.personIds, scope.from, scope.to);
         last.personIds = audience.personIds;
         last.from = scope.from;
         last.to = scope.to;
-        last.version = version;
+        last.changes = changes;
     }
     return periodTasks(last.totals, last.notable, nowAbsMin);
 }

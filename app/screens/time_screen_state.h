@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "store/db.h"
 #include "store/task_records.h"
 #include "store/task_time_totals.h"
 
 struct TimeScreenState {
     std::vector<long long> personIds;
     std::string from, to;
-    DbVersion version;  // ownChanges -1: nothing read yet
+    long long changes = -1;  // Db::changeCount when read; -1: nothing read yet
     std::vector<TaskTimeTotals> totals;
     std::vector<TaskInstance> notable;
 };

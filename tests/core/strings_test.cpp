@@ -56,12 +56,15 @@ bool hasCyrillic(std::string_view text) {
     });
 }
 
-TEST(StringTable, HoldsExactlyTheIds0To401And422To426) {
+TEST(StringTable, HoldsExactlyTheIds0To401And422To426And460To461) {
     std::vector<int> expected;
     for (int id = 0; id <= 401; ++id) {
         expected.push_back(id);
     }
     for (int id = 422; id <= 426; ++id) {
+        expected.push_back(id);
+    }
+    for (int id = 460; id <= 461; ++id) {  // the templates screen's name clash and weekday check
         expected.push_back(id);
     }
     std::vector<int> actual;

@@ -141,7 +141,7 @@ TEST_F(TemplateServiceTest, UndoDeletesUntouchedTasksAndEndsTheSeriesThatKeepSom
     tasks.deleteSeries(gone);
 
     const std::vector<long long> ids = {fresh, started, ended, endsToday, reminded, gone};
-    const tplsvc::UndoApplyResult first = tplsvc::undoApply(tasks, ids, kToday);
+    const tplsvc::UndoApplyResult first = tplsvc::undoApply(tasks, person, ids, kToday);
 
     EXPECT_EQ(first.tasksDeleted, 3 + 3 + 0 + 1 + 0);
     EXPECT_EQ(first.seriesDeleted, 1);
@@ -157,10 +157,27 @@ TEST_F(TemplateServiceTest, UndoDeletesUntouchedTasksAndEndsTheSeriesThatKeepSom
     EXPECT_TRUE(instanceOn(reminded, kToday));
     EXPECT_TRUE(tasks.series(reminded)->active);
 
-    const tplsvc::UndoApplyResult again = tplsvc::undoApply(tasks, ids, kToday);
+    const tplsvc::UndoApplyResult again = tplsvc::undoApply(tasks, person, ids, kToday);
     EXPECT_EQ(again.tasksDeleted, 0);
     EXPECT_EQ(again.seriesDeleted, 0);
     EXPECT_EQ(again.seriesClipped, 0);
+}
+
+TEST_F(TemplateServiceTest, UndoLeavesTheSeriesOfOtherProfilesAlone) {
+    const long long mine = addSeries(person, RecurrenceKind::daily, kToday);
+    const long long theirs = addSeries(other, RecurrenceKind::daily, kToday);
+    materializer.ensureRange(person, kToday, kFriday);
+    materializer.ensureRange(other, kToday, kFriday);
+    const long long gone = addSeries(person, RecurrenceKind::once, kToday);
+    tasks.deleteSeries(gone);
+
+    EXPECT_EQ(tplsvc::ownSeries(tasks, person, {theirs, mine, gone}), (std::vector<long long>{mine}));
+    const tplsvc::UndoApplyResult result = tplsvc::undoApply(tasks, person, {theirs, mine}, kToday);
+    EXPECT_EQ(result.tasksDeleted, 3);
+    EXPECT_EQ(result.seriesDeleted, 1);
+    EXPECT_EQ(result.seriesClipped, 0);
+    EXPECT_EQ(tasks.seriesInstanceCount(theirs), 3);
+    EXPECT_EQ(tasks.series(theirs)->valid_until, "");
 }
 
 TEST_F(TemplateServiceTest, ApplyAndUndoAreAllOrNothing) {
@@ -183,7 +200,7 @@ TEST_F(TemplateServiceTest, ApplyAndUndoAreAllOrNothing) {
     materializer.ensureRange(person, kToday, kFriday);
     db().exec("CREATE TRIGGER refuse_delete BEFORE DELETE ON task_series WHEN OLD.id = " + std::to_string(second) +
               " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(tplsvc::undoApply(tasks, {first, second}, kToday), SqlError);
+    EXPECT_THROW(tplsvc::undoApply(tasks, person, {first, second}, kToday), SqlError);
     EXPECT_TRUE(tasks.series(first));
     EXPECT_EQ(tasks.seriesInstanceCount(first), 3);
     EXPECT_EQ(tasks.seriesInstanceCount(second), 3);

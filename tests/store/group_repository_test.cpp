@@ -130,6 +130,21 @@ TEST_F(GroupRepositoryTest, CreateAndAllGiveAscendingIdsAndRemovedIdsComeBack) {
     EXPECT_EQ(all[1].name, "again");
 }
 
+TEST_F(GroupRepositoryTest, RenameChangesOnlyThatGroupsName) {
+    makePeople(1);
+    makeGroupsUpTo(2);
+    groups.setMembership(1, 1, true);
+    groups.upsertWatch(1, "group", 1, true, true);
+    groups.rename(1, "Дом");
+    groups.rename(7, "nobody");  // a group that does not exist: nothing happens
+    const auto all = groups.all();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, "Дом");
+    EXPECT_EQ(all[1].name, "g2");
+    EXPECT_EQ(groups.membersOf(1), Ids{1});
+    EXPECT_EQ(groups.watchesOf(1).size(), 1u);
+}
+
 TEST_F(GroupRepositoryTest, RemovingAGroupTakesItsRulesAndMembershipsOnly) {
     makePeople(3);
     makeGroupsUpTo(2);

@@ -1,9 +1,13 @@
-// The program's three fonts as the entry point loads them: sizes, and every symbol glyph in each.
+// The program's three fonts as the entry point loads them: sizes, every symbol glyph in each, and
+// a glyph for every character of every text of the table that the window draws.
 #include <gtest/gtest.h>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <set>
+
+#include "core/strings_table.h"
 #include "harness/gui_harness.h"
 #include "ui/theme.h"
 
@@ -34,7 +38,7 @@ TEST(Fonts, RegularSemiboldAndSmallLoadAtTheirSizes) {
 TEST(Fonts, EverySymbolLatinAndCyrillicGlyphIsInAllThreeFonts) {
     GuiHarness gui([] {});
     const std::vector<unsigned> symbols = codepoints(theme::kSymbols);
-    ASSERT_EQ(symbols.size(), 24u);
+    ASSERT_EQ(symbols.size(), 25u);
     const std::vector<unsigned> letters = codepoints("AzЖжЁёЇї09é");
     for (const ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall}) {
         for (unsigned c : symbols) EXPECT_NE(font->FindGlyphNoFallback(ImWchar(c)), nullptr) << std::hex << "U+" << c;
@@ -56,6 +60,45 @@ TEST(Fonts, SymbolsDrawAsThemselvesNotAsTheFallback) {
     gui.frames(2);  // a window sized to its content shows from its second frame
     EXPECT_NE(gui.find("₽ ✓ ⭱ ＋ …"), nullptr) << gui.dump();
     EXPECT_NE(gui.find("‹ 5 000 ₽ ›"), nullptr) << gui.dump();
+}
+
+// Whole UTF-8 code points, also those above U+FFFF (which the GUI's 16-bit glyph index cannot hold).
+std::vector<char32_t> utf8CodePoints(const char* text) {
+    std::vector<char32_t> out;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p;) {
+        const int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? *p : *p & (0xFF >> (length + 1));
+        for (int i = 1; i < length && p[i]; ++i) c = (c << 6) | (p[i] & 0x3F);
+        out.push_back(c);
+        p += length;
+    }
+    return out;
+}
+
+// The emoji that no installed font holds (U+2705 and those above U+FFFF, with the emoji
+// variation selector). Only the Telegram bot sends the texts that carry them: its menu buttons,
+// its day view and replies, the watchers' messages and the daily report.
+const std::set<char32_t> kNoFontHolds = {0x2705, 0xFE0F, 0x1F319, 0x1F4C8, 0x1F4CA, 0x1F4CB};
+const std::set<int> kBotOnlyTexts = {325, 332, 336, 337, 338, 345, 348, 349, 355, 356, 357, 361, 362};
+
+TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
+    GuiHarness gui([] {});
+    for (const StrRow& row : strTable()) {
+        for (const char* text : {row.ru, row.en}) {
+            for (char32_t c : utf8CodePoints(text)) {
+                if (c < 0x20) continue;  // line breaks and tabs are laid out, not drawn
+                if (kNoFontHolds.count(c)) {
+                    EXPECT_TRUE(kBotOnlyTexts.count(row.id)) << "Str " << row.id << " draws U+" << std::hex << unsigned(c);
+                    continue;
+                }
+                ASSERT_LE(c, 0xFFFFu) << "Str " << row.id;
+                for (const ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall})
+                    EXPECT_NE(font->FindGlyphNoFallback(ImWchar(c)), nullptr)
+                        << "Str " << row.id << " U+" << std::hex << unsigned(c) << " in the " << std::dec
+                        << font->FontSize << " px font";
+            }
+        }
+    }
 }
 
 }  // namespace

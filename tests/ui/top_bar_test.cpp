@@ -119,6 +119,36 @@ TEST_F(TopBar, DayModeShowsNameDateArrowsTodayBotLanguagesAndClock) {
     EXPECT_TRUE(probe::colourBounds(kFaint, kBar));         // the bot dot: the bot is off
 }
 
+// Every text of the bar sits on one line, centred on the 48-pixel bar: pad + (frame − line) / 2,
+// whatever item comes before it (a framed button or combo, or the bot dot's slot).
+TEST_F(TopBar, EveryTextOfTheBarSitsOnOneLineOnEveryScreenWithAndWithoutAGroup) {
+    const long long anna = addPerson("Анна");
+    const float frame = 18 + 2 * ImGui::GetStyle().FramePadding.y;
+    const float textY = (48 - frame) / 2 + (frame - 18) / 2;
+    const struct {
+        std::int32_t screen;
+        const char* dateLabel;  // "" where the screen has no date navigation
+        bool scoped;            // the finance and time screens show "Show:" in a group
+    } cases[] = {
+        {kScreenDay, "Wednesday, 05 March 2025", false}, {kScreenWeek, "03.03 — 09.03.2025", false},
+        {kScreenMonth, "", false},                        {kScreenFinance, "march 2025", true},
+        {kScreenTime, "03.03 — 09.03.2025", true},
+    };
+    for (bool inGroup : {false, true}) {
+        if (inGroup) app().groups->setMembership(app().groups->create("Семья").id, anna, true);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "screen " << c.screen << (inGroup ? " in a group" : ""));
+            app().uiState.screen = c.screen;
+            gui().frames(2);
+            std::vector<std::string> texts = {"Bot", "RU", "|", "EN", "10:15:00"};
+            if (*c.dateLabel) texts.push_back(c.dateLabel);
+            if (c.scoped && inGroup) texts.push_back("Show:");
+            for (const std::string& text : texts) EXPECT_FLOAT_EQ(textIn(text, kBar).pos.y, textY) << text;
+            EXPECT_EQ(probe::findIn(gui(), "Show:", kBar) != nullptr, c.scoped && inGroup);
+        }
+    }
+}
+
 TEST_F(TopBar, ArrowsStepTheSelectedDayAndTodayComesBack) {
     gui().frames(2);
     clickIn("<", kBar);

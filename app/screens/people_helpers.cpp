@@ -1,0 +1,115 @@
+// The small helpers the pieces of the profiles screen share.
+#include <cstdlib>
+
+#include <imgui_internal.h>
+
+#include "app/app.h"
+#include "app/profile_name.h"
+#include "app/screens/people_parts.h"
+#include "core/date.h"
+#include "store/task_repository.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace people {
+namespace {
+
+constexpr float kCardRounding = 10;
+const ImVec2 kTitleAt{20, 14};
+constexpr const char* kDeepLinkHost = "https://t.me/";
+
+// The bytes of the first maxChars characters of UTF-8 text (continuation bytes ride along).
+int prefixBytes(const char* text, int length, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (int i = 0; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (chars == maxChars) return i;
+        ++chars;
+    }
+    return length;
+}
+
+}  // namespace
+
+void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h) {
+    const ImVec2 end(pos.x + w, pos.y + h);
+    draw->AddRectFilled(pos, end, ImGui::GetColorU32(theme::rgb(palette::kPanelBg)), kCardRounding);
+    draw->AddRect(pos, end, ImGui::GetColorU32(theme::rgb(palette::kRule)), kCardRounding, 0, 1.0f);
+}
+
+void cardTitle(ImVec2 cardPos, const char* text) {
+    ImGui::SetCursorScreenPos(ImVec2(cardPos.x + kTitleAt.x, cardPos.y + kTitleAt.y));
+    if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
+    ImGui::TextUnformatted(text);
+    if (theme::fontSemibold) ImGui::PopFont();
+}
+
+std::string fold(const std::string& text) {
+    std::string out = text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(out[i]);
+        if (byte >= 'A' && byte <= 'Z') {
+            out[i] = char(byte + ('a' - 'A'));
+            continue;
+        }
+        if (byte != 0xD0 || i + 1 >= out.size()) continue;
+        const auto next = static_cast<unsigned char>(out[i + 1]);
+        if (next >= 0x90 && next <= 0x9F) {  // А-П → а-п
+            out[i + 1] = char(next + 0x20);
+        } else if (next >= 0xA0 && next <= 0xAF) {  // Р-Я → р-я
+            out[i] = char(0xD1);
+            out[i + 1] = char(next - 0x20);
+        } else if (next == 0x81) {  // Ё → ё
+            out[i] = char(0xD1);
+            out[i + 1] = char(0x91);
+        } else {
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+TaskStats weekStats(App& app, long long personId) {
+    const std::string monday = date::firstDayOfWeek(date::today());
+    return app.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
+}
+
+std::string deepLink(const std::string& botUsername, const std::string& code) {
+    return kDeepLinkHost + botUsername + "?start=" + code;
+}
+
+int nameLenCb(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) {
+        // A typed character replaces the selection, so a full field whose text is selected
+        // still takes a new name.
+        const auto* buffer = static_cast<const char*>(data->UserData);
+        const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
+        const std::size_t selected = state ? std::abs(state->Stb.select_end - state->Stb.select_start) : 0;
+        return widgets::editedFieldText(buffer).size() - selected >= kMaxProfileNameChars ? 1 : 0;
+    }
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackEdit) {
+        const int keep = prefixBytes(data->Buf, data->BufTextLen, kMaxProfileNameChars);
+        if (keep < data->BufTextLen) data->DeleteChars(keep, data->BufTextLen - keep);
+    }
+    return 0;
+}
+
+void pushGreenButton() {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kGreenDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kGreenDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kGreen));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kGreenLight));
+}
+
+void pushRedButton() {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kRedDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kRedDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kRed));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRedLight));
+}
+
+void popButtonLook() { ImGui::PopStyleColor(4); }
+
+}  // namespace people

@@ -1,0 +1,50 @@
+#pragma once
+// The pieces of the profiles screen, each in a file of its own: the profile list, the groups
+// editor, the watch-rule editor, the profile card, and the link, profile-delete and
+// group-delete dialogs. drawPeopleScreen places them; they share App::peopleScreen and the
+// helpers below. GUI thread only.
+
+#include <string>
+
+#include <imgui.h>
+
+#include "store/task_records.h"
+
+class App;
+struct PeopleScreenState;
+
+namespace people {
+
+// --- Helpers ---------------------------------------------------------------------------------
+
+// The card background: a filled rounded rectangle with its outline, at a screen position.
+void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h);
+// The title of a card, 20 px in and 14 px down from its corner, in the semibold font.
+void cardTitle(ImVec2 cardPos, const char* text);
+// The search form of UTF-8 text: Latin A-Z and Cyrillic А-Я, Ё lowered, every other byte kept,
+// so the result has the input's length in bytes.
+std::string fold(const std::string& text);
+// The profile's counts over the Monday-to-Sunday week of today's date.
+TaskStats weekStats(App& app, long long personId);
+// The address that opens a chat with the bot and sends it "/start CODE".
+std::string deepLink(const std::string& botUsername, const std::string& code);
+// The callback of a name field (flags CharFilter | Edit, user data the field's buffer):
+// refuses a character once the field holds 24, and cuts a paste back to its first 24.
+int nameLenCb(ImGuiInputTextCallbackData* data);
+// Pushes the button colours of a green action or a destructive one; pop with popButtonLook.
+void pushGreenButton();
+void pushRedButton();
+void popButtonLook();
+
+// --- Pieces (screen positions, sizes in pixels) ------------------------------------------------
+
+void drawListPanel(App& app, ImVec2 pos, float w, float h);
+void drawGroupsCard(App& app, ImVec2 pos, float w, float h);
+void drawWatchCard(App& app, ImVec2 pos, float w, float h);
+void drawDetailCard(App& app, ImVec2 pos, float w, float h);
+
+void drawLinkDialog(App& app);
+void drawDeleteDialog(App& app);
+void drawGroupDeleteDialog(App& app);
+
+}  // namespace people
