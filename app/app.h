@@ -21,8 +21,10 @@
 #include <imgui.h>
 
 #include "app/dialogs/task_dialog_state.h"
+#include "app/screens/finance_state.h"
 #include "app/screens/people_state.h"
 #include "app/screens/planner_state.h"
+#include "app/screens/settings_state.h"
 #include "app/screens/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
@@ -82,6 +84,7 @@ public:
     PlannerState planner;                       // quick add and the month's day popup
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
+    FinanceScreenState financeScreen;
     TimeScreenState timeScreen;                 // the time screen's last read of the store
     bool showNewPersonModal = false;
     PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
@@ -95,6 +98,7 @@ public:
     std::string groupFrom, groupTo;
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
+    SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
 
     // --- Profiles and materialisation ---------------------------------------------------------
     // Good until the next refreshPeople or createPerson, which replace the whole list.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -49,10 +50,12 @@ inline void householdStore(const std::string& programFolder) {
 }
 
 // Times each frame of the benchmark's loop and reports the median and the worst (median_ms,
-// worst_ms); the screens' target is a median of at most 2 ms.
-inline void measureFrames(benchmark::State& state, AppHarness& h) {
+// worst_ms); the screens' target is a median of at most 2 ms. beforeEachFrame, when given, runs
+// before each frame outside its time.
+inline void measureFrames(benchmark::State& state, AppHarness& h, const std::function<void()>& beforeEachFrame = {}) {
     std::vector<double> frameMs;
     for (auto _ : state) {
+        if (beforeEachFrame) beforeEachFrame();
         const auto start = std::chrono::steady_clock::now();
         h.gui().frame();
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -832,6 +832,8 @@ constexpr StrRow kTable[] = {
           "A template with this name already exists"},
     {461, "Выберите хотя бы один день недели",
           "Choose at least one weekday"},
+    {490, "На рабочем столе",
+          "On the desktop"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

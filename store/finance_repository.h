@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "store/checked_sum.h"
+
 class Db;
 class Statement;
 
@@ -39,6 +41,32 @@ struct FinanceTotals {
 
 using PersonSum = std::pair<long long, long long>;      // profile id, kopecks
 using CategorySum = std::pair<std::string, long long>;  // label, kopecks
+
+// What the finance screen shows of a range for a set of profiles, every sum added by SQLite
+// (checked_sum.h): a sum that does not fit 64 bits is empty instead of an error. Income is the
+// kind "income"; every other kind word counts as expense.
+struct FinanceSummary {
+    struct Day {
+        std::string date;
+        CheckedSum income;
+        CheckedSum expense;
+    };
+    struct Label {
+        std::string label;
+        CheckedSum sum;
+    };
+    struct Member {
+        long long personId = 0;
+        CheckedSum expense;
+    };
+
+    CheckedSum income = 0;
+    CheckedSum expense = 0;
+    std::vector<Day> days;                  // the dates with operations, ascending
+    std::vector<Label> expenseCategories;   // largest sum first, equal sums by label; empty sums first
+    std::vector<Label> incomeCategories;
+    std::vector<Member> memberExpense;      // the profiles with an expense, by id
+};
 
 // Date ranges are inclusive at both ends; months run 1 to 12. Every operation that takes a
 // list of profile ids returns an empty result for an empty list without running a statement.
@@ -80,6 +108,10 @@ public:
     std::vector<CategorySum> categoryTotalsPersonsRange(const std::vector<long long>& personIds,
                                                         const std::string& from, const std::string& to,
                                                         FinanceKind kind) const;
+
+    // The whole summary, read under one store lock so its parts agree.
+    FinanceSummary summaryForPersonsRange(const std::vector<long long>& personIds, const std::string& from,
+                                          const std::string& to) const;
 
     // Every label the profile has used for the kind, each once, in byte order.
     std::vector<std::string> knownCategories(long long personId, FinanceKind kind) const;

@@ -37,8 +37,21 @@ inline constexpr std::uint32_t kIncome = 0x69C46F;      // positive money
 inline constexpr std::uint32_t kRed = 0xD97E7E;         // negative money, failures
 inline constexpr std::uint32_t kRedDeep = 0x463230;
 inline constexpr std::uint32_t kRedLight = 0xE8B6B6;
-inline constexpr std::uint32_t kAmber = 0xE0A458;       // notable values: over or under plan
-inline constexpr std::uint32_t kPlanBlue = 0x5E93D9;    // planned minutes beside the actual green
-inline constexpr std::uint32_t kSlate = 0x8A919E;       // postponed: neither done nor failed
+inline constexpr std::uint32_t kAmber = 0xE0A458;       // notable values, the "adjusted" mark
+
+// Series of charts and category lists.
+inline constexpr std::uint32_t kSeriesBlue = 0x5E93D9;
+inline constexpr std::uint32_t kSeriesBlueLight = 0x7DA8DE;
+inline constexpr std::uint32_t kSeriesViolet = 0xA478D9;
+inline constexpr std::uint32_t kSeriesGrey = 0x8A919E;
+inline constexpr std::uint32_t kSeriesMint = 0x5ED9A4;
+inline constexpr std::uint32_t kSeriesTeal = 0x4FB8B8;
+
+// The twelve colours a task or money category can be given; the built-in categories' colours
+// are among them.
+inline constexpr std::uint32_t kCategorySwatches[12] = {
+    0x5E93D9, 0x7E97D9, 0xA478D9, 0xC76FD9, 0xD9689E, 0xD96868,
+    0xE08A58, 0xE0A458, 0xD9C05E, 0x69C46F, 0x5EC4A4, 0x8A919E,
+};
 
 }  // namespace palette

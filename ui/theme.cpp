@@ -31,6 +31,12 @@ ImVec4 rgb(std::uint32_t color) {
                   1.f);
 }
 
+ImU32 rgbU32(std::uint32_t color, float alpha) {
+    ImVec4 colour = rgb(color);
+    colour.w = alpha;
+    return ImGui::GetColorU32(colour);
+}
+
 ImVec4 categoryColor(const std::string& key) {
     if (auto cached = catcache::find(key)) return rgb(cached->color);
     for (const auto& builtin : kBuiltinColors) {

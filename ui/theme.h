@@ -23,7 +23,7 @@ extern ImFont* fontSmall;
 
 // Glyphs drawn beyond the text table (which brings its own characters): rouble sign, check
 // marks, arrows, ellipsis and the like. Merged into all three fonts.
-inline constexpr const char* kSymbols = "₽✓✗▶→↗‹›≡▸↻＋−·«»—–…⭱⭳↑↓✕●";
+inline constexpr const char* kSymbols = "₽✓✗▶↗‹›≡▸↻＋−·«»—–…⭱⭳↑↓✕";
 
 // Loads the regular (18 px, the GUI's default), semibold (19 px) and small (13 px) fonts into
 // the current context's atlas, each with the symbol glyphs merged in, and sets the two
@@ -36,6 +36,8 @@ void applyStyle();
 
 // 0xRRGGBB to an opaque colour; bits above 23 are ignored.
 ImVec4 rgb(std::uint32_t color);
+// rgb with the given opacity, packed for draw-list calls with the style's global alpha.
+ImU32 rgbU32(std::uint32_t color, float alpha = 1);
 // The colour of a task category key: the cached category's stored colour, else the built-in
 // colour of the key, else #8A919E.
 ImVec4 categoryColor(const std::string& key);

@@ -186,7 +186,7 @@ std::optional<Deviation> deviationOf(const TaskInstance& instance, int actual) {
         case TaskStatus::skipped:
             return Deviation{&instance, "✗", palette::kRed, tr(kSkipped)};
         case TaskStatus::postponed:
-            return Deviation{&instance, "↗", palette::kSlate,
+            return Deviation{&instance, "↗", palette::kSeriesGrey,
                              trf(kPostponedTo, widgets::compactDate(instance.postponed_to_date))};
         case TaskStatus::in_progress:
             if (plan > 0 && actual > plan) {

@@ -20,7 +20,7 @@ constexpr Str kFact{218};
 constexpr Str kFooter{219};
 constexpr Str kMinutes{223};
 
-constexpr std::uint32_t kPlanColour = palette::kPlanBlue;
+constexpr std::uint32_t kPlanColour = palette::kSeriesBlue;
 constexpr std::uint32_t kFactColour = palette::kGreen;
 
 const ImVec2 kTitleAt{20, 14};

@@ -228,7 +228,7 @@ void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group,
          std::to_string(counts.done) + "/" + std::to_string(counts.total), palette::kGreen},
         {kRunningNow, std::to_string(counts.running), runningText(app, period, group), palette::kText},
         {kSkipped, std::to_string(counts.skipped), tr(skippedNote(kind, group)), palette::kRed},
-        {kPostponed, std::to_string(counts.postponed), tr(kNotAFailure), palette::kSlate},
+        {kPostponed, std::to_string(counts.postponed), tr(kNotAFailure), palette::kSeriesGrey},
     };
     const float cardWidth = (width - kCardsReserve) / 4;
     const ImVec2 windowPos = ImGui::GetWindowPos();

@@ -304,7 +304,7 @@ TEST(TimeDeviations, RowsByStatusAndDistanceFromThePlan) {
     TaskInstance postponed = task(TaskStatus::postponed, 30);
     postponed.postponed_to_date = "2026-03-03";
     EXPECT_EQ(timescreen::deviationOf(postponed, 0)->text, "postponed → tue 03.03");
-    EXPECT_EQ(timescreen::deviationOf(postponed, 0)->colour, palette::kSlate);
+    EXPECT_EQ(timescreen::deviationOf(postponed, 0)->colour, palette::kSeriesGrey);
     postponed.postponed_to_date = "";
     EXPECT_EQ(timescreen::deviationOf(postponed, 0)->text, "postponed → ");
 }

@@ -56,7 +56,7 @@ bool hasCyrillic(std::string_view text) {
     });
 }
 
-TEST(StringTable, HoldsExactlyTheIds0To401And422To426And460To461) {
+TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
     std::vector<int> expected;
     for (int id = 0; id <= 401; ++id) {
         expected.push_back(id);
@@ -64,9 +64,8 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426And460To461) {
     for (int id = 422; id <= 426; ++id) {
         expected.push_back(id);
     }
-    for (int id = 460; id <= 461; ++id) {  // the templates screen's name clash and weekday check
-        expected.push_back(id);
-    }
+    // Texts added since, each from the range of the change that needed it.
+    for (int id : {460, 461, 490}) expected.push_back(id);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);

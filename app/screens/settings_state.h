@@ -1,0 +1,45 @@
+#pragma once
+// What the settings screen keeps between frames: the edit buffers filled once per run from the
+// settings, the new-category forms, the deletions asked for, the rename buffers and the two
+// delete dialogs. App holds one for the whole run; leaving the screen changes none of it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ui/palette.h"
+
+// A category delete dialog: the key being deleted and its name as it read when the dialog
+// opened; both stay after closing until the next request.
+struct CategoryDeleteDialog {
+    std::string delKey;
+    std::string delLabel;
+    bool opening = false;  // the modal opens in this frame
+};
+
+struct SettingsScreenState {
+    // Telegram bot card.
+    bool tokenLoaded = false;
+    char token[160] = {};  // at most 159 bytes of token
+    bool showToken = false;
+
+    // Notifications card.
+    char reportTime[8] = {};
+    bool reportLoaded = false;
+    std::int32_t leadMinutes = 5;
+    bool leadLoaded = false;
+
+    // Task categories card.
+    char newCatName[128] = {};
+    std::uint32_t newCatColor = palette::kCategorySwatches[0];
+    std::string catToDelete;  // "" = no deletion asked for
+    std::map<std::string, std::string> catNameBufs;  // rename buffer by key
+    CategoryDeleteDialog catDelete;
+
+    // Money categories card.
+    char newFinCatName[128] = {};
+    std::uint32_t newFinCatColor = palette::kCategorySwatches[9];
+    std::string finCatToDelete;
+    std::map<std::string, std::string> finCatNameBufs;
+    CategoryDeleteDialog finCatDelete;
+};
