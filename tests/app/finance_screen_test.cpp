@@ -74,6 +74,18 @@ protected:
         app().finance->add(manualOperation(person, kind, amount, date, label, note));
     }
 
+    // An expense beyond the money range, as an older program or a hand edit could have left it:
+    // written under the repository, which refuses it.
+    void addBeyondTheRange(long long person, long long amount, const std::string& date, const std::string& label) {
+        Statement st(*app().db, "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
+                                "VALUES(?,'expense',?,?,?)");
+        st.bind(1, person);
+        st.bind(2, label);
+        st.bind(3, amount);
+        st.bind(4, date);
+        st.exec();
+    }
+
     // A one-time task of today with a planned amount, completed with the actual one.
     void complete(long long person, long long planned, long long actual, const std::string& label) {
         TaskSeries series = makeSeries(person, RecurrenceKind::once, "2025-03-05", "2025-03-05");
@@ -296,8 +308,8 @@ TEST_F(FinanceScreenTest, AWriteFromElsewhereShowsInTheNextFrame) {
 namespace {
 
 TEST_F(FinanceScreenTest, ASumBeyond64BitsShowsNoNumberAndTheFrameGoesOn) {
-    add(anna, FinanceKind::expense, LLONG_MAX / 2 + 1, "2025-03-10", "Огромное");
-    add(anna, FinanceKind::expense, LLONG_MAX / 2 + 1, "2025-03-11", "Огромное");
+    addBeyondTheRange(anna, LLONG_MAX / 2 + 1, "2025-03-10", "Огромное");
+    addBeyondTheRange(anna, LLONG_MAX / 2 + 1, "2025-03-11", "Огромное");
     gui().frames(2);
     EXPECT_EQ(cardValue(0), "+1 000 ₽");
     EXPECT_EQ(cardValue(1), "\u2014");

@@ -20,6 +20,8 @@ protected:
         app().persons->linkTelegram(olga, 100);
         pavel = addPerson("Pavel");  // active: the watcher
         app().persons->linkTelegram(pavel, 200);
+        // The bot is switched on (its thread would wait for a network): the outbox takes messages.
+        app().bot->outbox.setOpen(true);
         app().refreshPeople();
         gui().frame();
     }

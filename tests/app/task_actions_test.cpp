@@ -5,6 +5,7 @@
 
 #include "task_window_fixture.h"
 #include "domain/task_actions.h"
+#include "services/scheduler.h"
 #include "store/materializer.h"
 #include "ui/toasts.h"
 
@@ -101,6 +102,9 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
 }
 
 TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
+    // The scheduler's daily materialisation would add the daily task's own 09:00 rows to the
+    // later days at a moment of its choosing, and the warning names the first such task.
+    app().scheduler->stop();
     ui::toasts::clear();
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
     app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");

@@ -36,6 +36,8 @@ protected:
         groups.upsertWatch(boris, "person", owner, false, true);
         groups.upsertWatch(vera, "group", family, false, true);
         groups.upsertWatch(gosha, "person", owner, false, true);
+        // The bot is switched on (its thread would wait for a network): the outbox takes messages.
+        app().bot->outbox.setOpen(true);
         app().bot->outbox.drain();
     }
 

@@ -195,7 +195,7 @@ TEST(TemplateItemForm, TheChoiceGivesTheSignAndTheRepeatKeepsOnlyItsFields) {
         std::int64_t stored;
     } amounts[] = {
         {0, "999", 0},          {1, "1 500", -150000},  {1, "-1500", -150000}, {2, "-1500", 150000},
-        {1, "1 500,50", -150050}, {1, "-92233720368547758.08", std::numeric_limits<std::int64_t>::min()},
+        {1, "1 500,50", -150050}, {1, "-10000000000000", -1000000000000000}, {2, "10000000000000", 1000000000000000},
     };
     for (const auto& c : amounts) {
         SCOPED_TRACE(c.amount);
@@ -209,8 +209,8 @@ TEST(TemplateItemForm, TheChoiceGivesTheSignAndTheRepeatKeepsOnlyItsFields) {
     }
     TemplateItemForm income;
     su::copyToBuffer(income.titleBuf, "A");
-    su::copyToBuffer(income.amountBuf, "-92233720368547758.08");
-    income.amountMode = 2;  // no positive amount of that size
+    su::copyToBuffer(income.amountBuf, "-10000000000000.01");
+    income.amountMode = 2;  // beyond the money range
     EXPECT_EQ(tplform::build(income, {}).error, Str{79});
 
     TemplateItemForm form;

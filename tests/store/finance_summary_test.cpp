@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "core/money.h"
 #include "store/db.h"
 #include "store/finance_repository.h"
 #include "store/person_repository.h"
@@ -30,9 +31,22 @@ constexpr FinanceKind kExpense = FinanceKind::expense;
 
 class FinanceSummaryTest : public TempDbTest {
 protected:
+    // Amounts beyond the money range (rows of an older program, or written by hand) go in
+    // under the repository, which refuses them.
     void add(long long person, FinanceKind kind, long long amount, const std::string& date,
              const std::string& category = "Food") {
-        finance.add(manualOperation(person, kind, amount, date, category));
+        if (money::inRange(amount)) {
+            finance.add(manualOperation(person, kind, amount, date, category));
+            return;
+        }
+        Statement st(db(), "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
+                           "VALUES(?,?,?,?,?)");
+        st.bind(1, person);
+        st.bind(2, kind == kIncome ? "income" : "expense");
+        st.bind(3, category);
+        st.bind(4, amount);
+        st.bind(5, date);
+        st.exec();
     }
     void addRawKind(const std::string& word, long long amount, const std::string& date) {
         Statement st(db(), "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
