@@ -22,6 +22,7 @@
 #include "app/screens/people_state.h"
 #include "app/screens/planner_state.h"
 #include "app/screens/settings_state.h"
+#include "app/screens/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -85,6 +86,7 @@ public:
     long long financeGroupScope = -1;           // -1 = the active profile only
     long long timeGroupScope = -1;
     FinanceScreenState financeScreen;
+    TimeScreenState timeScreen;                 // the time screen's last read of the store
     bool showNewPersonModal = false;
     PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer

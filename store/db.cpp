@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/sql_functions.h"
+
 namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
@@ -53,6 +55,7 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     // statement journals the pages it touches, and a temporary file makes that the cost of
     // a materialisation.
     db->exec("PRAGMA temp_store=MEMORY");
+    registerSqlFunctions(handle);
     db->migrate();
     return db;
 }

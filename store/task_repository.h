@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "store/task_records.h"
+#include "store/task_time_totals.h"
 
 class Db;
 class Statement;
@@ -100,6 +101,16 @@ public:
                                                 const std::string& to) const;
     std::vector<TaskInstance> instancesForPersons(const std::vector<long long>& personIds, const std::string& from,
                                                   const std::string& to) const;
+
+    // --- The time screen: a period of several profiles, from..to inclusive -----------------
+    // The instances summed by date, profile, category and status, ordered by those four.
+    std::vector<TaskTimeTotals> timeTotals(const std::vector<long long>& personIds, const std::string& from,
+                                           const std::string& to) const;
+    // The instances that differ notably from their plan, in list order (by date, then display
+    // order): skipped, postponed and in progress ones, and done ones with a positive plan and a
+    // start stamp whose actual minutes differ from the plan by at least max(15, plan / 4).
+    std::vector<TaskInstance> notableInstances(const std::vector<long long>& personIds, const std::string& from,
+                                               const std::string& to) const;
 
     // --- Scheduler queries -----------------------------------------------------------------
     // Pending, not reminded, timed instances of the date starting from now to now + lead,

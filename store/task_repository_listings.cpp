@@ -13,8 +13,6 @@
 
 namespace {
 
-// Timed instances first by start time, then the untimed ones in the order they were made.
-constexpr const char* kDisplayOrder = "(start_time='') ASC, start_time ASC, id ASC";
 constexpr int kMinutesPerDay = 24 * 60;
 
 std::string selectInstances(const std::string& where) {

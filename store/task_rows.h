@@ -20,6 +20,10 @@ inline constexpr const char* kInstanceColumns =
     "completed_at, completed_via, reschedulable, planned_amount_minor, actual_amount_minor, amount_adjusted, "
     "started_at, postponed_to_date, window_end_notified, finance_category";
 
+// The display order of a day's instances: timed ones by start time, then the untimed ones in
+// the order they were made.
+inline constexpr const char* kDisplayOrder = "(start_time='') ASC, start_time ASC, id ASC";
+
 // Read by rowToCheckItem; a series-level line's NULL instance arrives as 0.
 inline constexpr const char* kCheckItemColumns = "id, series_id, IFNULL(instance_id,0), title, checked, sort_order";
 

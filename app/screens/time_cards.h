@@ -1,0 +1,37 @@
+#pragma once
+// The cards of the time screen and what they share. Each card draws at (x, y) from the current
+// window's top-left corner, w by h, from the period read for this frame; none keeps anything
+// between frames but the scroll position of the deviations list. GUI thread only.
+
+#include <cstdint>
+#include <string>
+
+#include <imgui.h>
+
+class App;
+
+namespace timescreen {
+
+struct Scope;
+struct PeriodTasks;
+
+// The card background: #262933 with rounded corners and a 1-pixel #383C47 outline; pos is in
+// screen coordinates.
+void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h);
+
+// The small font (the current one when it is not loaded) and text measured in a font at a size.
+ImFont* smallFont();
+float textWidth(ImFont* font, float size, const std::string& text);
+// A palette colour packed for the draw list, with an opacity.
+ImU32 packed(std::uint32_t rgb, float alpha = 1.f);
+
+// Plan against actual minutes per day; in group scope shorter and without the accuracy footer.
+void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h, bool group);
+// Plan against actual minutes per task category, on one scale.
+void drawByCategory(const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h, bool group);
+// The scrolling list of skipped, postponed and off-plan tasks, newest first; in group scope
+// each row names its author.
+void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h,
+                    bool group);
+
+}  // namespace timescreen
