@@ -6,6 +6,7 @@
 #include "app/data_folder.h"
 #include "core/date.h"
 #include "core/strings.h"
+#include "platform/gui_window.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "store/category_cache.h"
@@ -69,6 +70,9 @@ void App::start() {
     bot = std::make_unique<bot::TelegramBot>(*db, *persons, *groups, *tasks, *finance, *timeEntries, *settings);
     scheduler->outbox = &bot->outbox;
     scheduler->activePerson = &activePersonShared;
+    // The window rests while nothing changes; these threads' changes wake it.
+    scheduler->wakeWindow = platform::wakeWindow;
+    bot->wakeWindow = platform::wakeWindow;
     bot->applyConfig();
     scheduler->start();
 }

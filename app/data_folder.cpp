@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDataFolder = "/data";
+constexpr const char* kBackupsFolder = "/backups";
+constexpr const char* kUpdatesFolder = "/updates";
 constexpr const char* kDatabaseName = "plumtide.db";
 constexpr const char* kLegacyName = "vesko.db";
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -18,7 +20,10 @@ constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
 std::string prepareDatabasePath(const std::string& programFolder) {
     const std::string dataFolder = programFolder + kDataFolder;
+    // At every start: a folder made or copied by an older version may be readable by others.
     platform::makePrivateFolder(dataFolder);
+    for (const char* folder : {"", kBackupsFolder, kUpdatesFolder})
+        platform::keepFolderPrivate(dataFolder + folder);
     moveLegacyDatabase(dataFolder);
     return dataFolder + "/" + kDatabaseName;
 }

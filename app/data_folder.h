@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Creates the data folder of the program folder (for this user only: the database holds the bot
-// token) and returns the database's path. An older "vesko.db" becomes "plumtide.db" when only
+// Creates the data folder of the program folder and returns the database's path. The data,
+// backups and updates folders are made private to this user at every call (the database holds
+// the bot token): mode 0700, and no access for others to the files in them. An older "vesko.db" becomes "plumtide.db" when only
 // the older file exists. Never throws: a folder that cannot be made shows up when the database
 // cannot be opened.
 std::string prepareDatabasePath(const std::string& programFolder);

@@ -13,6 +13,7 @@
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
 #include "services/https_client.h"
+#include "ui/frame_rest.h"
 #include "ui/qr.h"
 #include "ui/theme.h"
 #include "ui/tray.h"
@@ -43,12 +44,15 @@ int main() {
     std::optional<App> app;
     app.emplace(platform::programFolder());
 
+    // The window rests between frames while nothing moves; the threads wake it.
+    double rest = 0;
     while (platform::windowOpen()) {
-        platform::pumpEvents();
+        platform::pumpEvents(rest);
         if (!platform::windowOpen()) break;  // a close seen in this pass draws no frame
         platform::beginFrame();
         drawFrameRecovering([&] { app->drawFrame(); });
         platform::endFrame();
+        rest = ui::frameRestSeconds();
     }
 
     tray::remove();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/money.h"
 #include "core/string_util.h"
 
 namespace widgets {
@@ -125,7 +126,7 @@ bool parseMoney(const std::string& text, int64_t& out) {
         if (c != ' ') number += c == ',' ? '.' : c;
     Decimal decimal;
     if (!readDecimal(number, decimal)) return false;
-    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    const uint64_t limit = static_cast<uint64_t>(money::kMaxAbsMinor);
     uint64_t magnitude = 0;
     if (!toScaledInteger(decimal, kKopeckDigits, limit, magnitude)) return false;
     out = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);

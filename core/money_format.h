@@ -14,7 +14,7 @@ std::string formatMoney(int64_t kopecks, bool plusSign);
 // Reads a typed amount in roubles: one optional sign, then a plain decimal number with
 // one '.' or ',' and an optional exponent ("1 000,50", "-0.5", "1e3"). ASCII spaces are
 // ignored anywhere and white space at the ends is trimmed; any other white space, a second
-// sign, hexadecimal, infinity, NaN and amounts outside the int64 range of kopecks fail.
+// sign, hexadecimal, infinity, NaN and amounts outside the money range (money.h) fail.
 // Rounds to the nearest kopeck, halves away from zero, exactly in decimal and whatever the
 // process locale. out is written only on success.
 bool parseMoney(const std::string& text, int64_t& out);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/date.h"
+#include "core/money.h"
 #include "domain/fin_category_label.h"
 #include "core/text_format.h"
 #include "store/category_repository.h"
@@ -31,6 +32,9 @@ std::string moneyLabel(const TaskInstance& instance, const std::string& chosenLa
 
 FinanceTransaction completionTransaction(const TaskInstance& instance, long long amountMinor, bool adjusted,
                                          const std::string& via, const std::string& label) {
+    // Within the range, the magnitudes below exist; outside it nothing is recorded.
+    money::requireInRange(amountMinor);
+    money::requireInRange(instance.planned_amount_minor);
     FinanceTransaction t;
     t.person_id = instance.person_id;
     t.kind = amountMinor < 0 ? FinanceKind::expense : FinanceKind::income;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/date.h"
+#include "core/money.h"
 #include "core/string_util.h"
 #include "domain/template_service.h"
 
@@ -190,8 +191,7 @@ std::optional<TemplateItem> readItem(const json& object) {
         item.reschedulable = reschedulable->get<bool>();
     }
 
-    auto amount = integerMember(object, "planned_amount_minor", 0, std::numeric_limits<int64_t>::min(),
-                                std::numeric_limits<int64_t>::max());
+    auto amount = integerMember(object, "planned_amount_minor", 0, -money::kMaxAbsMinor, money::kMaxAbsMinor);
     if (!amount) return std::nullopt;
     item.planned_amount_minor = *amount;
 

@@ -18,8 +18,22 @@ std::string programFolder() {
 
 bool makePrivateFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) == 0) return true;
+    if (errno != EEXIST) return false;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    return (info.st_mode & 07777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
+}
+
+void keepFolderPrivate(const std::string& path) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    return errno == EEXIST && std::filesystem::is_directory(path, error);
+    if (!fs::is_directory(fs::symlink_status(path, error)) || !makePrivateFolder(path)) return;
+    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+        std::error_code entryError;
+        if (!fs::is_regular_file(it->symlink_status(entryError))) continue;
+        fs::permissions(it->path(), fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove,
+                        entryError);
+    }
 }
 
 }  // namespace platform

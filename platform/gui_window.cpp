@@ -6,6 +6,12 @@
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +30,10 @@ constexpr int kMinWidth = 1260;
 constexpr int kMinHeight = 700;
 constexpr auto kFramePeriod = std::chrono::microseconds(1'000'000 / 60);
 constexpr double kMinimisedWaitSeconds = 0.25;
+// After input, frames at full rate for this long: what the input started settles at once.
+constexpr auto kSettleAfterInput = std::chrono::milliseconds(500);
+// A wait that ends this early would draw the second's clock again before it turns.
+constexpr double kPastTheSecond = 0.002;
 constexpr float kClear[4] = {31 / 255.f, 33 / 255.f, 40 / 255.f, 1.f};  // #1F2128, the window colour
 
 struct WindowState {
@@ -31,15 +41,73 @@ struct WindowState {
     std::string lastGlfwError;
     ImVec2 lastDisplaySize{float(kWidth), float(kHeight)};
     std::chrono::steady_clock::time_point lastFrameEnd{};
+    std::chrono::steady_clock::time_point lastInput{};
 };
 WindowState g;
 
+// wakeWindow() from other threads: it posts only while the window lives, and closeWindow waits
+// for a post under way before GLFW goes. Atomics only, so it is callable under any lock.
+std::atomic<bool> g_wakeable{false};
+std::atomic<int> g_wakesUnderWay{0};
+
+void noteInput() { g.lastInput = std::chrono::steady_clock::now(); }
+// Installed before Dear ImGui's back end, which calls them before its own.
+void onCursorPos(GLFWwindow*, double, double) { noteInput(); }
+void onMouseButton(GLFWwindow*, int, int, int) { noteInput(); }
+void onScroll(GLFWwindow*, double, double) { noteInput(); }
+void onKey(GLFWwindow*, int, int, int, int) { noteInput(); }
+void onChar(GLFWwindow*, unsigned int) { noteInput(); }
+void onFocus(GLFWwindow*, int) { noteInput(); }
+void onCursorEnter(GLFWwindow*, int) { noteInput(); }
+void onResize(GLFWwindow*, int, int) { noteInput(); }
+void onRefresh(GLFWwindow*) { noteInput(); }
+
+void installInputWatch(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, onCursorPos);
+    glfwSetMouseButtonCallback(window, onMouseButton);
+    glfwSetScrollCallback(window, onScroll);
+    glfwSetKeyCallback(window, onKey);
+    glfwSetCharCallback(window, onChar);
+    glfwSetWindowFocusCallback(window, onFocus);
+    glfwSetCursorEnterCallback(window, onCursorEnter);
+    glfwSetFramebufferSizeCallback(window, onResize);
+    glfwSetWindowRefreshCallback(window, onRefresh);
+}
+
+// Seconds until the wall clock's next full second, a little past it.
+double secondsToNextSecond() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto intoSecond = now - std::chrono::duration_cast<std::chrono::seconds>(now);
+    return std::chrono::duration<double>(std::chrono::seconds(1) - intoSecond).count() + kPastTheSecond;
+}
+
 volatile std::sig_atomic_t g_closeSignal = 0;
+// The handler may not call GLFW; it writes a byte here, and a small thread wakes the loop.
+int g_signalPipe[2] = {-1, -1};
 
 void onGlfwError(int, const char* description) { g.lastGlfwError = description ? description : "unknown error"; }
-void onCloseSignal(int) { g_closeSignal = 1; }
+void onCloseSignal(int) {
+    g_closeSignal = 1;
+    const char byte = 1;
+    if (g_signalPipe[1] >= 0 && ::write(g_signalPipe[1], &byte, 1) < 0) {
+        // A full pipe already holds a wake-up.
+    }
+}
 
 void installCloseSignals() {
+    if (::pipe2(g_signalPipe, O_CLOEXEC) == 0) {
+        ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+        std::thread([] {
+            for (;;) {
+                char byte = 0;
+                const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+                if (n > 0)
+                    wakeWindow();
+                else if (n < 0 && errno != EINTR)
+                    return;
+            }
+        }).detach();
+    }
     struct sigaction action {};
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
@@ -82,8 +150,11 @@ bool openWindow(std::string& whyNot) {
     setWindowIcon(window);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    installInputWatch(window);
     glfwShowWindow(window);
     g.lastFrameEnd = std::chrono::steady_clock::now();
+    g.lastInput = g.lastFrameEnd;
+    g_wakeable = true;
     return true;
 }
 
@@ -94,13 +165,23 @@ void initGuiBackends() {
 
 bool windowOpen() { return g.window && !glfwWindowShouldClose(g.window); }
 
-void pumpEvents() {
+void pumpEvents(double restSeconds) {
+    const bool settling = std::chrono::steady_clock::now() - g.lastInput < kSettleAfterInput;
     if (glfwGetWindowAttrib(g.window, GLFW_ICONIFIED)) {
         glfwWaitEventsTimeout(kMinimisedWaitSeconds);
-    } else {
+    } else if (settling || restSeconds <= 0 || g_closeSignal) {
         glfwPollEvents();
+    } else {
+        // A signal arriving during the wait is seen within a second at most.
+        glfwWaitEventsTimeout(std::clamp(std::min(restSeconds, secondsToNextSecond()), 0.001, 1.0));
     }
     if (g_closeSignal) requestQuit();
+}
+
+void wakeWindow() {
+    ++g_wakesUnderWay;
+    if (g_wakeable) glfwPostEmptyEvent();
+    --g_wakesUnderWay;
 }
 
 void beginFrame() {
@@ -145,6 +226,8 @@ void shutdownGuiBackends() {
 }
 
 void closeWindow() {
+    g_wakeable = false;
+    while (g_wakesUnderWay != 0) std::this_thread::yield();
     if (g.window) glfwDestroyWindow(g.window);
     g.window = nullptr;
     glfwTerminate();

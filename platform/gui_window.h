@@ -11,6 +11,9 @@
 //  - the loop's pieces: events, a frame begun and presented with vsync and a cap near 60 frames
 //    a second (Xvfb ignores vsync); a minimised window keeps its frames, about four a second,
 //    with the last real size, so notices still arrive and nothing is laid out at 0 x 0;
+//  - a window that rests: frames at full rate only for a moment after input or while the caller
+//    says something moves; otherwise the loop sleeps until an event, a wakeWindow() from any
+//    thread, or the next full second of the clock (the status bar shows seconds);
 //  - the quit request, and SIGTERM, SIGINT and SIGHUP taken as a click on the close box, so a
 //    session's end or a test shuts the program down in order (layout file written, threads joined).
 // Does not implement: several windows, DPI scaling, the Alt key's window menu (there is none).
@@ -27,8 +30,16 @@ void initGuiBackends();
 
 // False once the window was asked to close (its close box, a signal, requestQuit).
 bool windowOpen();
-// Takes the pending window events; waits a little while the window is minimised.
-void pumpEvents();
+// Waits until the next frame is due, then takes the pending window events. restSeconds is how
+// long the picture may stay as it is (0: something moves, draw at full rate); the wait ends
+// sooner on input, a wakeWindow(), or the next full second. For half a second after any input
+// frames come at full rate, so what the input started (a hover, a popup) settles at once.
+// Waits about a quarter of a second while the window is minimised.
+void pumpEvents(double restSeconds);
+
+// Ends the loop's wait at once, so a change made by another thread shows in the next frame.
+// Any thread, any time: before the window exists and after it is closed it does nothing.
+void wakeWindow();
 // Back ends' frames, then the GUI's new frame.
 void beginFrame();
 // Renders the GUI's frame, clears to the window colour, draws, presents, then keeps the cap.

@@ -31,6 +31,8 @@ struct Transfer {
     curl_slist* headers = nullptr;
     bool added = false;
 
+    const HttpExchange* exchange = nullptr;
+    Clock::time_point deadline = Clock::time_point::max();
     std::string body;
     int requestsStarted = 0;  // one per connection made, redirects included
     bool headReceived = false;
@@ -73,6 +75,22 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 size_t onHeader(char* /*data*/, size_t size, size_t count, void* user) {
     static_cast<Transfer*>(user)->headReceived = true;
     return size * count;
+}
+
+// Why the caller's bounds end the exchange now; nullptr while it may go on.
+const char* stopReason(const Transfer& t) {
+    if (t.exchange->cancel && t.exchange->cancel->load()) return "request cancelled";
+    if (Clock::now() >= t.deadline) return "request took too long";
+    return nullptr;
+}
+
+[[noreturn]] void failStopped(const char* reason) {
+    throw std::runtime_error(reason);
+}
+
+// curl calls this at least once a second during the transfer, also while no byte moves.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return stopReason(*static_cast<Transfer*>(user)) ? 1 : 0;
 }
 
 int onRequestStart(void* user, char*, char*, int, int) {
@@ -165,6 +183,9 @@ void configure(Transfer& t, const HttpExchange& x) {
     setOption(easy, CURLOPT_HEADERDATA, &t);
     setOption(easy, CURLOPT_PREREQFUNCTION, onRequestStart);
     setOption(easy, CURLOPT_PREREQDATA, &t);
+    setOption(easy, CURLOPT_NOPROGRESS, 0L);
+    setOption(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+    setOption(easy, CURLOPT_XFERINFODATA, &t);
 }
 
 // Failures before any answer can come: the request never fully left.
@@ -256,10 +277,18 @@ CURLcode drive(Transfer& t, const HttpExchange& x) {
         if (curl_multi_perform(t.multi, &running) != CURLM_OK) fail("receive response failed", "curl multi error");
         reportProgress(t, x, reported);
         if (!running) break;
+        if (const char* reason = stopReason(t)) failStopped(reason);
         long long left = idle.remainingMs();
         if (left == 0) fail(stepOf(t, idle.uploading()), curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
-        int waitMs = left < 0 ? kLongestPollMs : static_cast<int>(std::min<long long>(left, kLongestPollMs));
-        if (curl_multi_poll(t.multi, nullptr, 0, waitMs, nullptr) != CURLM_OK)
+        long long waitMs = left < 0 ? kLongestPollMs : std::min<long long>(left, kLongestPollMs);
+        // A stop flag is looked at between short waits; the deadline ends the wait it falls in.
+        if (x.cancel) waitMs = std::min<long long>(waitMs, kCancelCheckMs);
+        if (t.deadline != Clock::time_point::max()) {
+            auto untilDeadline =
+                std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count() + 1;
+            waitMs = std::clamp<long long>(untilDeadline, 0, waitMs);
+        }
+        if (curl_multi_poll(t.multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
             fail("receive response failed", "curl multi error");
     }
     int queued = 0;
@@ -281,6 +310,9 @@ void netGlobalInit() {
 HttpReply netPerform(const HttpExchange& exchange) {
     netGlobalInit();
     Transfer t;
+    t.exchange = &exchange;
+    if (exchange.totalTimeoutMs > 0) t.deadline = Clock::now() + std::chrono::milliseconds(exchange.totalTimeoutMs);
+    if (const char* reason = stopReason(t)) failStopped(reason);
     buildUrl(t, exchange);
     t.easy = curl_easy_init();
     t.multi = curl_multi_init();
@@ -291,6 +323,7 @@ HttpReply netPerform(const HttpExchange& exchange) {
 
     CURLcode result = drive(t, exchange);
     if (t.callbackError) std::rethrow_exception(t.callbackError);
+    if (result == CURLE_ABORTED_BY_CALLBACK) failStopped(stopReason(t) ? stopReason(t) : "request cancelled");
     if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl_easy_strerror(result));
 
     long status = 0;

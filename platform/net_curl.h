@@ -7,21 +7,27 @@
 //  - user agent "Plumtide/1.0", certificate checks on, no signals, the proxy from the
 //    environment (http_proxy, https_proxy, no_proxy) unless the caller bypasses it;
 //  - time-outs per phase: connecting (name resolution, TCP, TLS) is bounded as a whole; after
-//    that, only silence is bounded (sending, then waiting for the answer), so a slow but steady
-//    download is never cut;
+//    that, silence is bounded (sending, then waiting for the answer); a caller may also bound the
+//    whole exchange (a slow but steady answer is cut only by that);
+//  - cancelling: a stop flag that the caller raises from any thread ends the exchange within
+//    kCancelCheckMs, whatever the server does (a stalled or dripping answer included);
 //  - redirects (at most 10), never from https to plain http;
 //  - a body that breaks off in the middle is a failure, never a short success;
 //  - the progress callable runs on the calling thread outside libcurl, so what it throws
 //    leaves netPerform after every handle is closed.
-// Does not implement: cookies, compression, connection reuse, cancelling an exchange.
+// Does not implement: cookies, compression, connection reuse.
 // Error texts name the step that failed and never carry the path (it may hold a secret).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// How long a raised stop flag may go unnoticed.
+inline constexpr int kCancelCheckMs = 20;
 
 struct HttpExchange {
     std::string method = "GET";
@@ -32,6 +38,8 @@ struct HttpExchange {
     std::vector<std::string> headers;  // extra header lines, "Name: value"
     std::string body;                  // sent as is; empty = none
     int receiveTimeoutMs = 15000;      // longest silence while waiting for the answer; <= 0: none
+    int totalTimeoutMs = 0;            // the whole exchange, redirects included; <= 0: none
+    const std::atomic<bool>* cancel = nullptr;  // true ends the exchange; may be raised from any thread
     bool bypassProxy = false;
     const std::function<void(std::uint64_t)>* progress = nullptr;  // body bytes so far
 };
@@ -46,7 +54,8 @@ void netGlobalInit();
 
 // Runs the exchange; any HTTP status is a reply. Throws std::runtime_error when the exchange
 // fails, with a text that starts with the failing step: "curl init failed", "open request
-// failed", "send request failed", "receive response failed" or "read body failed".
+// failed", "send request failed", "receive response failed" or "read body failed"; a raised
+// stop flag throws "request cancelled" and a passed whole-exchange limit "request took too long".
 HttpReply netPerform(const HttpExchange& exchange);
 
 }  // namespace platform

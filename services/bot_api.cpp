@@ -7,6 +7,8 @@
 namespace bot {
 namespace {
 
+thread_local const std::atomic<bool>* threadStopFlag = nullptr;
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -28,6 +30,14 @@ nlohmann::json messageBody(long long chatId, const std::string& text, const std:
 }
 
 }  // namespace
+
+CancelScope::CancelScope(const std::atomic<bool>* stop) : previous_(threadStopFlag) {
+    threadStopFlag = stop;
+}
+
+CancelScope::~CancelScope() {
+    threadStopFlag = previous_;
+}
 
 bool validToken(const std::string& token) {
     size_t colon = token.find(':');
@@ -58,7 +68,8 @@ std::string apiRequest(const std::string& httpMethod, const std::string& token, 
     std::string prefix = base.path;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     std::string path = prefix + "/bot" + token + "/" + methodAndQuery;
-    return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr);
+    return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr,
+                        net::Bounds{kApiDeadlineMs, threadStopFlag});
 }
 
 std::string encodeBody(const nlohmann::json& body) {

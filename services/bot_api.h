@@ -8,6 +8,7 @@
 // A token that validToken() refuses never reaches a request path: the call throws
 // "HTTP 401: malformed bot token", as if the service had rejected it.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,22 @@ inline constexpr const char* kBotApiUrl = "https://api.telegram.org";
 inline constexpr const char* kBotApiUrlVariable = "PLUMTIDE_BOT_API_URL";
 inline constexpr std::int32_t kGetMeTimeoutMs = 15000;
 inline constexpr std::int32_t kApiTimeoutMs = 20000;
+// No Bot API call, however steadily the answer drips, takes longer than this.
+inline constexpr std::int32_t kApiDeadlineMs = 30000;
+
+// While it lives, every Bot API call of this thread ends with "request cancelled" as soon as
+// *stop becomes true (the bot thread opens one over its stop flag, so stop() never waits for
+// the network). Scopes nest; the inner one holds until it ends.
+class CancelScope {
+public:
+    explicit CancelScope(const std::atomic<bool>* stop);
+    ~CancelScope();
+    CancelScope(const CancelScope&) = delete;
+    CancelScope& operator=(const CancelScope&) = delete;
+
+private:
+    const std::atomic<bool>* previous_;
+};
 
 // "<digits>:<letters, digits, '_' and '-'>", both parts non-empty.
 bool validToken(const std::string& token);
@@ -29,8 +46,8 @@ bool validToken(const std::string& token);
 // for a URL that net::splitUrl refuses or plain http to a host that is not loopback.
 net::UrlParts apiEndpoint();
 
-// One request to "<base>/bot<token>/<methodAndQuery>"; the raw response body.
-// Failures are those of net::request.
+// One request to "<base>/bot<token>/<methodAndQuery>" within kApiDeadlineMs and this thread's
+// CancelScope; the raw response body. Failures are those of net::request.
 std::string apiRequest(const std::string& httpMethod, const std::string& token, const std::string& methodAndQuery,
                        const std::string& body, std::int32_t timeoutMs);
 

@@ -32,9 +32,6 @@ constexpr size_t kStartLength = 6;
 constexpr size_t kWrongCodesAllowed = 5;
 constexpr long long kWrongCodeWindowMinutes = 15;
 
-// Typed amounts beyond this many kopecks (a hundred billion roubles) are refused as typos.
-constexpr long long kMaxAmountMinor = 10'000'000'000'000;
-
 // The code of "/start <code>" ("" for the greeting), or nullopt for a text that is no start
 // command. The character after "/start" is skipped whatever it is; trailing blanks go.
 std::optional<std::string> startCode(const std::string& text) {
@@ -48,7 +45,7 @@ std::optional<std::string> startCode(const std::string& text) {
 // A typed amount in kopecks, or nullopt for text that is no number or out of range.
 std::optional<long long> typedAmount(const std::string& text) {
     int64_t value = 0;
-    if (!widgets::parseMoney(text, value) || value > kMaxAmountMinor || value < -kMaxAmountMinor) return std::nullopt;
+    if (!widgets::parseMoney(text, value)) return std::nullopt;  // the money range included
     return static_cast<long long>(value);
 }
 

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "core/date.h"
+#include "core/money.h"
 #include "core/money_format.h"
 #include "core/text_format.h"
 #include "services/bot_api.h"
@@ -123,8 +126,12 @@ TelegramBot::View TelegramBot::buildReportView(const Person& person, const std::
 
     long long income = 0;
     long long expense = 0;
-    for (const FinanceTransaction& t : finance_.forDate(person.id, date))
-        (t.kind == FinanceKind::income ? income : expense) += t.amount_minor;
+    for (const FinanceTransaction& t : finance_.forDate(person.id, date)) {
+        long long& total = t.kind == FinanceKind::income ? income : expense;
+        const std::optional<int64_t> grown = money::add(total, t.amount_minor);
+        if (!grown) throw std::overflow_error("sum out of range");
+        total = *grown;
+    }
     if (income != 0 || expense != 0)
         view.text += "\n" + trfL(kReportMoney, lang, widgets::formatMoney(income, true),
                                  widgets::formatMoney(-expense, true));

@@ -54,7 +54,7 @@ void Scheduler::sendDayReports(const Snapshot& pass) {
         if (on.desktop) events.push(dayReportNotice(person, stats, pass.severalProfiles()));
         if (on.telegram && linked(person))
             toTelegram(person, dayReportText(person, stats, pass.today),
-                       bot::todayButtonJson(langFromCode(person.bot_lang)));
+                       bot::todayButtonJson(langFromCode(person.bot_lang)), true);
     }
 }
 

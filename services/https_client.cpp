@@ -94,7 +94,7 @@ bool isLoopbackHost(const std::string& host) {
 
 std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
                     const std::string& body, int32_t timeoutMs, bool https,
-                    const std::function<void(uint64_t)>* progress) {
+                    const std::function<void(uint64_t)>* progress, const Bounds& bounds) {
     platform::HttpExchange exchange;
     exchange.method = method;
     exchange.https = https;
@@ -105,6 +105,8 @@ std::string request(const std::string& method, const std::string& host, int32_t 
     exchange.receiveTimeoutMs = timeoutMs;
     exchange.bypassProxy = isLoopbackHost(host);
     exchange.progress = progress;
+    exchange.totalTimeoutMs = bounds.deadlineMs;
+    exchange.cancel = bounds.cancel;
     if (!body.empty()) exchange.headers.push_back("Content-Type: application/json");
 
     platform::HttpReply reply = platform::netPerform(exchange);
@@ -114,8 +116,8 @@ std::string request(const std::string& method, const std::string& host, int32_t 
 }
 
 std::string httpsRequest(const std::string& method, const std::string& host, const std::string& path,
-                         const std::string& body, int32_t timeoutMs) {
-    return request(method, host, 443, path, body, timeoutMs, true, nullptr);
+                         const std::string& body, int32_t timeoutMs, const Bounds& bounds) {
+    return request(method, host, 443, path, body, timeoutMs, true, nullptr, bounds);
 }
 
 }  // namespace net

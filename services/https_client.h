@@ -2,6 +2,7 @@
 // The program's only HTTP client: one blocking request per call, the body returned whole.
 // The bot thread and the update worker call it at the same time; it keeps no state.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,14 @@ struct UrlParts {
     std::string path = "/";
 };
 
+// What ends a request early besides its silence limit. The update client and the settings
+// screen use the same stop flag as the bot: raise it from any thread and the request in flight
+// throws "request cancelled" within a few tens of milliseconds, whatever the server does.
+struct Bounds {
+    int32_t deadlineMs = 0;                     // the whole request, redirects included; <= 0: none
+    const std::atomic<bool>* cancel = nullptr;  // true ends the request
+};
+
 // Call once at program start, before any thread starts (libcurl's global set-up).
 void globalInit();
 
@@ -26,16 +35,16 @@ UrlParts splitUrl(const std::string& url);
 bool isLoopbackHost(const std::string& host);
 
 // One request; a non-empty body goes out as JSON. timeoutMs bounds each wait for the answer
-// (a silence), not the whole exchange. Returns the whole body of a status below 400; throws
+// (a silence); bounds.deadlineMs, when given, the whole exchange ("request took too long"). Returns the whole body of a status below 400; throws
 // std::runtime_error "HTTP <status>: <first 200 body bytes>" for 400 and above, and a short
 // text naming the failed step for a transport failure or a body that breaks off. Error texts
 // never hold the path. progress, when given and not empty, gets the body bytes received so far.
 std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
                     const std::string& body, int32_t timeoutMs, bool https,
-                    const std::function<void(uint64_t)>* progress);
+                    const std::function<void(uint64_t)>* progress, const Bounds& bounds = {});
 
 // request() over https on port 443 without progress.
 std::string httpsRequest(const std::string& method, const std::string& host, const std::string& path,
-                         const std::string& body, int32_t timeoutMs);
+                         const std::string& body, int32_t timeoutMs, const Bounds& bounds = {});
 
 }  // namespace net

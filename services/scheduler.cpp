@@ -33,6 +33,8 @@ void Scheduler::run() {
         } catch (...) {
             // A failed pass is dropped; what it did stays done and the next pass runs as usual.
         }
+        // Its notices and changes show in the window's next frame.
+        if (wakeWindow) wakeWindow();
         lock.lock();
         // Counted from the end of the pass, so a slow pass never makes passes pile up.
         waitCv_.wait_for(lock, period, [this] { return stopping_.load(); });

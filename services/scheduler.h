@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -51,6 +52,8 @@ public:
     bot::Outbox* outbox = nullptr;
     // The window's active profile (-1 = none); null: no desktop notices to watchers.
     const std::atomic<long long>* activePerson = nullptr;
+    // Called from the scheduler thread after each pass; must be callable from any thread.
+    std::function<void()> wakeWindow;
     // The pause after each pass; only tests shorten it.
     std::chrono::milliseconds period = kPassPeriod;
 
@@ -87,7 +90,8 @@ private:
     void run();
     Channels channels() const;
     static bool linked(const Person& person) { return person.telegram_chat_id != -1; }
-    void toTelegram(const Person& to, std::string text, std::string replyMarkup);
+    // keepsItsDay: the daily report, which names its day and so is sent however late.
+    void toTelegram(const Person& to, std::string text, std::string replyMarkup, bool keepsItsDay = false);
 
     void materializeDaily(const Snapshot& pass);
     void sendReminders(const Snapshot& pass);

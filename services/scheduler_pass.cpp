@@ -91,8 +91,8 @@ Scheduler::Channels Scheduler::channels() const {
     return on;
 }
 
-void Scheduler::toTelegram(const Person& to, std::string text, std::string replyMarkup) {
-    outbox->push(bot::OutMessage{to.telegram_chat_id, std::move(text), std::move(replyMarkup)});
+void Scheduler::toTelegram(const Person& to, std::string text, std::string replyMarkup, bool keepsItsDay) {
+    outbox->push(bot::OutMessage{to.telegram_chat_id, std::move(text), std::move(replyMarkup), keepsItsDay});
 }
 
 void Scheduler::materializeDaily(const Snapshot& pass) {

@@ -68,7 +68,9 @@ TelegramBot::TelegramBot(Db& db, PersonRepository& persons, GroupRepository& gro
       tasks_(tasks),
       finance_(finance),
       timeEntries_(timeEntries),
-      settings_(settings) {}
+      settings_(settings) {
+    outbox.setOpen(false);  // until applyConfig finds the bot switched on
+}
 
 TelegramBot::~TelegramBot() {
     stop();
@@ -82,7 +84,12 @@ void TelegramBot::applyConfig() {
     stop();
     runningEnabled_ = enabled;
     runningToken_ = std::move(token);
-    if (!enabled || runningToken_.empty()) return;
+    const bool switchedOn = enabled && !runningToken_.empty();
+    outbox.setOpen(switchedOn);
+    if (!switchedOn) {
+        unsent_.clear();  // the thread is joined: nothing else touches it now
+        return;
+    }
     stopping_ = false;
     status_ = kStatusConnecting;
     thread_ = std::thread(&TelegramBot::run, this, runningToken_);
@@ -101,15 +108,21 @@ void TelegramBot::stop() {
     status_ = kStatusOff;
 }
 
+void TelegramBot::setStatus(int status) {
+    if (status_.exchange(status) != status && wakeWindow) wakeWindow();
+}
+
 bool TelegramBot::pause(std::chrono::milliseconds length) {
     std::unique_lock lock(waitMutex_);
     return !waitCv_.wait_for(lock, length, [this] { return stopping_.load(); });
 }
 
 void TelegramBot::run(std::string token) {
+    // stop() raises the flag: a request in flight ends at once instead of being waited out.
+    const CancelScope cancelOnStop(&stopping_);
     // A token that cannot be one is refused without a request, so it never reaches a path.
     if (!validToken(token)) {
-        status_ = kStatusInvalidToken;
+        setStatus(kStatusInvalidToken);
         return;
     }
     if (!checkToken(token)) return;
@@ -127,14 +140,14 @@ void TelegramBot::run(std::string token) {
         try {
             processUpdates(token, offset);
             online_ = true;
-            status_ = kStatusConnected;
+            setStatus(kStatusConnected);
         } catch (const std::exception& e) {
             if (isHttpStatus(e, 401)) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return;
             }
             online_ = false;
-            status_ = kStatusRetrying;
+            setStatus(kStatusRetrying);
         }
         if (!pause(timing.pollPause)) return;
     }
@@ -145,22 +158,22 @@ bool TelegramBot::checkToken(const std::string& token) {
         try {
             const nlohmann::json reply = nlohmann::json::parse(getMe(token));
             if (!isTrue(reply, "ok")) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return false;
             }
             const nlohmann::json& result = reply.at("result");
             if (!result.is_object()) throw std::runtime_error("getMe: no result object");
             settings_.set("telegram_bot_username", result.value("username", std::string()));
-            status_ = kStatusConnected;
+            setStatus(kStatusConnected);
             return true;
         } catch (const std::exception& e) {
             if (stopping_) return false;
             // The service answers an unknown token with 401, a malformed one with 404.
             if (isHttpStatus(e, 401) || isHttpStatus(e, 404)) {
-                status_ = kStatusInvalidToken;
+                setStatus(kStatusInvalidToken);
                 return false;
             }
-            status_ = kStatusRetrying;
+            setStatus(kStatusRetrying);
             if (!pause(timing.retryPause)) return false;
         }
     }
@@ -170,6 +183,9 @@ void TelegramBot::sendOutbox(const std::string& token) {
     std::vector<OutMessage> queue = std::move(unsent_);
     unsent_.clear();
     for (OutMessage& message : outbox.drain()) queue.push_back(std::move(message));
+    // What waited out a long outage is old news by now; the daily report names its day.
+    const long long now = nowMinute();
+    std::erase_if(queue, [now](const OutMessage& message) { return Outbox::stale(message, now); });
 
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (stopping_) {
@@ -212,6 +228,8 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
         } catch (const std::exception&) {
             // This update is lost; the next one follows.
         }
+        // What the update changed (a task, a link, a notice) shows in the window's next frame.
+        if (wakeWindow) wakeWindow();
     }
     if (offset != before) saveOffset(token, offset);
 }

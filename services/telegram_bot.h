@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -74,7 +75,7 @@ public:
     // Keeps the references and starts nothing; every one of them must outlive the bot.
     TelegramBot(Db& db, PersonRepository& persons, GroupRepository& groups, TaskRepository& tasks,
                 FinanceRepository& finance, TimeEntryRepository& timeEntries, SettingsRepository& settings);
-    // Stops and joins the thread (a request in flight is waited out); the status becomes off.
+    // Stops and joins the thread (a request in flight is cancelled); the status becomes off.
     ~TelegramBot();
     TelegramBot(const TelegramBot&) = delete;
     TelegramBot& operator=(const TelegramBot&) = delete;
@@ -83,7 +84,8 @@ public:
     // telegram_enabled and telegram_bot_token. Does nothing while they are unchanged, so a
     // thread that ended on a refused token stays ended until one of them changes.
     void applyConfig();
-    // The destructor's stop: asks the thread to end, wakes its pause and joins it.
+    // The destructor's stop: asks the thread to end, cancels its request in flight, wakes its
+    // pause and joins it; takes a few tens of milliseconds whatever the network does.
     void stop();
 
     int status() const { return status_.load(); }
@@ -96,6 +98,9 @@ public:
     ThreadSafeQueue<GuiEvent> events;
     // Read by each thread start; set before applyConfig.
     Timing timing;
+    // Called from the bot thread after each handled update and each change of status, so the
+    // window shows them at once; set before applyConfig. Must be callable from any thread.
+    std::function<void()> wakeWindow;
 
     // --- Update handling (bot thread; tests call it directly) -------------------------------
     // One poll and the handling of its updates. offset is the next update id to fetch; it only
@@ -169,6 +174,7 @@ private:
 
     // telegram_bot.cpp
     void run(std::string token);
+    void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
     void sendOutbox(const std::string& token);
     bool pause(std::chrono::milliseconds length);  // false when a stop request ended it

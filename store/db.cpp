@@ -1,14 +1,41 @@
 #include "store/db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
+constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Takes every access of group and others from a regular file; anything else is left alone.
+void removeOthersAccess(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        ::chmod(path.c_str(), info.st_mode & 07700);
+}
+
+// The database holds the bot token, so it is this user's alone, whatever the umask: it is made
+// here with mode 0600 before SQLite opens it, or loses the others' access when it exists.
+// SQLite gives the -wal, -shm and -journal files it creates the database file's mode; those an
+// older version left behind are narrowed here too. A failure shows when SQLite opens the file.
+void makeDatabaseFilePrivate(const std::string& path) {
+    if (path.empty() || path == ":memory:" || path.starts_with("file:")) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else {
+        removeOthersAccess(path);
+    }
+    for (const char* suffix : kSideFileSuffixes) removeOthersAccess(path + suffix);
+}
 
 }  // namespace
 
 std::unique_ptr<Db> Db::open(const std::string& path) {
+    makeDatabaseFilePrivate(path);
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -49,6 +76,7 @@ long long Db::lastInsertId() const {
 
 void Db::backupTo(const std::string& path) {
     Lock guard = lock();
+    makeDatabaseFilePrivate(path);
     sqlite3* dest = nullptr;
     if (sqlite3_open(path.c_str(), &dest) != SQLITE_OK) {
         if (dest) sqlite3_close(dest);

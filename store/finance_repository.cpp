@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/date.h"
+#include "core/money.h"
 #include "store/db.h"
 #include "store/sql_in_list.h"
 
@@ -63,6 +64,8 @@ FinanceTransaction FinanceRepository::rowToTransaction(const Statement& st) {
 }
 
 void FinanceRepository::add(const FinanceTransaction& t) {
+    money::requireInRange(t.amount_minor);
+    money::requireInRange(t.planned_minor);
     Statement st(*db_,
                  "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date, note, created_via, "
                  "instance_id, planned_minor, adjusted) VALUES(?,?,?,?,?,?,?,?,?,?)");

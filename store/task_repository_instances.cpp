@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/money.h"
 #include "store/db.h"
 #include "store/task_repository.h"
 #include "store/task_rows.h"
@@ -35,6 +36,7 @@ std::optional<TaskInstance> TaskRepository::instance(long long id) const {
 }
 
 void TaskRepository::updateInstanceFields(const TaskInstance& instance) {
+    money::requireInRange(instance.planned_amount_minor);
     Statement st(*db_, std::string("UPDATE task_instance SET ") + kCopiedFieldsSet + " WHERE id=?");
     st.bind(bindCopiedFields(st, 1, instance), instance.id);
     st.exec();
@@ -55,6 +57,7 @@ void TaskRepository::startInstance(long long id, const std::string& startedAt) {
 
 void TaskRepository::completeInstance(long long id, long long actualMinor, bool adjusted, const std::string& via,
                                       const std::string& at) {
+    money::requireInRange(actualMinor);
     Statement st(*db_,
                  "UPDATE task_instance SET status='done', completed_at=?, completed_via=?, actual_amount_minor=?, "
                  "amount_adjusted=? WHERE id=?");

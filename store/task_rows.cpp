@@ -1,5 +1,7 @@
 #include "store/task_rows.h"
 
+#include "core/money.h"
+
 TaskSeries TaskRepository::rowToSeries(Statement& st) {
     TaskSeries s;
     s.id = st.colInt(0);
@@ -59,6 +61,7 @@ CheckItem rowToCheckItem(Statement& st) {
 }
 
 void bindSeriesParams(Statement& st, const TaskSeries& s) {
+    money::requireInRange(s.planned_amount_minor);
     st.bind(1, s.person_id);
     st.bind(2, s.title);
     st.bind(3, s.notes);

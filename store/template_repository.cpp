@@ -1,5 +1,6 @@
 #include "store/template_repository.h"
 
+#include "core/money.h"
 #include "store/db.h"
 #include "store/returning_id.h"
 
@@ -38,6 +39,11 @@ TemplateItem rowToTemplateItem(Statement& st) {
 std::optional<Template> oneTemplate(Statement& st) {
     if (!st.step()) return std::nullopt;
     return rowToTemplate(st);
+}
+
+// Checked before anything is written, so a template is stored whole or not at all.
+void requireAmountsInRange(const std::vector<TemplateItem>& items) {
+    for (const TemplateItem& item : items) money::requireInRange(item.planned_amount_minor);
 }
 
 // The stored sort order is the position in the list; the items' own ids and orders are not read.
@@ -88,6 +94,7 @@ std::optional<Template> TemplateRepository::findByName(const std::string& name) 
 }
 
 long long TemplateRepository::create(const Template& tpl, const std::vector<TemplateItem>& items) {
+    requireAmountsInRange(items);
     Transaction tx(*db_);
     long long id = 0;
     {
@@ -103,6 +110,7 @@ long long TemplateRepository::create(const Template& tpl, const std::vector<Temp
 }
 
 void TemplateRepository::update(const Template& tpl, const std::vector<TemplateItem>& items) {
+    requireAmountsInRange(items);
     Transaction tx(*db_);
     {
         Statement st(*db_, "UPDATE template SET name=?, description=? WHERE id=?");

@@ -5,11 +5,15 @@
 
 namespace {
 
+constexpr const char* kStartOfDay = "00:00";
+constexpr const char* kEndOfDay = "24:00";
+
 constexpr const char* kSelectEntry =
     "SELECT id, person_id, task_instance_id, date, start_time, end_time, note FROM time_entry WHERE ";
 
-// Minutes since midnight of a valid HH:MM; 0 for any other text.
+// Minutes since midnight of a valid HH:MM, 1440 for the end of the day; 0 for any other text.
 int minutesOf(const std::string& time) {
+    if (time == kEndOfDay) return 24 * 60;
     if (!date::validHHMM(time)) return 0;
     auto digit = [&](size_t i) { return time[i] - '0'; };
     return (digit(0) * 10 + digit(1)) * 60 + digit(3) * 10 + digit(4);
@@ -19,6 +23,44 @@ std::vector<TimeEntry> readEntries(Statement& st) {
     std::vector<TimeEntry> entries;
     while (st.step()) entries.push_back(TimeEntryRepository::rowToEntry(st));
     return entries;
+}
+
+void setEnd(Db& db, long long id, const std::string& end) {
+    Statement st(db, "UPDATE time_entry SET end_time=? WHERE id=?");
+    st.bind(1, end);
+    st.bind(2, id);
+    st.exec();
+}
+
+// A closed copy of the entry (same profile, instance and note) on another date.
+void insertPart(Db& db, const TimeEntry& entry, const std::string& date, const std::string& end) {
+    Statement st(db,
+                 "INSERT INTO time_entry(person_id, task_instance_id, date, start_time, end_time, note) "
+                 "VALUES(?,?,?,?,?,?)");
+    st.bind(1, entry.person_id);
+    if (entry.task_instance_id)
+        st.bind(2, *entry.task_instance_id);
+    else
+        st.bindNull(2);
+    st.bind(3, date);
+    st.bind(4, std::string(kStartOfDay));
+    st.bind(5, end);
+    st.bind(6, entry.note);
+    st.exec();
+}
+
+// Closes an open entry at end on the date today. An entry started on an earlier date ends at
+// the end of its own date, and every following date gets an entry of its own, the last one
+// ending at end: each date then counts the minutes worked on it. The caller holds a transaction.
+void closeEntry(Db& db, const TimeEntry& entry, const std::string& today, const std::string& end) {
+    if (entry.date >= today || !date::valid(entry.date) || !date::valid(today)) {
+        setEnd(db, entry.id, end);
+        return;
+    }
+    setEnd(db, entry.id, kEndOfDay);
+    for (std::string day = date::addDays(entry.date, 1); day < today; day = date::addDays(day, 1))
+        insertPart(db, entry, day, kEndOfDay);
+    if (end != kStartOfDay) insertPart(db, entry, today, end);
 }
 
 }  // namespace
@@ -43,12 +85,13 @@ void TimeEntryRepository::start(long long personId, std::optional<long long> ins
     const std::string time = date::formatHHMM(now.hour, now.minute);
 
     Transaction tx(*db_);
+    std::vector<TimeEntry> open;
     {
-        Statement close(*db_, "UPDATE time_entry SET end_time=? WHERE person_id=? AND end_time=''");
-        close.bind(1, time);
-        close.bind(2, personId);
-        close.exec();
+        Statement st(*db_, std::string(kSelectEntry) + "person_id=? AND end_time='' ORDER BY id");
+        st.bind(1, personId);
+        open = readEntries(st);
     }
+    for (const TimeEntry& entry : open) closeEntry(*db_, entry, today, time);
     {
         Statement open(*db_,
                        "INSERT INTO time_entry(person_id, task_instance_id, date, start_time, end_time, note) "
@@ -74,14 +117,15 @@ std::optional<TimeEntry> TimeEntryRepository::running(long long personId) const 
 }
 
 bool TimeEntryRepository::stop(long long personId, const std::string& end) {
-    // One statement picks and closes the newest open entry, so no other thread's start or
-    // stop can come between the choice and the write.
-    Statement st(*db_,
-                 "UPDATE time_entry SET end_time=? WHERE id=(SELECT id FROM time_entry "
-                 "WHERE person_id=? AND end_time='' ORDER BY id DESC LIMIT 1) RETURNING id");
-    st.bind(1, end);
-    st.bind(2, personId);
-    return st.step();
+    const std::string today = date::today();
+    // One transaction picks and closes the newest open entry, so no other thread's start or
+    // stop can come between the choice and the writes.
+    Transaction tx(*db_);
+    const std::optional<TimeEntry> open = running(personId);
+    if (!open) return false;
+    closeEntry(*db_, *open, today, end);
+    tx.commit();
+    return true;
 }
 
 void TimeEntryRepository::remove(long long id) {

@@ -94,6 +94,16 @@ void draw() {
     }
 }
 
+float secondsUntilMotion() {
+    const float now = clockNow();
+    float soonest = -1;
+    for (const Toast& t : g_toasts) {
+        const float untilFade = std::max(0.f, t.shownAt + t.duration - kFadeSeconds - now);
+        if (soonest < 0 || untilFade < soonest) soonest = untilFade;
+    }
+    return soonest;
+}
+
 void clear() { g_toasts.clear(); }
 
 }  // namespace ui::toasts

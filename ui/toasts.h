@@ -15,6 +15,10 @@ void push(const std::string& title, const std::string& body, bool ok, std::int32
 // Whether a toast with this title and body is queued and not yet past its time.
 bool showing(const std::string& title, const std::string& body);
 
+// Seconds until a toast starts fading (0 while one fades or is due to go), or -1 when there is
+// none: until then the toasts stand still and the window may rest.
+float secondsUntilMotion();
+
 // Expires and draws the toasts; once per normal frame, last of all.
 void draw();
 

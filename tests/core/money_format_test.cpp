@@ -1,4 +1,5 @@
 #include "core/money_format.h"
+#include "core/money.h"
 
 #include <gtest/gtest.h>
 
@@ -78,14 +79,15 @@ TEST(ParseMoney, AcceptedTexts) {
         {"2.675", 268},
         {"0.004999999999999999999999", 0},
         {"0e99999999999999999999", 0},
-        {"1e16", 1'000'000'000'000'000'000},
-        // The int64 extremes in kopecks, and what rounds onto them.
-        {"92233720368547758.07", kMax},
-        {"92 233 720 368 547 758,07", kMax},
-        {"92233720368547758.074", kMax},
-        {"-92233720368547758.08", kMin},
-        {"-92233720368547758.084", kMin},
-        {"9223372036854775807e-2", kMax},
+        {"1e12", 100'000'000'000'000},
+        // The edges of the money range in kopecks, and what rounds onto them.
+        {"10000000000000", money::kMaxAbsMinor},
+        {"10 000 000 000 000,00", money::kMaxAbsMinor},
+        {"10000000000000.004", money::kMaxAbsMinor},
+        {"-10000000000000", -money::kMaxAbsMinor},
+        {"-10000000000000.004", -money::kMaxAbsMinor},
+        {"1e13", money::kMaxAbsMinor},
+        {"1000000000000000e-2", money::kMaxAbsMinor},
     };
     for (const auto& c : cases) {
         int64_t out = 42;
@@ -103,8 +105,10 @@ TEST(ParseMoney, RejectedTextsLeaveTheOutputUntouched) {
         "1\t000", "1\xC2\xA0" "000", "1\n000",
         // What strtod would read besides plain decimals.
         "0x10", "inf", "-infinity", "nan", "NAN(1)", "1e3.5", "1f",
-        // Outside the int64 range of kopecks.
-        "92233720368547758.08", "-92233720368547758.09", "92233720368547758.075", "1e17", "-1e17",
+        // Outside the money range, the int64 extremes included (negating the most negative one
+        // is undefined).
+        "10000000000000.01", "-10000000000000.01", "10000000000000.005", "1e16", "-1e16",
+        "92233720368547758.07", "-92233720368547758.08", "92233720368547758.08", "1e17", "-1e17",
         "1e99999999999999999999", "99999999999999999999999",
     };
     for (const char* text : cases) {
@@ -121,7 +125,8 @@ TEST(ParseMoney, EmbeddedNulFails) {
 }
 
 TEST(ParseMoney, ReadsWhatFormatMoneyWritesWithoutItsSigns) {
-    for (int64_t kopecks : {int64_t{0}, int64_t{5}, int64_t{123456}, int64_t{-99}, kMax, kMin}) {
+    for (int64_t kopecks : {int64_t{0}, int64_t{5}, int64_t{123456}, int64_t{-99}, money::kMaxAbsMinor,
+                            -money::kMaxAbsMinor}) {
         std::string text = widgets::formatMoney(kopecks, false);
         text = text.substr(0, text.size() - std::string(ROUBLE).size());
         if (kopecks < 0) text = "-" + text.substr(std::string(MINUS).size());

@@ -1,5 +1,7 @@
 #include "domain/template_file.h"
 
+#include "core/money.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -234,6 +236,10 @@ TEST(TemplateFileImport, AcceptsAndRejectsWholeFiles) {
         {"reschedulable a string", fileWithItem(R"("reschedulable": "true")"), false},
         {"reschedulable false", fileWithItem(R"("reschedulable": false)"), true},
         {"amount past 64 bits", fileWithItem(R"("planned_amount_minor": 9223372036854775808)"), false},
+        {"amount the most negative int64", fileWithItem(R"("planned_amount_minor": -9223372036854775808)"), false},
+        {"amount just past the money range", fileWithItem(R"("planned_amount_minor": 1000000000000001)"), false},
+        {"amount just below the money range", fileWithItem(R"("planned_amount_minor": -1000000000000001)"), false},
+        {"amount at the money range", fileWithItem(R"("planned_amount_minor": -1000000000000000)"), true},
         {"amount 1e19", fileWithItem(R"("planned_amount_minor": 1e19)"), false},
         {"amount -1e19", fileWithItem(R"("planned_amount_minor": -1e19)"), false},
         {"amount true", fileWithItem(R"("planned_amount_minor": true)"), false},
@@ -296,7 +302,7 @@ TEST(TemplateFileImport, NormalisesWhatItAccepts) {
         {"title": "t", "start_time": " 9:05", "duration_min": 29.9, "recurrence": "weekly",
          "weekdays": {"first": "Sun", "again": "Sun", "third": "Tue"}},
         {"title": "t", "start_time": "09: 5", "duration_min": -0.5, "recurrence": "custom", "weekdays": "Fri",
-         "planned_amount_minor": -9223372036854775808},
+         "planned_amount_minor": -1000000000000000},
         {"title": "t", "planned_amount_minor": 12.75, "recurrence": "weekly", "weekdays": null}
       ]})";
     const auto back = tplsvc::importJson(text);
@@ -321,7 +327,7 @@ TEST(TemplateFileImport, NormalisesWhatItAccepts) {
     EXPECT_EQ(items[2].start_time, "09:05");
     EXPECT_EQ(items[2].duration_min, 0);
     EXPECT_EQ(items[2].weekday_mask, 1 << 4);
-    EXPECT_EQ(items[2].planned_amount_minor, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(items[2].planned_amount_minor, -money::kMaxAbsMinor);
 
     EXPECT_EQ(items[3].planned_amount_minor, 12);
     EXPECT_EQ(items[3].weekday_mask, 0);

@@ -175,6 +175,9 @@ TEST_F(BotTextTest, TypedAmountsTakeThePlansSign) {
         {-150000, "0", 0, true, ""},
         {0, "-300", 30000, true, "income 30000"},
         {5000, "100000000000", 10'000'000'000'000, true, "income 10000000000000"},
+        // The edge of the money range, whatever the typed sign.
+        {-5000, "10 000 000 000 000", -1'000'000'000'000'000, true, "expense 1000000000000000"},
+        {5000, "-10000000000000,00", 1'000'000'000'000'000, true, "income 1000000000000000"},
     };
     const Person anna = addProfile("Anna", kChat);
     for (const auto& c : cases) {
@@ -198,7 +201,8 @@ TEST_F(BotTextTest, AnAmountThatDoesNotParseKeepsTheWait) {
     const Person anna = addProfile("Anna", kChat, "en");
     const long long task = addTask(anna.id, BotTask().plan(-100));
     press(kChat, 80, "dc:" + std::to_string(task));
-    for (const char* typed : {"abc", "100000000000,01", "inf", "nan", "1e20", "--5"}) {
+    for (const char* typed : {"abc", "10000000000000,01", "-10000000000000.01", "-92233720368547758.08", "inf",
+                              "nan", "1e20", "--5"}) {
         SCOPED_TRACE(typed);
         type(kChat, typed);
         EXPECT_EQ(sentTexts().back(), "Couldn't parse the amount. Enter a number, e.g. 1450");

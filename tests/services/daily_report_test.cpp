@@ -55,6 +55,18 @@ TEST_F(DailyReportTest, SentAtTheReportTimeOncePerDay) {
     EXPECT_EQ(reportDate(anna.id), "2024-03-02");
 }
 
+// The report names its day, so it is the one message that may go out after a long outage.
+TEST_F(DailyReportTest, OnlyTheReportKeepsItsDayInTheOutbox) {
+    const Person anna = addProfile("Anna", 777);
+    addDayTask(anna.id);
+    addTask(anna.id, NewTask().at("21:03", 30).titled("Call"));
+    clock.set("2024-03-01 21:00");
+    scheduler.tick();
+    const std::vector<bot::OutMessage> queued = outbox.drain();
+    ASSERT_EQ(queued.size(), 2u);
+    for (const bot::OutMessage& m : queued) EXPECT_EQ(m.keepsItsDay, m.text.starts_with("🌙")) << m.text;
+}
+
 TEST_F(DailyReportTest, DayWithoutTasksIsRecordedButNotReported) {
     const Person anna = addProfile("Anna", 777);
     clock.set("2024-03-01 21:00");

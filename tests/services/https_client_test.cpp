@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -175,6 +177,62 @@ TEST_F(HttpsClientTest, SlowButSteadyBodyIsNotCutAndReportsGrowingTotals) {
     ASSERT_GE(totals.size(), 2u);
     EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end()));
     EXPECT_EQ(totals.back(), body.size());
+}
+
+// A raised stop flag ends the request promptly whatever the server does: silent before its
+// answer, or sending its body a byte every few seconds.
+TEST_F(HttpsClientTest, ARaisedStopFlagEndsAStalledOrDrippingRequestPromptly) {
+    const std::vector<std::pair<std::string, FakeReply>> cases = {
+        {"/stalled", FakeReply::stall()},
+        {"/dripping", FakeReply::drip(std::string(50, 'x'), 1, 3s)},
+        {"/stalled-mid-body", FakeReply::stallMidBody(std::string(100, 'y'), 10)},
+    };
+    for (const auto& [path, reply] : cases) {
+        SCOPED_TRACE(path);
+        api.queueReply(path, reply);
+        std::atomic<bool> stop{false};
+        auto raise = std::async(std::launch::async, [&] {
+            api.waitForRequests("", 1);
+            std::this_thread::sleep_for(50ms);  // well inside the exchange
+            stop = true;
+            return std::chrono::steady_clock::now();
+        });
+        std::string text = failureOf([&] {
+            net::request("GET", api.host(), api.port(), path, "", 20000, false, nullptr, net::Bounds{0, &stop});
+        });
+        auto ended = std::chrono::steady_clock::now();
+        auto raised = raise.get();
+        EXPECT_EQ(text, "request cancelled");
+        EXPECT_LT(ended - raised, 1000ms);  // generous: a loaded machine, not a speed check
+        api.releaseStalls();
+        api.clearRequests();
+    }
+}
+
+TEST_F(HttpsClientTest, AFlagRaisedBeforehandSendsNothingAndAFreshFlagLetsTheRequestThrough) {
+    std::atomic<bool> stop{true};
+    EXPECT_EQ(failureOf([&] {
+                  net::request("GET", api.host(), api.port(), "/x", "", 5000, false, nullptr, net::Bounds{0, &stop});
+              }),
+              "request cancelled");
+    EXPECT_TRUE(api.requests().empty());
+    stop = false;
+    api.queueReply("/x", FakeReply::raw(200, "fine"));
+    EXPECT_EQ(net::request("GET", api.host(), api.port(), "/x", "", 5000, false, nullptr, net::Bounds{0, &stop}),
+              "fine");
+}
+
+// The silence limit never fires on a steady drip; the deadline bounds the whole request.
+TEST_F(HttpsClientTest, TheDeadlineCutsASlowButSteadyAnswer) {
+    api.queueReply("/steady", FakeReply::drip(std::string(100, 'z'), 1, 60ms));
+    auto started = std::chrono::steady_clock::now();
+    std::string text = failureOf([&] {
+        net::request("GET", api.host(), api.port(), "/steady", "", 1000, false, nullptr, net::Bounds{400, nullptr});
+    });
+    auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(text, "request took too long");
+    EXPECT_GE(waited, 400ms);
+    EXPECT_LT(waited, 3000ms);
 }
 
 TEST_F(HttpsClientTest, ProgressOfALargeBodyEndsAtItsLengthAndAbsentCallablesAreSkipped) {

@@ -2,6 +2,9 @@
 // racing the user's own completion.
 
 #include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,26 @@ TEST_F(SchedulerThreadTest, FirstPassRunsAtOnceAndStopEndsTheWaitAtOnce) {
     const auto before = std::chrono::steady_clock::now();
     scheduler.stop();
     EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+}
+
+// The window rests between frames; the pass that queued a notice wakes it, so the notice shows
+// in the next frame. The wake comes after the notice is queued.
+TEST_F(SchedulerThreadTest, APassWakesTheWindowAfterItsNoticesAreQueued) {
+    addTask(addProfile("Anna").id);
+    std::mutex mutex;
+    std::vector<std::string> seenAtWake;
+    scheduler.wakeWindow = [&] {
+        std::lock_guard lock(mutex);
+        for (const GuiEvent& e : scheduler.events.drain()) seenAtWake.push_back(e.title);
+    };
+    scheduler.start();
+    ASSERT_TRUE(eventually([&] {
+        std::lock_guard lock(mutex);
+        return !seenAtWake.empty();
+    }));
+    scheduler.stop();
+    ASSERT_EQ(seenAtWake.size(), 1u);
+    EXPECT_NE(seenAtWake[0].find("10:00"), std::string::npos) << seenAtWake[0];
 }
 
 TEST_F(SchedulerThreadTest, StopBeforeStartMeansNoPassAtAll) {

@@ -138,14 +138,64 @@ TEST_F(TelegramBotThreadTest, APollRefusedWithUnauthorizedEndsTheThread) {
 }
 
 TEST_F(TelegramBotThreadTest, TheOutboxGoesOutInOrderBeforeTheFirstPoll) {
-    for (const char* text : {"one", "two", "three"}) bot.outbox.push({kChat, text, ""});
+    // Queued while the token check is still out.
+    api.queueReply("getMe", FakeReply::stall(FakeReply::ok({{"id", 1}, {"username", "family_bot"}})));
     configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getMe", 1));
+    for (const char* text : {"one", "two", "three"}) bot.outbox.push({kChat, text, ""});
+    api.releaseStalls();
     ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
     const std::vector<std::string> sent = methods();
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(sent.begin(), sent.begin() + 5),
               (std::vector<std::string>{"getMe", "sendMessage", "sendMessage", "sendMessage", "getUpdates"}));
     EXPECT_EQ(sentTexts(), (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// Switching the bot on later never floods a chat with what happened while it was off.
+TEST_F(TelegramBotThreadTest, NothingIsQueuedWhileTheBotIsSwitchedOff) {
+    const std::vector<std::pair<bool, std::string>> offStates = {{false, kToken}, {true, ""}};
+    for (const auto& [enabled, token] : offStates) {
+        configure(enabled, token);
+        bot.outbox.push({kChat, "while off", ""});
+    }
+    // Queued while on but still unsent when switched off: gone too.
+    api.setDefaultReply("getUpdates", FakeReply::dropConnection());
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusRetrying));
+    bot.outbox.push({kChat, "unsent when switched off", ""});
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
+    configure(false, kToken);
+    bot.outbox.push({kChat, "while off again", ""});
+
+    api.setDefaultReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    configure(true, kToken);
+    bot.outbox.push({kChat, "after", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 1));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+    EXPECT_EQ(sentTexts(), std::vector<std::string>{"after"});
+}
+
+// After an outage, a reminder that waited more than an hour is old news; the daily report,
+// which names its day, still goes out.
+TEST_F(TelegramBotThreadTest, MessagesOlderThanAnHourAreDroppedExceptTheDailyReport) {
+    api.setDefaultReply("getUpdates", FakeReply::dropConnection());
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusRetrying));
+    bot.outbox.push({kChat, "reminder 10:45", ""});
+    bot.outbox.push({kChat, "report of 2024-03-01", "", true});
+    clock.advanceMinutes(30);
+    bot.outbox.push({kChat, "reminder 11:15", ""});
+    clock.advanceMinutes(30);
+    bot.outbox.push({kChat, "reminder 11:45", ""});
+    clock.advanceMinutes(1);  // the first reminder is 61 minutes old, the second 31
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+
+    api.setDefaultReply("getUpdates", FakeReply::ok(nlohmann::json::array()));
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 3));
+    ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 2));
+    EXPECT_EQ(sentTexts(),
+              (std::vector<std::string>{"report of 2024-03-01", "reminder 11:15", "reminder 11:45"}));
 }
 
 TEST_F(TelegramBotThreadTest, MessagesPushedFromOtherThreadsWhileItRunsGoOutOnceInOrder) {
@@ -206,7 +256,7 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
         std::this_thread::sleep_for(100ms);
         api.releaseStalls();
     });
-    configure(false, kToken);  // waits for the poll in flight
+    configure(false, kToken);  // cancels the poll in flight
     release.get();
     EXPECT_EQ(bot.status(), bot::kStatusOff);
     EXPECT_EQ(methods().back(), "getUpdates");
@@ -216,6 +266,39 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
     ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
     ASSERT_TRUE(api.waitForRequests("getUpdates", 4));
     EXPECT_EQ(api.requestsFor("answerCallbackQuery").size(), 1u);
+}
+
+// Whatever the network does, stopping cancels the request in flight instead of waiting it out:
+// the token check, a poll or a message that stalls, or drips a byte every few seconds.
+TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
+    const auto dripping = FakeReply::drip(R"({"ok":true,"result":[]})", 1, 5s);
+    const std::vector<std::pair<std::string, FakeReply>> cases = {
+        {"getMe", FakeReply::stall()},
+        {"getMe", FakeReply::drip(R"({"ok":true,"result":{"id":1}})", 1, 5s)},
+        {"getUpdates", FakeReply::stall()},
+        {"getUpdates", dripping},
+        {"sendMessage", FakeReply::stallMidBody(R"({"ok":true,"result":{"message_id":1}})", 3)},
+    };
+    for (const auto& [method, reply] : cases) {
+        SCOPED_TRACE(method);
+        api.clearRequests();
+        api.setDefaultReply(method, reply);
+        configure(true, kToken);
+        if (method == "sendMessage") bot.outbox.push({kChat, "reminder", ""});
+        ASSERT_TRUE(api.waitForRequests(method, 1));
+        std::this_thread::sleep_for(50ms);  // well inside the exchange
+
+        const auto started = std::chrono::steady_clock::now();
+        configure(false, kToken);
+        const auto took = std::chrono::steady_clock::now() - started;
+        std::cout << "[ stop ] " << method << " in flight: "
+                  << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us\n";
+        EXPECT_LT(took, 1000ms);  // generous: a loaded machine, not a speed check
+        EXPECT_EQ(bot.status(), bot::kStatusOff);
+        api.releaseStalls();
+        api.setDefaultReply(method, method == "getUpdates" ? FakeReply::ok(nlohmann::json::array())
+                                                            : FakeReply::ok({{"id", 1}, {"message_id", 1}}));
+    }
 }
 
 TEST_F(TelegramBotThreadTest, ARestartNeverHandlesAnUpdateTwice) {

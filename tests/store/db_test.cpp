@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -137,6 +138,46 @@ TEST_F(DbTest, TransactionRollsBackUnlessCommitted) {
     }
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person WHERE name='kept'"), 1);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person"), 1);
+}
+
+unsigned modeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0xFFFFu;
+}
+
+// Sets the process umask for one test and puts the old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+
+private:
+    mode_t previous_;
+};
+
+// The database holds the bot token: under the usual umask, SQLite alone would make the file and
+// its journals readable by every local user.
+TEST(DbFiles, TheDatabaseItsJournalsAndItsBackupsArePrivateWhateverTheUmask) {
+    ScopedUmask usual(022);
+    TempDir dir;
+    const std::string path = dir.file("plumtide.db");
+    auto db = Db::open(path);
+    db->exec("INSERT INTO person(name) VALUES('Anna')");  // the write-ahead log and its index exist now
+    for (const char* suffix : {"", "-wal", "-shm"}) EXPECT_EQ(modeOf(path + suffix), 0600u) << suffix;
+    db->backupTo(dir.file("backup.db"));
+    EXPECT_EQ(modeOf(dir.file("backup.db")), 0600u);
+    db.reset();
+
+    // Files an older version left readable lose the others' access at the next open.
+    const std::string older = dir.file("older.db");
+    { auto made = Db::open(older); made->exec("INSERT INTO person(name) VALUES('Boris')"); }
+    for (const char* suffix : {"", "-wal"}) {
+        std::ofstream(older + suffix, std::ios::app).flush();
+        ::chmod((older + suffix).c_str(), 0644);
+    }
+    ::chmod(older.c_str(), 0644);
+    auto reopened = Db::open(older);
+    for (const char* suffix : {"", "-wal"}) EXPECT_EQ(modeOf(older + suffix), 0600u) << suffix;
 }
 
 TEST_F(DbTest, BackupReplacesTheContentOfAnExistingFile) {

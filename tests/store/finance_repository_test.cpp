@@ -199,9 +199,16 @@ TEST_F(FinanceRepositoryTest, TotalsCountEveryWordButIncomeAsExpense) {
     EXPECT_EQ(totals.expense, 30 + 4 + 2000 + 1);
 }
 
+// Only a file written by something else can hold such amounts: the store refuses them.
 TEST_F(FinanceRepositoryTest, ATotalBeyond64BitsIsAnErrorNotAWrappedSum) {
-    add(anna, kExpense, LLONG_MAX, "2024-05-01");
-    add(anna, kExpense, 1, "2024-05-01");
+    for (long long amount : {LLONG_MAX, 1LL}) {
+        Statement st(db(), "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date, note, "
+                           "created_via, planned_minor, adjusted) VALUES(?, 'expense', '', ?, '2024-05-01', '', "
+                           "'gui', 0, 0)");
+        st.bind(1, anna);
+        st.bind(2, amount);
+        st.exec();
+    }
     EXPECT_THROW(finance.totalsForRange(anna, "2024-05-01", "2024-05-01"), SqlError);
 }
 

@@ -65,33 +65,80 @@ TEST_F(TimeEntryRepositoryTest, StartClosesOnlyThisProfilesOpenEntriesAtTheSameM
     times.start(anna, std::nullopt, "next");
 
     const auto anna1 = times.forDate(anna, "2024-03-01");
-    ASSERT_EQ(anna1.size(), 2u);
-    EXPECT_EQ(anna1[0].id, today);
+    ASSERT_EQ(anna1.size(), 3u);
+    // Yesterday's timer: closed at the end of its date, its part of today an entry of its own.
+    EXPECT_EQ(anna1[0].start_time, "00:00");
     EXPECT_EQ(anna1[0].end_time, "10:30");
-    EXPECT_EQ(anna1[1].start_time, "10:30");
+    EXPECT_EQ(anna1[1].id, today);
+    EXPECT_EQ(anna1[1].end_time, "10:30");
+    EXPECT_EQ(anna1[2].start_time, "10:30");
     const auto earlier = times.forDate(anna, "2024-02-29");
     EXPECT_EQ(earlier[0].id, yesterday);
-    EXPECT_EQ(earlier[0].end_time, "10:30");  // keeps its own date
+    EXPECT_EQ(earlier[0].end_time, "24:00");
     EXPECT_EQ(times.running(boris)->id, other);
-    EXPECT_EQ(times.running(anna)->id, anna1[1].id);
+    EXPECT_EQ(times.running(anna)->id, anna1[2].id);
 }
 
 TEST_F(TimeEntryRepositoryTest, StopClosesOnlyTheNewestOpenEntry) {
-    const long long older = insertEntry(anna, "2024-02-28", "09:00", "");
+    const long long older = insertEntry(anna, "2024-03-01", "07:00", "");
     const long long newer = insertEntry(anna, "2024-03-01", "08:00", "");
     insertEntry(boris, "2024-03-01", "08:00", "");
     EXPECT_EQ(times.running(anna)->id, newer);
 
     EXPECT_TRUE(times.stop(anna, "11:15"));
-    EXPECT_EQ(times.forDate(anna, "2024-03-01")[0].end_time, "11:15");
-    EXPECT_EQ(times.running(anna)->id, older);  // an open entry of an earlier date
+    EXPECT_EQ(times.forDate(anna, "2024-03-01")[1].end_time, "11:15");
+    EXPECT_EQ(times.running(anna)->id, older);
     EXPECT_TRUE(times.stop(anna, "not a time"));  // stored as given
-    EXPECT_EQ(times.forDate(anna, "2024-02-28")[0].end_time, "not a time");
+    EXPECT_EQ(times.forDate(anna, "2024-03-01")[0].end_time, "not a time");
 
     EXPECT_FALSE(times.stop(anna, "12:00"));
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry WHERE end_time='12:00'"), 0);
     EXPECT_FALSE(times.running(anna));
     EXPECT_TRUE(times.running(boris));
+}
+
+// A timer that runs past midnight counts on each date the minutes worked on it, whether it is
+// stopped or closed by the next start.
+TEST_F(TimeEntryRepositoryTest, ATimerOverMidnightsIsSplitPerDate) {
+    struct Case {
+        const char* stoppedAt;
+        std::vector<std::string> entries;  // "date start-end" in date order
+        std::vector<int> minutes;          // per date from the start date
+    };
+    const Case cases[] = {
+        {"2024-03-01 01:30", {"2024-02-29 22:00-24:00", "2024-03-01 00:00-01:30"}, {120, 90}},
+        {"2024-03-03 07:05",
+         {"2024-02-29 22:00-24:00", "2024-03-01 00:00-24:00", "2024-03-02 00:00-24:00", "2024-03-03 00:00-07:05"},
+         {120, 1440, 1440, 425}},
+        {"2024-03-01 00:00", {"2024-02-29 22:00-24:00"}, {120, 0}},  // stopped at midnight exactly
+        {"2024-02-29 23:10", {"2024-02-29 22:00-23:10"}, {70}},      // the same date: one entry
+    };
+    for (bool byStart : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.stoppedAt) + (byStart ? " by start" : " by stop"));
+            db().exec("DELETE FROM time_entry");
+            const long long instance = insertTaskRow(db(), anna, "2024-02-29");
+            clock.set("2024-02-29 22:00");
+            times.start(anna, instance, "late work");
+            clock.set(c.stoppedAt);
+            if (byStart)
+                times.start(anna, std::nullopt, "next");
+            else
+                EXPECT_TRUE(times.stop(anna, date::nowHHMM()));
+
+            std::vector<std::string> entries;
+            for (const TimeEntry& e : times.forRange(anna, "2024-02-29", "2024-03-31")) {
+                if (e.end_time.empty()) continue;  // the next timer
+                entries.push_back(e.date + " " + e.start_time + "-" + e.end_time);
+                EXPECT_EQ(e.task_instance_id, instance);
+                EXPECT_EQ(e.note, "late work");
+            }
+            EXPECT_EQ(entries, c.entries);
+            for (size_t i = 0; i < c.minutes.size(); ++i)
+                EXPECT_EQ(times.minutesForDate(anna, date::addDays("2024-02-29", static_cast<int>(i))), c.minutes[i]);
+            EXPECT_EQ(times.running(anna).has_value(), byStart);
+        }
+    }
 }
 
 TEST_F(TimeEntryRepositoryTest, MinutesCountClosedEntriesWithValidForwardTimes) {
@@ -104,7 +151,8 @@ TEST_F(TimeEntryRepositoryTest, MinutesCountClosedEntriesWithValidForwardTimes) 
         {"09:00", "10:30", 90},  {"00:00", "23:59", 1439}, {"12:30", "12:30", 0},
         {"23:00", "01:00", 0},   // closed after midnight
         {"09:00", "", 0},        // still running
-        {"24:00", "00:30", 30},  // an invalid time counts as 00:00
+        {"25:00", "00:30", 30},  // an invalid time counts as 00:00
+        {"22:00", "24:00", 120}, // closed at the end of its date
         {"12:60", "13:00", 780}, {"9:05", "10:00", 600}, {"10:00", "9:05", 0},
         {"", "00:45", 45},       {"10:00", "1O:30", 0},
     };

@@ -68,6 +68,9 @@ protected:
         return makeOneTimeTask(tasks, materializer, s);
     }
 
+    // The handlers run as for a bot switched on, whose outbox takes messages.
+    BotFixture() { bot.outbox.setOpen(true); }
+
     TaskInstance instance(long long id) { return *tasks.instance(id); }
 
     // The handlers, as the dispatcher calls them.

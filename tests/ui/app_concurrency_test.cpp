@@ -3,8 +3,10 @@
 // the notices of both services and the screen chosen at start-up.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <utility>
 
 #include "core/date.h"
@@ -14,8 +16,10 @@
 #include "services/telegram_bot.h"
 #include "store/db.h"
 #include "store/group_repository.h"
+#include "store/person_repository.h"
 #include "store/settings_repository.h"
 #include "store/task_repository.h"
+#include "support/fake_bot_api.h"
 #include "support/scoped_lang.h"
 #include "support/task_store_fixture.h"
 #include "support/test_clock.h"
@@ -234,6 +238,43 @@ TEST_F(AppOnStore, BotNoticesComeBeforeSchedulerNotices) {
     h.gui().frame();
     EXPECT_EQ(balloons.size(), 7u);  // every one of five, though only four stay as toasts
     tray::remove();
+}
+
+// The window rests between frames; the bot thread wakes it after handling an update, and what
+// the update queued for the window is drawn in the very next frame.
+TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
+    FakeBotApi api;
+    ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
+    AppHarness h(storeWith({"Anna"}));
+    App& app = h.app();
+    const long long anna = app.personList.front().id;
+    app.persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
+    api.queueTextMessage(42, "/start ABC234");
+
+    // Set while the bot thread is off; from its first wake on, the test plays the window's loop.
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool linkedAtWake = false;
+    app.bot->wakeWindow = [&] {
+        const bool linked = app.persons->get(anna)->telegram_chat_id == 42;
+        std::lock_guard lock(mutex);
+        linkedAtWake = linkedAtWake || linked;
+        woken.notify_all();
+    };
+    h.gui().frame();
+    EXPECT_FALSE(h.gui().shows("Привязано: Anna"));
+    app.settings->setInt("telegram_enabled", 1);
+    app.settings->set("telegram_bot_token", "123456:test-token");
+    h.gui().frame();  // the frame applies the configuration: the bot thread starts
+
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(20), [&] { return linkedAtWake; }));
+    }
+    h.gui().frame();
+    EXPECT_TRUE(h.gui().shows("Привязано: Anna")) << h.gui().dump();
+    app.settings->setInt("telegram_enabled", 0);
+    h.gui().frame();  // the thread is joined before the hook's captures go
 }
 
 TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn) {

@@ -34,6 +34,39 @@ TEST(DataFolder, IsCreatedForThisUserOnlyBesideTheProgram) {
     EXPECT_EQ(prepareDatabasePath(dir.path().string()), dbPath);  // an existing folder is fine
 }
 
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0xFFFFu;
+}
+
+// Folders made or copied by an older version, readable by everyone, become private at start.
+TEST(DataFolder, ExistingFoldersAndTheirFilesBecomePrivateAtEveryStart) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    for (const fs::path& folder : {data, data / "backups", data / "updates"}) {
+        fs::create_directory(folder);
+        ::chmod(folder.c_str(), 0755);
+    }
+    const std::vector<std::pair<fs::path, unsigned>> files = {
+        {data / "plumtide.db", 0600},          {data / "plumtide.db-wal", 0600},
+        {data / "backups" / "2024-03-01.db", 0600}, {data / "updates" / "plumtide-updater", 0700},
+    };
+    for (const auto& [file, mode] : files) {
+        writeFile(file, "x");
+        ::chmod(file.c_str(), mode == 0700 ? 0755 : 0644);
+    }
+    const fs::path elsewhere = dir.path() / "shared.txt";
+    writeFile(elsewhere, "not ours to narrow");
+    ::chmod(elsewhere.c_str(), 0644);
+    fs::create_symlink(elsewhere, data / "backups" / "link");
+
+    prepareDatabasePath(dir.path().string());
+    for (const fs::path& folder : {data, data / "backups", data / "updates"}) EXPECT_EQ(modeOf(folder), 0700u) << folder;
+    for (const auto& [file, mode] : files) EXPECT_EQ(modeOf(file), mode) << file;
+    EXPECT_EQ(modeOf(elsewhere), 0644u) << "a link is never followed";
+    EXPECT_FALSE(fs::exists(data / "nothing"));
+}
+
 // The legacy file and its companions, each with a text that names it.
 class LegacyMove : public ::testing::Test {
 protected:
