@@ -20,6 +20,7 @@
 
 #include <imgui.h>
 
+#include "app/dialogs/task_dialog_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 
@@ -81,6 +82,7 @@ public:
     char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
     long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
     long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
+    TaskDialogsState taskDialogs;               // what those two dialogs keep between frames
     long long rangePersonId = -1;               // the last window of ensureRangeVisible
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible

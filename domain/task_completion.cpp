@@ -60,10 +60,11 @@ std::optional<TaskInstance> complete(const Stores& stores, const Request& reques
     const std::string stamp = date::formatDate(now.year, now.month, now.day) + " " + nowHHMM;
 
     Transaction tx(stores.db);
-    // Read again under the lock: the task may have been deleted or edited since.
+    // Decided again under the lock: the task may have been deleted, edited or closed since.
+    if (!completeInstanceIf(stores.db, request.instanceId, request.amountMinor, request.adjusted, request.via, stamp,
+                            request.from))
+        return std::nullopt;
     const std::optional<TaskInstance> current = stores.tasks.instance(request.instanceId);
-    if (!current) return std::nullopt;
-    stores.tasks.completeInstance(current->id, request.amountMinor, request.adjusted, request.via, stamp);
     stores.finance.removeByInstance(current->id);
     if (request.amountMinor != 0)
         stores.finance.add(
@@ -74,11 +75,12 @@ std::optional<TaskInstance> complete(const Stores& stores, const Request& reques
     return done;
 }
 
-void undo(const Stores& stores, long long instanceId) {
+bool undo(const Stores& stores, long long instanceId, StatusSet from) {
     Transaction tx(stores.db);
+    if (!resetToPendingIf(stores.db, instanceId, from)) return false;
     stores.finance.removeByInstance(instanceId);
-    stores.tasks.resetToPending(instanceId);
     tx.commit();
+    return true;
 }
 
 }  // namespace completion

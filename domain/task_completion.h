@@ -12,6 +12,7 @@
 #include "core/strings.h"
 #include "store/finance_repository.h"
 #include "store/task_records.h"
+#include "store/task_transitions.h"
 
 class Db;
 class TaskRepository;
@@ -40,6 +41,8 @@ struct Request {
     // The language of a built-in task category's name in the label: the window's language for
     // the window, the profile's bot language for Telegram.
     Lang labelLang = Lang::Ru;
+    // The statuses the completion was decided on: it is written only while the task has one.
+    StatusSet from = kOpenStatuses;
 };
 
 // The label of the transaction: the chosen one; else the name of the task's money category;
@@ -52,12 +55,12 @@ FinanceTransaction completionTransaction(const TaskInstance& instance, long long
                                          const std::string& via, const std::string& label);
 
 // Completes the instance now and returns it as stored afterwards; empty, with nothing
-// written, when the instance does not exist. A completion replaces the money transactions of
-// an earlier one, so two completions that race (window and Telegram) never count twice.
+// written, when the instance does not exist or no longer has a status of request.from (done
+// elsewhere meanwhile): a task is never completed twice, nor its money counted twice.
 std::optional<TaskInstance> complete(const Stores& stores, const Request& request);
 
-// Removes the instance's money transactions and resets it to pending, in one transaction.
-// Its time entries stay.
-void undo(const Stores& stores, long long instanceId);
+// Resets the instance to pending and removes its money transactions, in one transaction, when
+// it has a status of `from`; false, with nothing changed, otherwise. Its time entries stay.
+bool undo(const Stores& stores, long long instanceId, StatusSet from = kClosedStatuses);
 
 }  // namespace completion

@@ -11,10 +11,9 @@
 #include "core/text_format.h"
 #include "services/bot_api.h"
 #include "services/bot_keyboards.h"
+#include "domain/task_actions.h"
 #include "services/telegram_bot.h"
-#include "store/db.h"
 #include "store/task_repository.h"
-#include "store/time_entry_repository.h"
 
 namespace bot {
 namespace {
@@ -120,7 +119,7 @@ void TelegramBot::onTaskButton(const std::string& token, const std::string& call
         return;
     }
     const Lang ownerLang = langFromCode(owner->bot_lang);
-    if (const std::optional<std::string> reply = changeTask(action, *task, *owner, ownerLang)) {
+    if (const std::optional<std::string> reply = changeTask(action, *task, ownerLang)) {
         answer(token, callbackQueryId, *reply);
         refreshToday(token, chatId, messageId, *owner, ownerLang);
     } else if (action == kActionDone) {
@@ -139,46 +138,33 @@ void TelegramBot::onTaskButton(const std::string& token, const std::string& call
     }
 }
 
-std::optional<std::string> TelegramBot::changeTask(const std::string& action, const TaskInstance& task,
-                                                   const Person& owner, Lang lang) {
+std::optional<std::string> TelegramBot::changeTask(const std::string& action, const TaskInstance& task, Lang lang) {
     const long long plan = task.planned_amount_minor;
-    // Raised before each write, so the window reloads also when a later step throws.
+    // Raised before each write, so the window reloads also when a later step throws. An action
+    // that finds the task closed meanwhile (the window was quicker) writes nothing and says so.
+    const std::string notCurrent = trL(kNotCurrent, lang);
     if (action == kActionStart) {
         dataChanged_ = true;
-        Transaction tx(db_);
-        tasks_.startInstance(task.id, date::nowDateTime());
-        timeEntries_.start(owner.id, task.id, task.title);
-        tx.commit();
+        if (!taskactions::start(actionStores(), task.id, kOpenStatuses)) return notCurrent;
         return trfL(kStarted, lang, task.title);
     }
     if (action == kActionSkip) {
         dataChanged_ = true;
-        {
-            Transaction tx(db_);
-            tasks_.setSkipped(task.id);
-            timeEntries_.stop(owner.id, date::nowHHMM());
-            tx.commit();
-        }
-        mirrorStatus(owner, kSkipped, task.title, "");
+        if (!skipAndEcho(actionStores(), echoStores(), task.id, kOpenStatuses)) return notCurrent;
         return trfL(kSkipped, lang, task.title);
     }
     if (action == kActionPostpone) {
         const std::string target = date::addDays(task.date, 1);
         dataChanged_ = true;
-        long long targetId = 0;
-        {
-            Transaction tx(db_);
-            targetId = tasks_.postponeInstance(task.id, target);
-            timeEntries_.stop(owner.id, date::nowHHMM());
-            tx.commit();
-        }
-        const std::string when = widgets::compactDate(target);
-        mirrorStatus(owner, kPostponed, task.title, when);
-        return trfL(kPostponed, lang, task.title, when) + postponeConflictLine(task, targetId, target, lang);
+        const std::optional<taskactions::Postponed> moved =
+            postponeAndEcho(actionStores(), echoStores(), task.id, target, kOpenStatuses);
+        if (!moved) return notCurrent;
+        return trfL(kPostponed, lang, task.title, widgets::compactDate(target)) +
+               postponeConflictLine(task, moved->targetId, target, lang);
     }
     if ((action == kActionDone && plan == 0) || action == kActionDonePlanned) {
         dataChanged_ = true;
-        completeWithAmount(task, plan, false, lang);
+        if (!completeWithAmount(task, plan, false, lang)) return notCurrent;
         if (action == kActionDone) return trfL(kDone, lang, task.title);
         return trfL(plan < 0 ? kDoneCharged : kDoneCredited, lang, task.title, widgets::formatMoney(plan, true));
     }
@@ -187,12 +173,8 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
 
 std::string TelegramBot::postponeConflictLine(const TaskInstance& task, long long targetId,
                                               const std::string& targetDate, Lang lang) const {
-    if (task.start_time.empty()) return "";
-    for (const TaskInstance& other : tasks_.instancesForDate(task.person_id, targetDate)) {
-        if (other.id != targetId && other.start_time == task.start_time && isOpen(other.status))
-            return "\n" + trfL(kConflict, lang, other.title, task.start_time);
-    }
-    return "";
+    const std::optional<TaskInstance> other = taskactions::postponeConflict(tasks_, task, targetId, targetDate);
+    return other ? "\n" + trfL(kConflict, lang, other->title, task.start_time) : std::string();
 }
 
 void TelegramBot::refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,

@@ -1,6 +1,7 @@
 #include "services/bot_completion.h"
 
 #include "core/money_format.h"
+#include "core/text_format.h"
 #include "services/telegram_bot.h"
 #include "store/group_repository.h"
 #include "store/settings_repository.h"
@@ -11,6 +12,14 @@ namespace {
 constexpr Str kEchoDone{355};
 constexpr Str kEchoDoneCharged{356};
 constexpr Str kEchoDoneCredited{357};
+constexpr Str kEchoSkipped{358};
+constexpr Str kEchoPostponed{359};
+
+// Echoes to the watchers of the task's owner; nobody hears of a task whose owner is gone.
+void echoForOwner(const EchoStores& stores, long long ownerId, Str text, const std::string& first,
+                  const std::string& second) {
+    if (const std::optional<Person> owner = stores.persons.get(ownerId)) echoStatus(stores, *owner, text, first, second);
+}
 
 }  // namespace
 
@@ -35,26 +44,44 @@ std::optional<TaskInstance> completeAndEcho(const completion::Stores& stores, co
                                             const completion::Request& request) {
     std::optional<TaskInstance> done = completion::complete(stores, request);
     if (!done) return done;
-    if (const std::optional<Person> owner = echo.persons.get(done->person_id)) {
-        const long long amount = request.amountMinor;
-        echoStatus(echo, *owner, completionEchoText(amount), done->title,
-                   amount != 0 ? widgets::formatMoney(amount, true) : std::string());
-    }
+    const long long amount = request.amountMinor;
+    echoForOwner(echo, done->person_id, completionEchoText(amount), done->title,
+                 amount != 0 ? widgets::formatMoney(amount, true) : std::string());
     return done;
 }
 
-void TelegramBot::completeWithAmount(const TaskInstance& instance, long long amountMinor, bool adjusted, Lang lang) {
+std::optional<TaskInstance> skipAndEcho(const completion::Stores& stores, const EchoStores& echo,
+                                        long long instanceId, StatusSet from) {
+    std::optional<TaskInstance> skipped = taskactions::skip(stores, instanceId, from);
+    if (skipped) echoForOwner(echo, skipped->person_id, kEchoSkipped, skipped->title, "");
+    return skipped;
+}
+
+std::optional<taskactions::Postponed> postponeAndEcho(const completion::Stores& stores, const EchoStores& echo,
+                                                      long long instanceId, const std::string& toDate,
+                                                      StatusSet from) {
+    std::optional<taskactions::Postponed> moved = taskactions::postpone(stores, instanceId, toDate, from);
+    if (moved)
+        echoForOwner(echo, moved->task.person_id, kEchoPostponed, moved->task.title, widgets::compactDate(toDate));
+    return moved;
+}
+
+bool TelegramBot::completeWithAmount(const TaskInstance& instance, long long amountMinor, bool adjusted, Lang lang) {
     completion::Request request;
     request.instanceId = instance.id;
     request.amountMinor = amountMinor;
     request.adjusted = adjusted;
     request.via = completion::kViaTelegram;
     request.labelLang = lang;
-    completeAndEcho({db_, tasks_, finance_, timeEntries_}, {persons_, groups_, settings_, &outbox}, request);
+    return completeAndEcho(actionStores(), echoStores(), request).has_value();
 }
 
+completion::Stores TelegramBot::actionStores() { return {db_, tasks_, finance_, timeEntries_}; }
+
+EchoStores TelegramBot::echoStores() { return {persons_, groups_, settings_, &outbox}; }
+
 void TelegramBot::mirrorStatus(const Person& owner, Str text, const std::string& first, const std::string& second) {
-    echoStatus({persons_, groups_, settings_, &outbox}, owner, text, first, second);
+    echoStatus(echoStores(), owner, text, first, second);
 }
 
 }  // namespace bot

@@ -175,7 +175,11 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     const long long amount = plan < 0 ? -std::llabs(*typed) : std::llabs(*typed);
     const Lang ownerLang = langFromCode(owner->bot_lang);
     dataChanged_ = true;
-    completeWithAmount(*task, amount, amount != plan, ownerLang);
+    if (!completeWithAmount(*task, amount, amount != plan, ownerLang)) {
+        // Closed (in the window, say) between the reading above and the write.
+        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        return;
+    }
     try {
         showView(token, chatId, pending.promptMessageId, buildTodayView(*owner, date::today(), ownerLang));
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // the task windows (automatic start, end-of-window notices to owners and watchers). The
 // day report, the pass's last step, is daily_report.cpp.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "store/materializer.h"
 #include "store/settings_repository.h"
 #include "store/task_autostart.h"
+#include "store/task_transitions.h"
 #include "store/task_repository.h"
 #include "domain/category_text.h"
 
@@ -148,9 +150,13 @@ void Scheduler::handleTaskWindows(const Snapshot& pass) {
             }
         }
         if (ended.empty()) continue;
-        // Marked before anything is queued: a failure below loses notices, never repeats them.
-        tasks_.markWindowEndNotified(endedIds);
-        notifyWindowEnds(owner, ended, pass, on);
+        // Decided under the store lock and marked before anything is queued: a task closed since
+        // the query gets no notice, and a failure below loses notices, never repeats them.
+        const std::vector<long long> marked = markWindowEndNotifiedIfOpen(db_, endedIds);
+        std::erase_if(ended, [&](const TaskInstance& task) {
+            return std::find(marked.begin(), marked.end(), task.id) == marked.end();
+        });
+        if (!ended.empty()) notifyWindowEnds(owner, ended, pass, on);
     }
 }
 

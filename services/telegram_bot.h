@@ -28,6 +28,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/strings.h"
+#include "services/bot_completion.h"
 #include "services/bot_outbox.h"
 #include "services/gui_event.h"
 #include "services/thread_safe_queue.h"
@@ -134,20 +135,25 @@ public:
     // --- Completion and watcher echo (bot_completion.cpp) ----------------------------------
     // Completes the task via Telegram (money transaction for a non-zero amount, the owner's
     // timer stopped) and tells the owner's watchers; lang names a built-in category in the label.
-    void completeWithAmount(const TaskInstance& instance, long long amountMinor, bool adjusted, Lang lang);
+    // False, with nothing written or queued, when the task was no longer open.
+    bool completeWithAmount(const TaskInstance& instance, long long amountMinor, bool adjusted, Lang lang);
     // Queues the text (one or two "{}" fields; second "" for one) to the owner's status watchers.
     void mirrorStatus(const Person& owner, Str text, const std::string& first, const std::string& second);
 
 private:
+    // The stores the task actions and the watcher echo work on (bot_completion.cpp).
+    completion::Stores actionStores();
+    EchoStores echoStores();
+
     // bot_buttons.cpp
     // The screen a menu button shows; empty for data that is not one of the menu words.
     std::optional<View> menuView(const std::string& data, const Person& profile, Lang lang) const;
     void onTaskButton(const std::string& token, const std::string& callbackQueryId, long long chatId,
                       long long messageId, const Person& profile, Lang lang, const std::string& data);
-    // Start, skip, postpone or complete the task as its owner; the answer to the press, or
-    // nothing for an action that changes no task.
-    std::optional<std::string> changeTask(const std::string& action, const TaskInstance& task, const Person& owner,
-                                          Lang lang);
+    // Start, skip, postpone or complete the task (its owner's timer and watchers); the answer to
+    // the press (Str 360 when the task was closed meanwhile), or nothing for an action that
+    // changes no task.
+    std::optional<std::string> changeTask(const std::string& action, const TaskInstance& task, Lang lang);
     // The day view of today in the pressed message after an action; a failure leaves the action.
     void refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,
                       Lang lang);

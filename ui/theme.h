@@ -23,7 +23,7 @@ extern ImFont* fontSmall;
 
 // Glyphs drawn beyond the text table (which brings its own characters): rouble sign, check
 // marks, arrows, ellipsis and the like. Merged into all three fonts.
-inline constexpr const char* kSymbols = "₽✓✗▶↗‹›≡▸↻＋−·«»—–…⭱⭳↑↓✕";
+inline constexpr const char* kSymbols = "₽✓✗▶→↗‹›≡▸↻＋−·«»—–…⭱⭳↑↓✕";
 
 // Loads the regular (18 px, the GUI's default), semibold (19 px) and small (13 px) fonts into
 // the current context's atlas, each with the symbol glyphs merged in, and sets the two

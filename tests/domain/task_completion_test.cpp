@@ -123,16 +123,35 @@ TEST_F(TaskCompletionTest, AMissingInstanceWritesNothing) {
     EXPECT_TRUE(timeEntries.running(owner));
 }
 
-TEST_F(TaskCompletionTest, CompletingAgainReplacesTheEarlierMoney) {
+TEST_F(TaskCompletionTest, ATaskClosedMeanwhileIsNeitherCompletedNorCountedAgain) {
     const TaskInstance t = task();
-    completion::complete(stores, request(t.id, -500));
+    ASSERT_TRUE(completion::complete(stores, request(t.id, -500)));
+    timeEntries.start(owner, std::nullopt, "a timer started since");
     completion::Request fromTelegram = request(t.id, -700, true);
     fromTelegram.via = completion::kViaTelegram;
-    completion::complete(stores, fromTelegram);
+
+    EXPECT_FALSE(completion::complete(stores, fromTelegram));
+
+    const TaskInstance stored = *tasks.instance(t.id);
+    EXPECT_EQ(stored.completed_via, completion::kViaGui);
+    EXPECT_EQ(stored.actual_amount_minor, -500);
     EXPECT_EQ(transactionCount(), 1);
-    EXPECT_EQ(finance.byInstance(t.id)->amount_minor, 700);
-    completion::complete(stores, request(t.id, 0));
-    EXPECT_EQ(transactionCount(), 0);
+    EXPECT_EQ(finance.byInstance(t.id)->amount_minor, 500);
+    EXPECT_TRUE(timeEntries.running(owner));
+
+    const TaskInstance skipped = task();
+    tasks.setSkipped(skipped.id);
+    EXPECT_FALSE(completion::complete(stores, request(skipped.id, -100)));
+    EXPECT_EQ(tasks.instance(skipped.id)->status, TaskStatus::skipped);
+    EXPECT_EQ(transactionCount(), 1);
+}
+
+TEST_F(TaskCompletionTest, UndoOfATaskThatIsOpenAgainChangesNothing) {
+    const TaskInstance t = task();
+    tasks.startInstance(t.id, "2024-03-05 18:00");
+    EXPECT_FALSE(completion::undo(stores, t.id));
+    EXPECT_EQ(tasks.instance(t.id)->status, TaskStatus::in_progress);
+    EXPECT_EQ(tasks.instance(t.id)->started_at, "2024-03-05 18:00");
 }
 
 TEST_F(TaskCompletionTest, AFailedStepLeavesTheTaskOpenAndTheTimerRunning) {
@@ -189,7 +208,7 @@ TEST_F(TaskCompletionTest, UndoRemovesTheMoneyAndResetsTheTask) {
     completion::complete(stores, request(untouched.id, 400));
     timeEntries.start(owner, t.id, t.title);
 
-    completion::undo(stores, t.id);
+    EXPECT_TRUE(completion::undo(stores, t.id));
 
     const TaskInstance back = *tasks.instance(t.id);
     EXPECT_EQ(back.status, TaskStatus::pending);

@@ -38,7 +38,7 @@ TEST(Fonts, RegularSemiboldAndSmallLoadAtTheirSizes) {
 TEST(Fonts, EverySymbolLatinAndCyrillicGlyphIsInAllThreeFonts) {
     GuiHarness gui([] {});
     const std::vector<unsigned> symbols = codepoints(theme::kSymbols);
-    ASSERT_EQ(symbols.size(), 23u);
+    ASSERT_EQ(symbols.size(), 24u);
     const std::vector<unsigned> letters = codepoints("AzЖжЁёЇї09é");
     for (const ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall}) {
         for (unsigned c : symbols) EXPECT_NE(font->FindGlyphNoFallback(ImWchar(c)), nullptr) << std::hex << "U+" << c;
