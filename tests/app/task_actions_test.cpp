@@ -105,7 +105,7 @@ TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
     app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");
     taskops::postponeTask(app(), daily, "2025-03-06");  // its own next day is never a conflict
-    EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(daily.series_id)), 2);
+    EXPECT_EQ(count("task_instance WHERE date='2025-03-06' AND series_id=" + std::to_string(daily.series_id)), 1);
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Зал\" is already at 09:00 that day"));
 
     const TaskInstance untimed = task("Без времени", 0, RecurrenceKind::once, "", true);
@@ -149,10 +149,14 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
 
     EXPECT_EQ(count("task_series"), 1);
     EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(once.series_id)), 0);
-    EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(daily.series_id)), 1);  // the next day stays
+    // The scheduler may materialise the series' later days meanwhile: look at the two days only.
+    const std::string dailyOn = "task_instance WHERE series_id=" + std::to_string(daily.series_id) + " AND date=";
+    EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
+    EXPECT_EQ(count(dailyOn + "'2025-03-06'"), 1);  // the next day stays
     EXPECT_EQ(count("finance_transaction WHERE instance_id IS NULL AND amount_minor=700"), 1);  // the money stays
     app().materializer->ensureRange(owner, kDay, kDay);
-    EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(daily.series_id)), 2);  // made again
+    EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 1);  // made again, pending
+    EXPECT_EQ(count(dailyOn + "'2025-03-05' AND status='pending'"), 1);
 }
 
 }  // namespace
