@@ -91,7 +91,7 @@ std::optional<Person> TelegramBot::redeemCode(const std::string& code, long long
     std::optional<Person> person = persons_.findByLinkCode(code);
     // An empty expiry sorts below every time, so a code without one never links.
     if (!person || person->telegram_link_expires_at < date::nowDateTime()) return std::nullopt;
-    persons_.linkTelegram(person->id, chatId);
+    storeWithConfirmation([&] { persons_.linkTelegram(person->id, chatId); });
     tx.commit();
     return person;
 }

@@ -14,6 +14,7 @@
 #include "core/date.h"
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
+#include "store/db.h"
 #include "store/settings_repository.h"
 
 namespace bot {
@@ -217,21 +218,45 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
     const auto result = reply.find("result");
     if (result == reply.end() || !result->is_array()) return;
 
-    const long long before = offset;
     for (const nlohmann::json& update : *result) {
         if (stopping_) break;
         // Moved on before handling, so an update whose handling fails is not handled again.
         offset = std::max(offset, offsetAfter(update, offset));
-        if (!update.is_object()) continue;
-        try {
-            dispatchUpdate(token, update);
-        } catch (const std::exception&) {
-            // This update is lost; the next one follows.
+        confirmToken_ = &token;
+        confirmOffset_ = offset;
+        confirmed_ = false;
+        if (update.is_object()) {
+            try {
+                dispatchUpdate(token, update);
+            } catch (const std::exception&) {
+                // This update is lost; the next one follows.
+            }
         }
+        try {
+            confirmUpdate();  // an update that wrote nothing is confirmed alone
+        } catch (...) {
+            confirmToken_ = nullptr;
+            throw;
+        }
+        confirmToken_ = nullptr;
         // What the update changed (a task, a link, a notice) shows in the window's next frame.
         if (wakeWindow) wakeWindow();
     }
-    if (offset != before) saveOffset(token, offset);
+}
+
+void TelegramBot::storeWithConfirmation(const std::function<void()>& effect) {
+    Transaction tx(db_);
+    effect();
+    const bool confirming = confirmToken_ && !confirmed_;
+    if (confirming) saveOffset(*confirmToken_, confirmOffset_);
+    tx.commit();
+    confirmed_ = confirmed_ || confirming;
+}
+
+void TelegramBot::confirmUpdate() {
+    if (!confirmToken_ || confirmed_) return;
+    saveOffset(*confirmToken_, confirmOffset_);
+    confirmed_ = true;
 }
 
 void TelegramBot::dispatchUpdate(const std::string& token, const nlohmann::json& update) {

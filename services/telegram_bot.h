@@ -105,9 +105,12 @@ public:
 
     // --- Update handling (bot thread; tests call it directly) -------------------------------
     // One poll and the handling of its updates. offset is the next update id to fetch; it only
-    // grows, is kept for the bot in the settings, and passes every update element, also one that
-    // is not an object or whose handling fails. A stop request that arrives during the poll
-    // leaves the batch unhandled and unconfirmed. Throws on a failed request or a malformed reply.
+    // grows, passes every update element, also one that is not an object or whose handling
+    // fails, and is kept for the bot in the settings update by update: in the transaction of
+    // the update's effect on the store, or alone after an update that wrote nothing. So after
+    // a crash every update's effect is stored exactly once (only its replies may repeat).
+    // A stop request that arrives during the poll leaves the batch unhandled and unconfirmed.
+    // Throws on a failed request or a malformed reply.
     void processUpdates(const std::string& token, long long& offset);
     // One update: a button press to onCallback, a typed text to onMessage, anything else skipped.
     // Throws what reading its fields or the handler throws.
@@ -179,6 +182,11 @@ private:
     std::optional<Person> ownerInChat(const TaskInstance& task, const Person& chatProfile, long long chatId) const;
 
     // telegram_bot.cpp
+    // Runs the effect of the update being handled in one transaction with its confirmation
+    // (the stored offset); without an update in hand (a handler called directly) just the effect.
+    void storeWithConfirmation(const std::function<void()>& effect);
+    // Stores the offset past the update in hand, once; nothing without one.
+    void confirmUpdate();
     void run(std::string token);
     void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
@@ -210,6 +218,11 @@ private:
     // Messages taken from the outbox but not sent when a stop came; they go first next time.
     // Bot thread only (the thread start and join order the accesses of successive threads).
     std::vector<OutMessage> unsent_;
+    // The update being handled: the token and the offset that confirms it (0 = none), and
+    // whether that offset is stored yet. Bot thread only.
+    const std::string* confirmToken_ = nullptr;
+    long long confirmOffset_ = 0;
+    bool confirmed_ = false;
 
     // Per-chat conversation state, in memory only.
     mutable std::mutex chatMutex_;
