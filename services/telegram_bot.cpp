@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -45,11 +47,37 @@ long long increment(long long value) {
     return value < LLONG_MAX ? value + 1 : value;
 }
 
-// The offset after an update element: its update_id + 1, or one more than before when it has none.
+// An id as the service sends it: a JSON integer within int64. A fraction, 1e300 or
+// 18446744073709551615 is no id at all, rather than some other id after a conversion.
+std::optional<long long> exactId(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return std::nullopt;
+    return value.get<long long>();
+}
+
+long long requiredId(const nlohmann::json& value) {
+    const std::optional<long long> id = exactId(value);
+    if (!id) throw std::invalid_argument("an id that is not an integer in range");
+    return *id;
+}
+
+// The message's message_id (0 when absent) and its chat's id, which must be a chat: the
+// store's "no chat" marker never is one.
+std::pair<long long, long long> messageIds(const nlohmann::json& message) {
+    const long long chatId = requiredId(message.at("chat").at("id"));
+    if (chatId == kNoTelegramChat) throw std::invalid_argument("no chat");
+    const auto messageId = message.find("message_id");
+    return {chatId, messageId == message.end() ? 0 : requiredId(*messageId)};
+}
+
+// The offset after an update element: its update_id + 1, or one more than before when it has
+// none that can be read.
 long long offsetAfter(const nlohmann::json& update, long long offset) {
     if (update.is_object()) {
         const auto id = update.find("update_id");
-        if (id != update.end() && id->is_number_integer()) return increment(id->get<long long>());
+        if (id != update.end())
+            if (const std::optional<long long> value = exactId(*id)) return increment(*value);
     }
     return increment(offset);
 }
@@ -260,17 +288,18 @@ void TelegramBot::confirmUpdate() {
 }
 
 void TelegramBot::dispatchUpdate(const std::string& token, const nlohmann::json& update) {
+    // An update whose id cannot be read is refused whole.
+    if (const auto updateId = update.find("update_id"); updateId != update.end()) requiredId(*updateId);
     const auto callback = update.find("callback_query");
     if (callback != update.end() && !callback->is_null()) {
-        const nlohmann::json& message = callback->at("message");
-        onCallback(token, callback->value("id", std::string()), message.at("chat").at("id").get<long long>(),
-                   message.value("message_id", 0LL), callback->value("data", std::string()));
+        const auto [chatId, messageId] = messageIds(callback->at("message"));
+        onCallback(token, callback->value("id", std::string()), chatId, messageId, callback->value("data", std::string()));
         return;
     }
     const auto message = update.find("message");
     if (message == update.end() || !message->is_object() || !message->contains("text")) return;
-    onMessage(token, message->at("chat").at("id").get<long long>(), message->value("message_id", 0LL),
-              message->at("text").get<std::string>());
+    const auto [chatId, messageId] = messageIds(*message);
+    onMessage(token, chatId, messageId, message->at("text").get<std::string>());
 }
 
 long long TelegramBot::loadOffset(const std::string& token) const {
