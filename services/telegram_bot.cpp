@@ -16,6 +16,7 @@
 #include "core/date.h"
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
+#include "services/bot_update_reader.h"
 #include "store/db.h"
 #include "store/settings_repository.h"
 
@@ -241,7 +242,16 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
     // A stop during the poll: nothing more is requested, and the batch, still unconfirmed,
     // comes again with the next start.
     if (stopping_) return;
-    const nlohmann::json reply = nlohmann::json::parse(body);
+    nlohmann::json reply;
+    try {
+        reply = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::exception&) {
+        // One unreadable update must not hold back the others for ever: they are read one by
+        // one and the unreadable one is skipped by its id. Without any id nothing is skipped.
+        std::optional<nlohmann::json> updates = readUpdatesApart(body);
+        if (!updates) throw;
+        reply = {{"ok", true}, {"result", std::move(*updates)}};
+    }
     if (!isTrue(reply, "ok")) return;
     const auto result = reply.find("result");
     if (result == reply.end() || !result->is_array()) return;

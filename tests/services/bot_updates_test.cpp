@@ -147,3 +147,34 @@ TEST_F(BotUpdatesTest, IdsOutOfRangeAndTheNoChatMarkerAreRefused) {
     EXPECT_EQ(offset, 9);
     EXPECT_FALSE(persons.findByChatId(kNoTelegramChat));
 }
+
+// One update that no JSON reader accepts (a lone surrogate escape, invalid UTF-8, a number
+// beyond double) is skipped by its id and every other update is handled; a reply in which no
+// id can be read fails as a whole, as before.
+TEST_F(BotUpdatesTest, AnUnreadableUpdateIsSkippedByItsIdAndTheOthersAreHandled) {
+    const std::string text = R"({"update_id":%,"message":{"message_id":5,"chat":{"id":42},"text":"hi"}})";
+    auto good = [&](int id) { return std::string(text).replace(text.find('%'), 1, std::to_string(id)); };
+    const std::string bad[] = {
+        R"({"update_id":2,"message":{"message_id":5,"chat":{"id":42},"text":"\ud800"}})",
+        "{\"update_id\":3,\"message\":{\"message_id\":5,\"chat\":{\"id\":42},\"text\":\"\xff\xfe [\"}}",
+        R"({"update_id":4,"message":{"message_id":1e400,"chat":{"id":42},"text":"hi"}})",
+        R"({"update_id":1e400,"message":{"message_id":5,"chat":{"id":42},"text":"}"}})",
+    };
+    std::string result = good(1);
+    for (const std::string& update : bad) result += "," + update;
+    result += "," + good(7);
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[)" + result + "]}"));
+
+    poll();
+
+    EXPECT_EQ(api.sentMessages().size(), 2u);  // updates 1 and 7
+    EXPECT_EQ(offset, 8);
+    EXPECT_EQ(settings.get("telegram_update_offset", "").substr(0, 9), "123456 8 ");
+
+    // Nothing readable at all: the poll fails and the offset stays.
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[{"update_id":1e400,"text":"\ud800"}]})"));
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[{"update_id":9,"text":"\ud800"})"));
+    EXPECT_THROW(poll(), std::exception);
+    EXPECT_THROW(poll(), std::exception);
+    EXPECT_EQ(offset, 8);
+}
