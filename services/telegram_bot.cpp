@@ -35,13 +35,14 @@ std::string botIdOf(const std::string& token) {
     return colon == std::string::npos ? std::string() : token.substr(0, colon);
 }
 
-// The failure is the service's answer with this HTTP status ("HTTP 401: …" from the client).
+// The failure is the service's answer with this HTTP status.
 bool isHttpStatus(const std::exception& e, int status) {
-    return std::string_view(e.what()).starts_with(fmt::format("HTTP {}:", status));
+    const auto* refused = dynamic_cast<const net::HttpError*>(&e);
+    return refused && refused->status() == status;
 }
 
 bool isHttpError(const std::exception& e) {
-    return std::string_view(e.what()).starts_with("HTTP ");
+    return dynamic_cast<const net::HttpError*>(&e) != nullptr;
 }
 
 long long increment(long long value) {
