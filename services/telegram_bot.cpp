@@ -27,6 +27,7 @@ namespace {
 // restarted thread or program never handles an update twice. The bot id is the public part of
 // the token; the token itself is never stored here.
 constexpr const char* kOffsetSetting = "telegram_update_offset";
+constexpr long long kLongestBackoffSeconds = 60;
 // The service keeps an unconfirmed update for a day; an older offset has nothing left to guard.
 constexpr long long kOffsetLifetimeMinutes = 24 * 60;
 
@@ -41,8 +42,24 @@ bool isHttpStatus(const std::exception& e, int status) {
     return refused && refused->status() == status;
 }
 
-bool isHttpError(const std::exception& e) {
-    return dynamic_cast<const net::HttpError*>(&e) != nullptr;
+// A message the service refused for now rather than for good.
+bool worthRetrying(int status) {
+    return status == 429 || status >= 500;
+}
+
+// The service's retry_after when its answer names one, else 1, 2, 4 … up to 60 seconds by the
+// refusals in a row. Either way the outbox's own life bounds the waiting.
+long long retryWaitSeconds(const std::string& answer, int refusals) {
+    const nlohmann::json reply = nlohmann::json::parse(answer, nullptr, false);
+    if (reply.is_object()) {
+        const auto parameters = reply.find("parameters");
+        if (parameters != reply.end() && parameters->is_object()) {
+            const auto retryAfter = parameters->find("retry_after");
+            if (retryAfter != parameters->end() && retryAfter->is_number_integer())
+                return std::clamp<long long>(retryAfter->get<long long>(), 1, kOutboxStaleMinutes * 60);
+        }
+    }
+    return std::min<long long>(kLongestBackoffSeconds, 1LL << std::min(refusals - 1, 6));
 }
 
 long long increment(long long value) {
@@ -217,6 +234,11 @@ void TelegramBot::sendOutbox(const std::string& token) {
     // What waited out a long outage is old news by now; the daily report names its day.
     const long long now = nowMinute();
     std::erase_if(queue, [now](const OutMessage& message) { return Outbox::stale(message, now); });
+    // The service asked for a pause (or is failing): everything waits for its turn, in order.
+    if (nowSecond() < sendPausedUntil_) {
+        unsent_ = std::move(queue);
+        return;
+    }
 
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (stopping_) {
@@ -225,11 +247,17 @@ void TelegramBot::sendOutbox(const std::string& token) {
         }
         try {
             send(token, it->chatId, it->text, it->replyMarkup);
+            sendRefusals_ = 0;
         } catch (const nlohmann::json::exception&) {
             // A text that cannot be encoded, or an answer that cannot be read after the message
             // went out: sending it again would not help or would send it twice.
-        } catch (const std::exception& e) {
-            if (isHttpError(e)) continue;  // the service refused this one message
+        } catch (const net::HttpError& e) {
+            if (!worthRetrying(e.status())) continue;  // refused for good (400, 403 blocked, …)
+            // Too many requests or trouble at the service: this message and the rest wait.
+            sendPausedUntil_ = nowSecond() + retryWaitSeconds(e.body(), ++sendRefusals_);
+            unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
+            return;
+        } catch (const std::exception&) {
             // The network is gone: this message and the rest wait for the next good poll.
             unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
             online_ = false;

@@ -218,6 +218,10 @@ private:
     // Messages taken from the outbox but not sent when a stop came; they go first next time.
     // Bot thread only (the thread start and join order the accesses of successive threads).
     std::vector<OutMessage> unsent_;
+    // After the service answered a message with 429 or 5xx: no message goes out before this
+    // second (nowSecond), and how many such answers came in a row (the backoff). Bot thread only.
+    long long sendPausedUntil_ = 0;
+    int sendRefusals_ = 0;
     // The update being handled: the token and the offset that confirms it (0 = none), and
     // whether that offset is stored yet. Bot thread only.
     const std::string* confirmToken_ = nullptr;
