@@ -828,6 +828,8 @@ constexpr StrRow kTable[] = {
           "Restart and update"},
     {426, "не удалось загрузить обновление — повторить?",
           "failed to download the update — retry?"},
+    {435, "…и ещё задач: {} (все — в приложении)",
+          "…and {} more tasks (all of them in the app)"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.
