@@ -116,7 +116,8 @@ TelegramBot::TelegramBot(Db& db, PersonRepository& persons, GroupRepository& gro
       tasks_(tasks),
       finance_(finance),
       timeEntries_(timeEntries),
-      settings_(settings) {
+      settings_(settings),
+      linkAttempts_(db) {
     outbox.setOpen(false);  // until applyConfig finds the bot switched on
 }
 

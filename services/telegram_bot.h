@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +31,7 @@
 #include "services/bot_outbox.h"
 #include "services/gui_event.h"
 #include "services/thread_safe_queue.h"
+#include "store/link_attempt_repository.h"
 #include "store/person_repository.h"
 #include "store/task_records.h"
 
@@ -175,8 +175,8 @@ private:
     // The menu message redrawn as today's day view, or a new one when it cannot be edited.
     void redrawMenu(const std::string& token, long long chatId, const Person& profile);
     void sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang);
-    bool linkAttemptsExhausted(long long chatId, long long nowMinute);
-    void noteWrongCode(long long chatId, long long nowMinute);
+    // True while the chat, or all chats together, sent too many wrong codes lately.
+    bool linkAttemptsExhausted(long long chatId, long long nowMinute) const;
 
     // The task's owner when that profile is linked to this chat: who may act on the task.
     std::optional<Person> ownerInChat(const TaskInstance& task, const Person& chatProfile, long long chatId) const;
@@ -202,6 +202,7 @@ private:
     FinanceRepository& finance_;
     TimeEntryRepository& timeEntries_;
     SettingsRepository& settings_;
+    LinkAttemptRepository linkAttempts_;
 
     std::thread thread_;
     std::mutex waitMutex_;
@@ -232,7 +233,6 @@ private:
     mutable std::mutex chatMutex_;
     std::map<long long, PendingAmount> pendingAmounts_;
     std::map<long long, long long> menuMsgs_;
-    std::map<long long, std::deque<long long>> wrongCodeMinutes_;  // recent failed link codes
 };
 
 }  // namespace bot
