@@ -56,7 +56,7 @@ bool hasCyrillic(std::string_view text) {
     });
 }
 
-TEST(StringTable, HoldsExactlyTheIds0To401And422To426) {
+TEST(StringTable, HoldsExactlyTheIds0To401And422To426And435) {
     std::vector<int> expected;
     for (int id = 0; id <= 401; ++id) {
         expected.push_back(id);
@@ -64,6 +64,7 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426) {
     for (int id = 422; id <= 426; ++id) {
         expected.push_back(id);
     }
+    expected.push_back(435);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);
