@@ -35,7 +35,7 @@ constexpr const char* kNow = "2024-03-01 10:40:00";
 constexpr const char* kToken = "123456:crash-token";
 constexpr long long kChat = 42;
 constexpr int kPresses = 1000;
-constexpr auto kLongestKillDelay = std::chrono::milliseconds(40);
+constexpr auto kLongestKillDelay = std::chrono::milliseconds(30);
 constexpr auto kTestBudget = std::chrono::seconds(40);
 
 class BotCrashTest : public ::testing::Test {
@@ -112,7 +112,11 @@ TEST_F(BotCrashTest, EveryConfirmedUpdateTakesEffectOnceWhereverTheProcessIsKill
     long long offset = 0;
     int rounds = 0;
     while (offset <= lastUpdate && std::chrono::steady_clock::now() < deadline && !HasFailure()) {
+        // Most kills come while the bot works (its token check is the sign that it runs, however
+        // slowly the process starts); every fifth may also come during the start.
+        const size_t checks = api.requestsFor("getMe").size();
         const pid_t child = startChild();
+        if (rounds % 5 != 0) api.waitForRequests("getMe", checks + 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         kill9(child);
         ++rounds;
