@@ -828,6 +828,8 @@ constexpr StrRow kTable[] = {
           "Restart and update"},
     {426, "не удалось загрузить обновление — повторить?",
           "failed to download the update — retry?"},
+    {435, "…и ещё задач: {} (все — в приложении)",
+          "…and {} more tasks (all of them in the app)"},
     {460, "Шаблон с таким названием уже есть",
           "A template with this name already exists"},
     {461, "Выберите хотя бы один день недели",

@@ -63,13 +63,18 @@ net::UrlParts apiEndpoint() {
 
 std::string apiRequest(const std::string& httpMethod, const std::string& token, const std::string& methodAndQuery,
                        const std::string& body, std::int32_t timeoutMs) {
-    if (!validToken(token)) throw std::runtime_error("HTTP 401: malformed bot token");
+    if (!validToken(token)) throw net::HttpError(401, "", "HTTP 401: malformed bot token");
     net::UrlParts base = apiEndpoint();
     std::string prefix = base.path;
     while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
     std::string path = prefix + "/bot" + token + "/" + methodAndQuery;
-    return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr,
-                        net::Bounds{kApiDeadlineMs, threadStopFlag});
+    try {
+        return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr,
+                            net::Bounds{kApiDeadlineMs, threadStopFlag});
+    } catch (const net::HttpError& e) {
+        const std::string apiMethod = methodAndQuery.substr(0, methodAndQuery.find('?'));
+        throw net::HttpError(e.status(), e.body(), "HTTP " + std::to_string(e.status()) + ": " + apiMethod);
+    }
 }
 
 std::string encodeBody(const nlohmann::json& body) {

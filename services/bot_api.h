@@ -6,7 +6,7 @@
 // variable PLUMTIDE_BOT_API_URL, when set and not empty, replaces it (tests and local checks
 // point it at a server on 127.0.0.1; plain http is accepted only for a loopback host).
 // A token that validToken() refuses never reaches a request path: the call throws
-// "HTTP 401: malformed bot token", as if the service had rejected it.
+// net::HttpError "HTTP 401: malformed bot token", as if the service had rejected it.
 
 #include <atomic>
 #include <cstdint>
@@ -47,7 +47,8 @@ bool validToken(const std::string& token);
 net::UrlParts apiEndpoint();
 
 // One request to "<base>/bot<token>/<methodAndQuery>" within kApiDeadlineMs and this thread's
-// CancelScope; the raw response body. Failures are those of net::request.
+// CancelScope; the raw response body. Failures are those of net::request, a refusal by the
+// service as net::HttpError "HTTP <status>: <API method>" (never the body, path or token).
 std::string apiRequest(const std::string& httpMethod, const std::string& token, const std::string& methodAndQuery,
                        const std::string& body, std::int32_t timeoutMs);
 

@@ -145,19 +145,25 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
     const std::string notCurrent = trL(kNotCurrent, lang);
     if (action == kActionStart) {
         dataChanged_ = true;
-        if (!taskactions::start(actionStores(), task.id, kOpenStatuses)) return notCurrent;
+        bool started = false;
+        storeWithConfirmation([&] { started = taskactions::start(actionStores(), task.id, kOpenStatuses).has_value(); });
+        if (!started) return notCurrent;
         return trfL(kStarted, lang, task.title);
     }
     if (action == kActionSkip) {
         dataChanged_ = true;
-        if (!skipAndEcho(actionStores(), echoStores(), task.id, kOpenStatuses)) return notCurrent;
+        bool skipped = false;
+        storeWithConfirmation(
+            [&] { skipped = skipAndEcho(actionStores(), echoStores(), task.id, kOpenStatuses).has_value(); });
+        if (!skipped) return notCurrent;
         return trfL(kSkipped, lang, task.title);
     }
     if (action == kActionPostpone) {
         const std::string target = date::addDays(task.date, 1);
         dataChanged_ = true;
-        const std::optional<taskactions::Postponed> moved =
-            postponeAndEcho(actionStores(), echoStores(), task.id, target, kOpenStatuses);
+        std::optional<taskactions::Postponed> moved;
+        storeWithConfirmation(
+            [&] { moved = postponeAndEcho(actionStores(), echoStores(), task.id, target, kOpenStatuses); });
         if (!moved) return notCurrent;
         return trfL(kPostponed, lang, task.title, widgets::compactDate(target)) +
                postponeConflictLine(task, moved->targetId, target, lang);

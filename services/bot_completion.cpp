@@ -73,7 +73,9 @@ bool TelegramBot::completeWithAmount(const TaskInstance& instance, long long amo
     request.adjusted = adjusted;
     request.via = completion::kViaTelegram;
     request.labelLang = lang;
-    return completeAndEcho(actionStores(), echoStores(), request).has_value();
+    bool done = false;
+    storeWithConfirmation([&] { done = completeAndEcho(actionStores(), echoStores(), request).has_value(); });
+    return done;
 }
 
 completion::Stores TelegramBot::actionStores() { return {db_, tasks_, finance_, timeEntries_}; }

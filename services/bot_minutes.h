@@ -1,6 +1,6 @@
 #pragma once
 // Minute arithmetic on local time stamps for the bot: elapsed times, the age of a saved
-// offset, the window of wrong link codes.
+// offset, the window of wrong link codes, the wait before the outbox is tried again.
 
 #include <cstdlib>
 #include <string>
@@ -18,6 +18,12 @@ inline long long stampMinute(const std::string& stamp) {
 
 inline long long nowMinute() {
     return stampMinute(date::nowDateTime());
+}
+
+// Seconds since 1970-01-01 00:00 local time, for waits shorter than a minute.
+inline long long nowSecond() {
+    const date::LocalTime t = date::now();
+    return (date::daysFromCivil(t.year, t.month, t.day) * 1440 + t.hour * 60 + t.minute) * 60LL + t.second;
 }
 
 }  // namespace bot

@@ -28,8 +28,10 @@ constexpr Str kNotCurrent{360};
 constexpr const char* kStartCommand = "/start";
 constexpr size_t kStartLength = 6;
 
-// Wrong link codes a chat may send within the window before its codes are no longer looked up.
-constexpr size_t kWrongCodesAllowed = 5;
+// Wrong link codes a chat, and all chats together, may send within the window before codes
+// are no longer looked up: guessing from many chats is bounded as well as from one.
+constexpr long long kWrongCodesPerChat = 5;
+constexpr long long kWrongCodesInAll = 20;
 constexpr long long kWrongCodeWindowMinutes = 15;
 
 // The code of "/start <code>" ("" for the greeting), or nullopt for a text that is no start
@@ -61,17 +63,14 @@ void TelegramBot::onMessage(const std::string& token, long long chatId, long lon
 
 void TelegramBot::linkWithCode(const std::string& token, long long chatId, const std::string& code) {
     const long long now = nowMinute();
-    // A chat that sent too many wrong codes lately gets the same answer without a lookup.
+    // While too many wrong codes came lately every code gets the same answer without a lookup.
     const bool mayTry = !linkAttemptsExhausted(chatId, now);
     const std::optional<Person> person = mayTry ? redeemCode(code, chatId) : std::nullopt;
     if (!person) {
-        if (mayTry) noteWrongCode(chatId, now);
+        if (mayTry)
+            storeWithConfirmation([&] { linkAttempts_.noteWrong(chatId, now, kWrongCodeWindowMinutes); });
         send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
         return;
-    }
-    {
-        std::lock_guard lock(chatMutex_);
-        wrongCodeMinutes_.erase(chatId);
     }
     events.push(GuiEvent{trf(kLinked, person->name), "", true, 0});
     dataChanged_ = true;
@@ -91,27 +90,15 @@ std::optional<Person> TelegramBot::redeemCode(const std::string& code, long long
     std::optional<Person> person = persons_.findByLinkCode(code);
     // An empty expiry sorts below every time, so a code without one never links.
     if (!person || person->telegram_link_expires_at < date::nowDateTime()) return std::nullopt;
-    persons_.linkTelegram(person->id, chatId);
+    storeWithConfirmation([&] { persons_.linkTelegram(person->id, chatId); });
     tx.commit();
     return person;
 }
 
-bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) {
-    std::lock_guard lock(chatMutex_);
-    const auto it = wrongCodeMinutes_.find(chatId);
-    if (it == wrongCodeMinutes_.end()) return false;
-    std::deque<long long>& minutes = it->second;
-    while (!minutes.empty() && nowMinute - minutes.front() >= kWrongCodeWindowMinutes) minutes.pop_front();
-    if (minutes.empty()) {
-        wrongCodeMinutes_.erase(it);
-        return false;
-    }
-    return minutes.size() >= kWrongCodesAllowed;
-}
-
-void TelegramBot::noteWrongCode(long long chatId, long long nowMinute) {
-    std::lock_guard lock(chatMutex_);
-    wrongCodeMinutes_[chatId].push_back(nowMinute);
+bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) const {
+    const long long since = nowMinute - kWrongCodeWindowMinutes + 1;
+    return linkAttempts_.countSince(since) >= kWrongCodesInAll ||
+           linkAttempts_.countSince(since, chatId) >= kWrongCodesPerChat;
 }
 
 void TelegramBot::greet(const std::string& token, long long chatId) {

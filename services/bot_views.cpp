@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,27 @@ constexpr Str kReportHeader{361};
 constexpr Str kReportDone{362};
 constexpr Str kReportSkipped{363};
 constexpr Str kReportMoney{364};
+constexpr Str kMoreTasks{435};
+
+// What the service takes in one message: characters (UTF-16 code units) and inline buttons.
+constexpr size_t kMessageCharsLimit = 4096;
+constexpr size_t kButtonsLimit = 100;
+
+// The length of UTF-8 text as the service counts it: UTF-16 code units.
+size_t serviceLength(std::string_view text) {
+    size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+size_t buttonCount(const nlohmann::json& rows) {
+    size_t count = 0;
+    for (const nlohmann::json& row : rows) count += row.size();
+    return count;
+}
 
 // By TaskStatus; a value outside the table shows as pending. Each ends in a space.
 constexpr std::array<const char*, 5> kStatusGlyphs = {
@@ -86,16 +108,35 @@ TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::s
                      counts.done, counts.total());
     if (tasks.empty()) view.text += std::string("\n") + trL(kNoTasks, lang);
 
-    nlohmann::json rows = nlohmann::json::array();
-    for (const TaskInstance& task : tasks) {
-        view.text += "\n" + taskLine(task, lang);
-        for (nlohmann::json& row : taskRows(task, lang)) rows.push_back(std::move(row));
-    }
-    for (nlohmann::json& row : backRows(lang)) rows.push_back(std::move(row));
-    rows.push_back(
+    nlohmann::json navigation = backRows(lang);
+    navigation.push_back(
         nlohmann::json::array({btn(trL(kLabelReport, lang), kDataReport), btn(trL(kLabelHelp, lang), kDataHelp)}));
     if (!groups_.watchedPersonIds(person.id).empty())
-        rows.push_back(nlohmann::json::array({btn(trL(kLabelProgress, lang), kDataProgress)}));
+        navigation.push_back(nlohmann::json::array({btn(trL(kLabelProgress, lang), kDataProgress)}));
+
+    // Whole task rows while the message stays within what the service takes, leaving room for
+    // the line that counts the rest; a longer day ends with that line.
+    nlohmann::json rows = nlohmann::json::array();
+    size_t length = serviceLength(view.text);
+    size_t buttons = buttonCount(navigation);
+    size_t shown = 0;
+    for (const TaskInstance& task : tasks) {
+        const std::string line = "\n" + taskLine(task, lang);
+        nlohmann::json taskButtons = taskRows(task, lang);
+        const size_t rest = tasks.size() - shown - 1;
+        const size_t moreLength = rest > 0 ? serviceLength("\n" + trfL(kMoreTasks, lang, rest)) : 0;
+        const size_t lineLength = serviceLength(line);
+        if (length + lineLength + moreLength > kMessageCharsLimit ||
+            buttons + buttonCount(taskButtons) > kButtonsLimit)
+            break;
+        view.text += line;
+        length += lineLength;
+        buttons += buttonCount(taskButtons);
+        for (nlohmann::json& row : taskButtons) rows.push_back(std::move(row));
+        ++shown;
+    }
+    if (shown < tasks.size()) view.text += "\n" + trfL(kMoreTasks, lang, tasks.size() - shown);
+    for (nlohmann::json& row : navigation) rows.push_back(std::move(row));
     view.markup = keyboardJson(rows);
     return view;
 }

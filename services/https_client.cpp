@@ -11,7 +11,6 @@
 namespace net {
 namespace {
 
-constexpr size_t kErrorBodyBytes = 200;
 constexpr int32_t kHighestPort = 65535;
 constexpr const char* kHttpsScheme = "https://";
 constexpr const char* kHttpScheme = "http://";
@@ -111,7 +110,7 @@ std::string request(const std::string& method, const std::string& host, int32_t 
 
     platform::HttpReply reply = platform::netPerform(exchange);
     if (reply.status >= 400)
-        throw std::runtime_error(fmt::format("HTTP {}: {}", reply.status, reply.body.substr(0, kErrorBodyBytes)));
+        throw HttpError(reply.status, std::move(reply.body), fmt::format("HTTP {}", reply.status));
     return std::move(reply.body);
 }
 

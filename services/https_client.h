@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace net {
 
@@ -24,6 +26,22 @@ struct Bounds {
     const std::atomic<bool>* cancel = nullptr;  // true ends the request
 };
 
+// The server answered with a status of 400 or more. The text says only "HTTP <status>" (a
+// caller may add what was asked, never the path): a server that echoes the request would put
+// a secret of the path into it. The body stays apart for the caller that reads its fields.
+class HttpError : public std::runtime_error {
+public:
+    HttpError(int status, std::string body, const std::string& text)
+        : std::runtime_error(text), status_(status), body_(std::move(body)) {}
+
+    int status() const { return status_; }
+    const std::string& body() const { return body_; }
+
+private:
+    int status_;
+    std::string body_;
+};
+
 // Call once at program start, before any thread starts (libcurl's global set-up).
 void globalInit();
 
@@ -36,9 +54,9 @@ bool isLoopbackHost(const std::string& host);
 
 // One request; a non-empty body goes out as JSON. timeoutMs bounds each wait for the answer
 // (a silence); bounds.deadlineMs, when given, the whole exchange ("request took too long"). Returns the whole body of a status below 400; throws
-// std::runtime_error "HTTP <status>: <first 200 body bytes>" for 400 and above, and a short
-// text naming the failed step for a transport failure or a body that breaks off. Error texts
-// never hold the path. progress, when given and not empty, gets the body bytes received so far.
+// HttpError "HTTP <status>" for 400 and above, and std::runtime_error with a short text naming
+// the failed step for a transport failure or a body that breaks off. Error texts never hold
+// the path or the body. progress, when given and not empty, gets the body bytes received so far.
 std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
                     const std::string& body, int32_t timeoutMs, bool https,
                     const std::function<void(uint64_t)>* progress, const Bounds& bounds = {});

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,8 @@
 #include "core/date.h"
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
+#include "services/bot_update_reader.h"
+#include "store/db.h"
 #include "store/settings_repository.h"
 
 namespace bot {
@@ -23,6 +27,7 @@ namespace {
 // restarted thread or program never handles an update twice. The bot id is the public part of
 // the token; the token itself is never stored here.
 constexpr const char* kOffsetSetting = "telegram_update_offset";
+constexpr long long kLongestBackoffSeconds = 60;
 // The service keeps an unconfirmed update for a day; an older offset has nothing left to guard.
 constexpr long long kOffsetLifetimeMinutes = 24 * 60;
 
@@ -31,24 +36,67 @@ std::string botIdOf(const std::string& token) {
     return colon == std::string::npos ? std::string() : token.substr(0, colon);
 }
 
-// The failure is the service's answer with this HTTP status ("HTTP 401: …" from the client).
+// The failure is the service's answer with this HTTP status.
 bool isHttpStatus(const std::exception& e, int status) {
-    return std::string_view(e.what()).starts_with(fmt::format("HTTP {}:", status));
+    const auto* refused = dynamic_cast<const net::HttpError*>(&e);
+    return refused && refused->status() == status;
 }
 
-bool isHttpError(const std::exception& e) {
-    return std::string_view(e.what()).starts_with("HTTP ");
+// A message the service refused for now rather than for good.
+bool worthRetrying(int status) {
+    return status == 429 || status >= 500;
+}
+
+// The service's retry_after when its answer names one, else 1, 2, 4 … up to 60 seconds by the
+// refusals in a row. Either way the outbox's own life bounds the waiting.
+long long retryWaitSeconds(const std::string& answer, int refusals) {
+    const nlohmann::json reply = nlohmann::json::parse(answer, nullptr, false);
+    if (reply.is_object()) {
+        const auto parameters = reply.find("parameters");
+        if (parameters != reply.end() && parameters->is_object()) {
+            const auto retryAfter = parameters->find("retry_after");
+            if (retryAfter != parameters->end() && retryAfter->is_number_integer())
+                return std::clamp<long long>(retryAfter->get<long long>(), 1, kOutboxStaleMinutes * 60);
+        }
+    }
+    return std::min<long long>(kLongestBackoffSeconds, 1LL << std::min(refusals - 1, 6));
 }
 
 long long increment(long long value) {
     return value < LLONG_MAX ? value + 1 : value;
 }
 
-// The offset after an update element: its update_id + 1, or one more than before when it has none.
+// An id as the service sends it: a JSON integer within int64. A fraction, 1e300 or
+// 18446744073709551615 is no id at all, rather than some other id after a conversion.
+std::optional<long long> exactId(const nlohmann::json& value) {
+    if (!value.is_number_integer()) return std::nullopt;
+    if (value.is_number_unsigned() && value.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return std::nullopt;
+    return value.get<long long>();
+}
+
+long long requiredId(const nlohmann::json& value) {
+    const std::optional<long long> id = exactId(value);
+    if (!id) throw std::invalid_argument("an id that is not an integer in range");
+    return *id;
+}
+
+// The message's message_id (0 when absent) and its chat's id, which must be a chat: the
+// store's "no chat" marker never is one.
+std::pair<long long, long long> messageIds(const nlohmann::json& message) {
+    const long long chatId = requiredId(message.at("chat").at("id"));
+    if (chatId == kNoTelegramChat) throw std::invalid_argument("no chat");
+    const auto messageId = message.find("message_id");
+    return {chatId, messageId == message.end() ? 0 : requiredId(*messageId)};
+}
+
+// The offset after an update element: its update_id + 1, or one more than before when it has
+// none that can be read.
 long long offsetAfter(const nlohmann::json& update, long long offset) {
     if (update.is_object()) {
         const auto id = update.find("update_id");
-        if (id != update.end() && id->is_number_integer()) return increment(id->get<long long>());
+        if (id != update.end())
+            if (const std::optional<long long> value = exactId(*id)) return increment(*value);
     }
     return increment(offset);
 }
@@ -68,7 +116,8 @@ TelegramBot::TelegramBot(Db& db, PersonRepository& persons, GroupRepository& gro
       tasks_(tasks),
       finance_(finance),
       timeEntries_(timeEntries),
-      settings_(settings) {
+      settings_(settings),
+      linkAttempts_(db) {
     outbox.setOpen(false);  // until applyConfig finds the bot switched on
 }
 
@@ -186,6 +235,11 @@ void TelegramBot::sendOutbox(const std::string& token) {
     // What waited out a long outage is old news by now; the daily report names its day.
     const long long now = nowMinute();
     std::erase_if(queue, [now](const OutMessage& message) { return Outbox::stale(message, now); });
+    // The service asked for a pause (or is failing): everything waits for its turn, in order.
+    if (nowSecond() < sendPausedUntil_) {
+        unsent_ = std::move(queue);
+        return;
+    }
 
     for (auto it = queue.begin(); it != queue.end(); ++it) {
         if (stopping_) {
@@ -194,11 +248,17 @@ void TelegramBot::sendOutbox(const std::string& token) {
         }
         try {
             send(token, it->chatId, it->text, it->replyMarkup);
+            sendRefusals_ = 0;
         } catch (const nlohmann::json::exception&) {
             // A text that cannot be encoded, or an answer that cannot be read after the message
             // went out: sending it again would not help or would send it twice.
-        } catch (const std::exception& e) {
-            if (isHttpError(e)) continue;  // the service refused this one message
+        } catch (const net::HttpError& e) {
+            if (!worthRetrying(e.status())) continue;  // refused for good (400, 403 blocked, …)
+            // Too many requests or trouble at the service: this message and the rest wait.
+            sendPausedUntil_ = nowSecond() + retryWaitSeconds(e.body(), ++sendRefusals_);
+            unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
+            return;
+        } catch (const std::exception&) {
             // The network is gone: this message and the rest wait for the next good poll.
             unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
             online_ = false;
@@ -212,40 +272,74 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
     // A stop during the poll: nothing more is requested, and the batch, still unconfirmed,
     // comes again with the next start.
     if (stopping_) return;
-    const nlohmann::json reply = nlohmann::json::parse(body);
+    nlohmann::json reply;
+    try {
+        reply = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::exception&) {
+        // One unreadable update must not hold back the others for ever: they are read one by
+        // one and the unreadable one is skipped by its id. Without any id nothing is skipped.
+        std::optional<nlohmann::json> updates = readUpdatesApart(body);
+        if (!updates) throw;
+        reply = {{"ok", true}, {"result", std::move(*updates)}};
+    }
     if (!isTrue(reply, "ok")) return;
     const auto result = reply.find("result");
     if (result == reply.end() || !result->is_array()) return;
 
-    const long long before = offset;
     for (const nlohmann::json& update : *result) {
         if (stopping_) break;
         // Moved on before handling, so an update whose handling fails is not handled again.
         offset = std::max(offset, offsetAfter(update, offset));
-        if (!update.is_object()) continue;
-        try {
-            dispatchUpdate(token, update);
-        } catch (const std::exception&) {
-            // This update is lost; the next one follows.
+        confirmToken_ = &token;
+        confirmOffset_ = offset;
+        confirmed_ = false;
+        if (update.is_object()) {
+            try {
+                dispatchUpdate(token, update);
+            } catch (const std::exception&) {
+                // This update is lost; the next one follows.
+            }
         }
+        try {
+            confirmUpdate();  // an update that wrote nothing is confirmed alone
+        } catch (...) {
+            confirmToken_ = nullptr;
+            throw;
+        }
+        confirmToken_ = nullptr;
         // What the update changed (a task, a link, a notice) shows in the window's next frame.
         if (wakeWindow) wakeWindow();
     }
-    if (offset != before) saveOffset(token, offset);
+}
+
+void TelegramBot::storeWithConfirmation(const std::function<void()>& effect) {
+    Transaction tx(db_);
+    effect();
+    const bool confirming = confirmToken_ && !confirmed_;
+    if (confirming) saveOffset(*confirmToken_, confirmOffset_);
+    tx.commit();
+    confirmed_ = confirmed_ || confirming;
+}
+
+void TelegramBot::confirmUpdate() {
+    if (!confirmToken_ || confirmed_) return;
+    saveOffset(*confirmToken_, confirmOffset_);
+    confirmed_ = true;
 }
 
 void TelegramBot::dispatchUpdate(const std::string& token, const nlohmann::json& update) {
+    // An update whose id cannot be read is refused whole.
+    if (const auto updateId = update.find("update_id"); updateId != update.end()) requiredId(*updateId);
     const auto callback = update.find("callback_query");
     if (callback != update.end() && !callback->is_null()) {
-        const nlohmann::json& message = callback->at("message");
-        onCallback(token, callback->value("id", std::string()), message.at("chat").at("id").get<long long>(),
-                   message.value("message_id", 0LL), callback->value("data", std::string()));
+        const auto [chatId, messageId] = messageIds(callback->at("message"));
+        onCallback(token, callback->value("id", std::string()), chatId, messageId, callback->value("data", std::string()));
         return;
     }
     const auto message = update.find("message");
     if (message == update.end() || !message->is_object() || !message->contains("text")) return;
-    onMessage(token, message->at("chat").at("id").get<long long>(), message->value("message_id", 0LL),
-              message->at("text").get<std::string>());
+    const auto [chatId, messageId] = messageIds(*message);
+    onMessage(token, chatId, messageId, message->at("text").get<std::string>());
 }
 
 long long TelegramBot::loadOffset(const std::string& token) const {

@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -32,6 +31,7 @@
 #include "services/bot_outbox.h"
 #include "services/gui_event.h"
 #include "services/thread_safe_queue.h"
+#include "store/link_attempt_repository.h"
 #include "store/person_repository.h"
 #include "store/task_records.h"
 
@@ -105,9 +105,12 @@ public:
 
     // --- Update handling (bot thread; tests call it directly) -------------------------------
     // One poll and the handling of its updates. offset is the next update id to fetch; it only
-    // grows, is kept for the bot in the settings, and passes every update element, also one that
-    // is not an object or whose handling fails. A stop request that arrives during the poll
-    // leaves the batch unhandled and unconfirmed. Throws on a failed request or a malformed reply.
+    // grows, passes every update element, also one that is not an object or whose handling
+    // fails, and is kept for the bot in the settings update by update: in the transaction of
+    // the update's effect on the store, or alone after an update that wrote nothing. So after
+    // a crash every update's effect is stored exactly once (only its replies may repeat).
+    // A stop request that arrives during the poll leaves the batch unhandled and unconfirmed.
+    // Throws on a failed request or a malformed reply.
     void processUpdates(const std::string& token, long long& offset);
     // One update: a button press to onCallback, a typed text to onMessage, anything else skipped.
     // Throws what reading its fields or the handler throws.
@@ -172,13 +175,18 @@ private:
     // The menu message redrawn as today's day view, or a new one when it cannot be edited.
     void redrawMenu(const std::string& token, long long chatId, const Person& profile);
     void sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang);
-    bool linkAttemptsExhausted(long long chatId, long long nowMinute);
-    void noteWrongCode(long long chatId, long long nowMinute);
+    // True while the chat, or all chats together, sent too many wrong codes lately.
+    bool linkAttemptsExhausted(long long chatId, long long nowMinute) const;
 
     // The task's owner when that profile is linked to this chat: who may act on the task.
     std::optional<Person> ownerInChat(const TaskInstance& task, const Person& chatProfile, long long chatId) const;
 
     // telegram_bot.cpp
+    // Runs the effect of the update being handled in one transaction with its confirmation
+    // (the stored offset); without an update in hand (a handler called directly) just the effect.
+    void storeWithConfirmation(const std::function<void()>& effect);
+    // Stores the offset past the update in hand, once; nothing without one.
+    void confirmUpdate();
     void run(std::string token);
     void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
@@ -194,6 +202,7 @@ private:
     FinanceRepository& finance_;
     TimeEntryRepository& timeEntries_;
     SettingsRepository& settings_;
+    LinkAttemptRepository linkAttempts_;
 
     std::thread thread_;
     std::mutex waitMutex_;
@@ -210,12 +219,20 @@ private:
     // Messages taken from the outbox but not sent when a stop came; they go first next time.
     // Bot thread only (the thread start and join order the accesses of successive threads).
     std::vector<OutMessage> unsent_;
+    // After the service answered a message with 429 or 5xx: no message goes out before this
+    // second (nowSecond), and how many such answers came in a row (the backoff). Bot thread only.
+    long long sendPausedUntil_ = 0;
+    int sendRefusals_ = 0;
+    // The update being handled: the token and the offset that confirms it (0 = none), and
+    // whether that offset is stored yet. Bot thread only.
+    const std::string* confirmToken_ = nullptr;
+    long long confirmOffset_ = 0;
+    bool confirmed_ = false;
 
     // Per-chat conversation state, in memory only.
     mutable std::mutex chatMutex_;
     std::map<long long, PendingAmount> pendingAmounts_;
     std::map<long long, long long> menuMsgs_;
-    std::map<long long, std::deque<long long>> wrongCodeMinutes_;  // recent failed link codes
 };
 
 }  // namespace bot

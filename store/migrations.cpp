@@ -189,6 +189,15 @@ ALTER TABLE task_series ADD COLUMN finance_category TEXT NOT NULL DEFAULT '';
 ALTER TABLE task_instance ADD COLUMN finance_category TEXT NOT NULL DEFAULT '';
 )SQL",
      false},
+    {9, R"SQL(
+CREATE TABLE bot_wrong_link_code(
+  id INTEGER PRIMARY KEY,
+  chat_id INTEGER NOT NULL,
+  minute INTEGER NOT NULL
+);
+CREATE INDEX ix_wrong_link_code_minute ON bot_wrong_link_code(minute);
+)SQL",
+     false},
 };
 
 static_assert(std::size(kMigrations) == kSchemaVersion);

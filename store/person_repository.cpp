@@ -104,6 +104,7 @@ void PersonRepository::linkTelegram(long long id, long long chatId) {
 }
 
 std::optional<Person> PersonRepository::findByChatId(long long chatId) const {
+    if (chatId == kNoTelegramChat) return std::nullopt;
     Statement st(*db_, std::string(kSelectPerson) + "WHERE telegram_chat_id=? ORDER BY id LIMIT 1");
     st.bind(1, chatId);
     return firstPerson(st);

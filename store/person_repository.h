@@ -8,6 +8,9 @@
 class Db;
 class Statement;
 
+// The chat of a profile that is not linked; never the chat of any profile.
+inline constexpr long long kNoTelegramChat = -1;
+
 struct Person {
     long long id = 0;
     std::string name;
@@ -39,7 +42,7 @@ public:
     std::optional<Person> findByLinkCode(const std::string& code) const;
     // Sets the chat (-1 unlinks) and always consumes the pending code.
     void linkTelegram(long long id, long long chatId);
-    // The lowest id wins when several profiles share the chat.
+    // The lowest id wins when several profiles share the chat; kNoTelegramChat finds nobody.
     std::optional<Person> findByChatId(long long chatId) const;
 
     void setBotLang(long long id, const std::string& lang);

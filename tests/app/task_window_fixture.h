@@ -21,6 +21,8 @@ protected:
     static constexpr const char* kDay = "2025-03-05";  // the clock's day, a Wednesday
 
     TaskWindowTest() {
+        // The watchers' messages are queued as for a bot switched on (its thread never starts).
+        app().bot->outbox.setOpen(true);
         PersonRepository& persons = *app().persons;
         boris = persons.create("Boris").id;
         vera = persons.create("Вера").id;

@@ -95,14 +95,24 @@ TEST_F(BotApiTest, SendReturnsTheNewMessageIdOrZeroAndThrowsOnEveryFailure) {
     }
 }
 
-TEST_F(BotApiTest, ErrorsOfTheServiceReachTheCallerWithStatusAndBody) {
+// The status and the API method, never the body: a server that echoes the path would put the
+// token there.
+TEST_F(BotApiTest, ErrorsOfTheServiceReachTheCallerWithStatusAndMethodOnly) {
     api.queueReply("answerCallbackQuery", FakeReply::apiError(400, "Bad Request: query is too old"));
-    try {
-        bot::answer(kToken, "cb", "");
-        ADD_FAILURE() << "no error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  R"(HTTP 400: {"description":"Bad Request: query is too old","error_code":400,"ok":false})");
+    api.queueReply("sendMessage", FakeReply::raw(404, std::string("no such path: /bot") + kToken + "/sendMessage"));
+    api.queueReply("getUpdates", FakeReply::raw(502, std::string("/bot") + kToken + "/getUpdates?timeout=0"));
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[] { bot::answer(kToken, "cb", ""); }, "HTTP 400: answerCallbackQuery"},
+        {[] { bot::send(kToken, 42, "t", ""); }, "HTTP 404: sendMessage"},
+        {[] { bot::getUpdates(kToken, 7); }, "HTTP 502: getUpdates"},
+    };
+    for (const auto& [call, text] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), text);
+        }
     }
 }
 

@@ -137,6 +137,27 @@ TEST_F(BotTextTest, FiveWrongCodesIn15MinutesStopTheLookups) {
     EXPECT_EQ(chatOf(anna.id), kChat);
 }
 
+// Guessing from many chats is bounded too: after 20 wrong codes in 15 minutes from all chats
+// together no code links, not even the right one from a new chat, also after a restart.
+TEST_F(BotTextTest, TwentyWrongCodesFromAllChatsIn15MinutesStopEveryLookupAcrossRestarts) {
+    const Person anna = withCode("Anna", "ABC234", "2024-03-01 12:00");
+    for (int chat = 0; chat < 100; ++chat)
+        for (int i = 0; i < 5; ++i) type(1000 + chat, "/start WRONG" + std::to_string(i));
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM bot_wrong_link_code"), 20);  // the rest were not looked up
+    type(kChat, "/start ABC234");
+    EXPECT_EQ(sentTexts().back(), kCodeNotFound);
+    EXPECT_EQ(chatOf(anna.id), -1);
+
+    bot::TelegramBot restarted{db(), persons, groups, tasks, finance, timeEntries, settings};
+    restarted.outbox.setOpen(true);
+    clock.advanceMinutes(14);
+    restarted.onMessage(kToken, kChat, 500, "/start ABC234");
+    EXPECT_EQ(chatOf(anna.id), -1);
+    clock.advanceMinutes(1);
+    restarted.onMessage(kToken, kChat, 500, "/start ABC234");
+    EXPECT_EQ(chatOf(anna.id), kChat);
+}
+
 TEST_F(BotTextTest, StartAloneShowsTheDayToALinkedChat) {
     const Person anna = addProfile("Anna", kChat, "en");
     type(kChat, "/start");

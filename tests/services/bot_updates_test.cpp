@@ -112,3 +112,69 @@ TEST_F(BotUpdatesTest, AThousandQueuedUpdatesAreHandledWithoutLossOrDuplication)
 }
 
 }  // namespace
+
+// Ids that are not integers within int64 never become some other id (18446744073709551615 would
+// be -1, the store's "no chat"), and chat -1 is nobody's: an unlinked profile's task with a plan
+// stays open and no money is written, whatever such presses arrive.
+TEST_F(BotUpdatesTest, IdsOutOfRangeAndTheNoChatMarkerAreRefused) {
+    const Person bob = addProfile("Bob");
+    const long long task = addTask(bob.id, BotTask().plan(-150000));
+    const std::string press = "dp:" + std::to_string(task);
+    const std::string hostile[] = {
+        R"({"update_id":1,"callback_query":{"id":"a","data":"PRESS","message":{"message_id":5,"chat":{"id":-1}}}})",
+        R"({"update_id":2,"callback_query":{"id":"b","data":"PRESS","message":{"message_id":5,"chat":{"id":18446744073709551615}}}})",
+        R"({"update_id":3,"callback_query":{"id":"c","data":"PRESS","message":{"message_id":5,"chat":{"id":1e300}}}})",
+        R"({"update_id":4,"callback_query":{"id":"d","data":"PRESS","message":{"message_id":5,"chat":{"id":-1.0}}}})",
+        R"({"update_id":5,"callback_query":{"id":"e","data":"PRESS","message":{"message_id":1e300,"chat":{"id":42}}}})",
+        R"({"update_id":18446744073709551615,"message":{"message_id":5,"chat":{"id":42},"text":"hi"}})",
+        R"({"update_id":7,"message":{"message_id":5,"chat":{"id":-1},"text":"/start"}})",
+        R"({"update_id":8,"message":{"message_id":5,"chat":{"id":43},"text":"hi"}})",
+    };
+    std::string result;
+    for (std::string update : hostile) {
+        if (const size_t at = update.find("PRESS"); at != std::string::npos) update.replace(at, 5, press);
+        result += (result.empty() ? "" : ",") + update;
+    }
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[)" + result + "]}"));
+
+    poll();
+
+    EXPECT_EQ(instance(task).status, TaskStatus::pending);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM finance_transaction"), 0);
+    EXPECT_TRUE(api.requestsFor("answerCallbackQuery").empty());
+    ASSERT_EQ(api.sentMessages().size(), 1u);  // only the last, from a real chat
+    EXPECT_EQ(api.sentMessages()[0]["chat_id"], 43);
+    EXPECT_EQ(offset, 9);
+    EXPECT_FALSE(persons.findByChatId(kNoTelegramChat));
+}
+
+// One update that no JSON reader accepts (a lone surrogate escape, invalid UTF-8, a number
+// beyond double) is skipped by its id and every other update is handled; a reply in which no
+// id can be read fails as a whole, as before.
+TEST_F(BotUpdatesTest, AnUnreadableUpdateIsSkippedByItsIdAndTheOthersAreHandled) {
+    const std::string text = R"({"update_id":%,"message":{"message_id":5,"chat":{"id":42},"text":"hi"}})";
+    auto good = [&](int id) { return std::string(text).replace(text.find('%'), 1, std::to_string(id)); };
+    const std::string bad[] = {
+        R"({"update_id":2,"message":{"message_id":5,"chat":{"id":42},"text":"\ud800"}})",
+        "{\"update_id\":3,\"message\":{\"message_id\":5,\"chat\":{\"id\":42},\"text\":\"\xff\xfe [\"}}",
+        R"({"update_id":4,"message":{"message_id":1e400,"chat":{"id":42},"text":"hi"}})",
+        R"({"update_id":1e400,"message":{"message_id":5,"chat":{"id":42},"text":"}"}})",
+    };
+    std::string result = good(1);
+    for (const std::string& update : bad) result += "," + update;
+    result += "," + good(7);
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[)" + result + "]}"));
+
+    poll();
+
+    EXPECT_EQ(api.sentMessages().size(), 2u);  // updates 1 and 7
+    EXPECT_EQ(offset, 8);
+    EXPECT_EQ(settings.get("telegram_update_offset", "").substr(0, 9), "123456 8 ");
+
+    // Nothing readable at all: the poll fails and the offset stays.
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[{"update_id":1e400,"text":"\ud800"}]})"));
+    api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[{"update_id":9,"text":"\ud800"})"));
+    EXPECT_THROW(poll(), std::exception);
+    EXPECT_THROW(poll(), std::exception);
+    EXPECT_EQ(offset, 8);
+}

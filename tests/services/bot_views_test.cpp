@@ -181,3 +181,69 @@ TEST_F(BotViewsTest, MenuMessagesAreKeptPerChatAndOnlyForRealIds) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t buttonsOf(const std::string& markup) {
+    const nlohmann::json keyboard = nlohmann::json::parse(markup);
+    size_t count = 0;
+    for (const nlohmann::json& row : keyboard["inline_keyboard"]) count += row.size();
+    return count;
+}
+
+size_t utf16Length(const std::string& text) {
+    size_t units = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) units += static_cast<unsigned char>(c) >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+// A long day fits one message: whole task rows in order within 4,096 characters and 100
+// buttons, the rest counted on the last line; a day that fits shows no such line.
+TEST_F(BotViewsTest, ALongDayIsCutToWholeRowsWithinWhatAMessageHolds) {
+    struct Case {
+        int tasks;
+        size_t titleLength;
+        const char* why;
+    };
+    const Case cases[] = {
+        {60, 4, "buttons run out first"},
+        {60, 150, "characters run out first"},
+        {40, 100, "characters, with emoji titles"},
+        {10, 20, "everything fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Person me = addProfile("P" + std::to_string(c.tasks) + std::to_string(c.titleLength), kChat);
+        const bool emoji = std::string(c.why).find("emoji") != std::string::npos;
+        for (int i = 0; i < c.tasks; ++i) {
+            std::string title = emoji ? "" : std::string(c.titleLength, 'x');
+            for (size_t k = 0; emoji && k < c.titleLength; ++k) title += "\U0001F600";
+            addTask(me.id, BotTask().titled(fmt::format("{:02} {}", i, title)).at(fmt::format("{:02}:{:02}", i / 6, i % 6 * 10)).movable());
+        }
+        for (const Lang lang : {Lang::Ru, Lang::En}) {
+            const size_t navigationButtons = buttonsOf(bot.buildTodayView(me, "2024-02-01", lang).markup);
+            const bot::TelegramBot::View view = bot.buildTodayView(me, "2024-03-01", lang);
+            EXPECT_LE(utf16Length(view.text), 4096u);
+            const size_t buttons = buttonsOf(view.markup);
+            EXPECT_LE(buttons, 100u);
+
+            size_t shown = 0;
+            while (shown < static_cast<size_t>(c.tasks) && view.text.find(fmt::format(" {:02} ", shown)) != std::string::npos)
+                ++shown;
+            const size_t rest = c.tasks - shown;
+            const std::string more = trfL(Str{435}, lang, rest);
+            if (rest == 0) {
+                EXPECT_EQ(view.text.find(trfL(Str{435}, lang, 1).substr(0, 6)), std::string::npos);
+            } else {
+                EXPECT_TRUE(view.text.ends_with("\n" + more)) << view.text.substr(view.text.size() - 80);
+                // Cut no earlier than needed: one more row would not have fitted.
+                const size_t perTask = (buttons - navigationButtons) / shown;
+                EXPECT_TRUE(utf16Length(view.text) + c.titleLength * (emoji ? 2 : 1) > 4096 - 40 || buttons + perTask > 100)
+                    << shown << " rows, " << buttons << " buttons";
+            }
+        }
+    }
+}
+
+}  // namespace

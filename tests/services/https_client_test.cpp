@@ -89,20 +89,28 @@ TEST_F(HttpsClientTest, ReturnsTheWholeBodyByteForByte) {
     EXPECT_EQ(call("GET", "/nothing"), "");
 }
 
-TEST_F(HttpsClientTest, StatusFrom400OnThrowsTheStatusAndTheFirst200BodyBytes) {
+// The text is the status alone, so a server that echoes the request cannot put the path (and
+// the token in it) into an error text; the body stays readable apart.
+TEST_F(HttpsClientTest, StatusFrom400OnThrowsTheStatusAloneWithTheBodyApart) {
     std::string longPage = "<html>" + std::string(300, 'x') + "</html>";
     const std::pair<FakeReply, std::string> cases[] = {
-        {FakeReply::raw(404, longPage, "text/html"), "HTTP 404: " + longPage.substr(0, 200)},
-        {FakeReply::apiError(401, "Unauthorized"),
-         R"(HTTP 401: {"description":"Unauthorized","error_code":401,"ok":false})"},
-        {FakeReply::apiError(429, "Too Many Requests: retry after 5"),
-         R"(HTTP 429: {"description":"Too Many Requests: retry after 5","error_code":429,"ok":false})"},
-        {FakeReply::raw(500, ""), "HTTP 500: "},
-        {FakeReply::raw(503, "down"), "HTTP 503: down"},
+        {FakeReply::raw(404, longPage, "text/html"), "HTTP 404"},
+        {FakeReply::apiError(401, "Unauthorized"), "HTTP 401"},
+        {FakeReply::apiError(429, "Too Many Requests: retry after 5"), "HTTP 429"},
+        {FakeReply::raw(500, ""), "HTTP 500"},
+        {FakeReply::raw(503, kSecretPath), "HTTP 503"},
     };
     for (const auto& [reply, text] : cases) {
         api.queueReply("x", reply);
         EXPECT_EQ(failureOf([&] { call("POST", kSecretPath, "{}"); }), text);
+    }
+    api.queueReply("x", FakeReply::raw(502, "gateway says no"));
+    try {
+        call("POST", kSecretPath, "{}");
+        ADD_FAILURE() << "no error";
+    } catch (const net::HttpError& e) {
+        EXPECT_EQ(e.status(), 502);
+        EXPECT_EQ(e.body(), "gateway says no");
     }
 }
 

@@ -242,6 +242,64 @@ TEST_F(TelegramBotThreadTest, MessagesWaitOutNetworkTroubleInsteadOfBeingLost) {
     EXPECT_EQ(api.requestsFor("sendMessage").size(), 3u);
 }
 
+// 429 and 5xx are "not now": the message and those after it wait for the service's
+// retry_after, or 1, 2, 4 … seconds without one, within the outbox's hour; 400 and 403 (the
+// user blocked the bot) drop the one message at once.
+TEST_F(TelegramBotThreadTest, MessagesRefusedForNowAreSentAgainAfterTheWaitTheServiceAsksFor) {
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    auto sends = [&] { return api.requestsFor("sendMessage").size(); };
+    auto fewPasses = [&] { ASSERT_TRUE(api.waitForRequests("getUpdates", api.requestsFor("getUpdates").size() + 3)); };
+
+    api.queueReply("sendMessage", FakeReply::raw(429, R"({"ok":false,"error_code":429,"parameters":{"retry_after":5}})"));
+    bot.outbox.push({kChat, "one", ""});
+    bot.outbox.push({kChat, "two", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 1));
+    fewPasses();
+    clock.advanceSeconds(4);
+    fewPasses();
+    EXPECT_EQ(sends(), 1u);
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 3));
+    EXPECT_EQ(sentTexts(), (std::vector<std::string>{"one", "one", "two"}));
+
+    api.queueReply("sendMessage", FakeReply::raw(502, "<html>bad gateway</html>"));
+    api.queueReply("sendMessage", FakeReply::apiError(429, "Too Many Requests"));
+    bot.outbox.push({kChat, "three", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 4));
+    fewPasses();
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 5));
+    fewPasses();  // the refusal read before the clock moves on
+    clock.advanceSeconds(1);
+    fewPasses();
+    EXPECT_EQ(sends(), 5u);  // the second refusal in a row waits 2 seconds
+    clock.advanceSeconds(1);
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 6));
+
+    api.queueReply("sendMessage", FakeReply::apiError(403, "Forbidden: bot was blocked by the user"));
+    api.queueReply("sendMessage", FakeReply::apiError(400, "Bad Request: chat not found"));
+    bot.outbox.push({kChat, "blocked", ""});
+    bot.outbox.push({kChat, "no chat", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 8));
+    fewPasses();
+    clock.advanceSeconds(120);
+    fewPasses();
+    EXPECT_EQ(sends(), 8u);
+
+    // A wait longer than the outbox's hour outlives the message.
+    api.queueReply("sendMessage", FakeReply::raw(429, R"({"ok":false,"parameters":{"retry_after":86400}})"));
+    bot.outbox.push({kChat, "late", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 9));
+    fewPasses();
+    clock.advanceMinutes(61);
+    fewPasses();
+    EXPECT_EQ(sends(), 9u);
+    bot.outbox.push({kChat, "fresh", ""});
+    ASSERT_TRUE(api.waitForRequests("sendMessage", 10));
+    EXPECT_EQ(sentTexts().back(), "fresh");
+}
+
 TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesNothing) {
     addProfile("Anna", kChat);
     const long long id = api.queueCallback(kChat, 5, "m:today");

@@ -64,6 +64,7 @@ std::string fixture(const std::string& name) {
 using Columns = std::vector<std::string>;  // name|type|notnull|default|pk, in file order
 
 const std::map<std::string, Columns> kExpectedTables = {
+    {"bot_wrong_link_code", {"id|INTEGER|0|NULL|1", "chat_id|INTEGER|1|NULL|0", "minute|INTEGER|1|NULL|0"}},
     {"person",
      {"id|INTEGER|0|NULL|1", "name|TEXT|1|NULL|0", "telegram_chat_id|INTEGER|1|-1|0",
       "telegram_link_code|TEXT|1|''|0", "telegram_link_expires_at|TEXT|1|''|0", "bot_lang|TEXT|1|'ru'|0",
@@ -122,6 +123,7 @@ const std::vector<std::string> kExpectedIndexes = {
     "template_item|ix_template_item|0|template_id",
     "finance_transaction|ix_finance_person_date|0|person_id,date",
     "time_entry|ix_time_person_date|0|person_id,date",
+    "bot_wrong_link_code|ix_wrong_link_code_minute|0|minute",
 };
 
 // table|column|referenced table|referenced column|on delete
@@ -196,7 +198,7 @@ TEST_F(FreshFileTest, ConnectionSettingsAndContent) {
     EXPECT_EQ(rowsOf(db().handle(), "PRAGMA foreign_keys").at(0), "1");
     EXPECT_EQ(rowsOf(db().handle(), "PRAGMA busy_timeout").at(0), "3000");
     EXPECT_EQ(rowsOf(db().handle(), "PRAGMA synchronous").at(0), "1");  // NORMAL
-    EXPECT_EQ(rowsOf(db().handle(), "PRAGMA user_version").at(0), "8");
+    EXPECT_EQ(rowsOf(db().handle(), "PRAGMA user_version").at(0), std::to_string(kSchemaVersion));
     EXPECT_EQ(rowsOf(db().handle(), "SELECT key, name, printf('%06x', color), sort, builtin FROM category ORDER BY sort"),
               (std::vector<std::string>{"general||8a919e|0|1", "work||5e93d9|1|1", "meal||e0a458|2|1",
                                         "workout||d96868|3|1", "cooking||d9c05e|4|1", "finance||69c46f|5|1",
@@ -244,7 +246,7 @@ TEST_F(UpgradeTest, VersionFourFileKeepsEveryOwnTemplateAndItsItems) {
         raw.exec(fixture("schema_v4_with_builtin_template.sql"));
     }
     auto db = Db::open(path_);
-    EXPECT_EQ(rowsOf(db->handle(), "PRAGMA user_version").at(0), "8");
+    EXPECT_EQ(rowsOf(db->handle(), "PRAGMA user_version").at(0), std::to_string(kSchemaVersion));
     EXPECT_EQ(rowsOf(db->handle(), "SELECT id, name, description, is_builtin FROM template ORDER BY id"),
               (std::vector<std::string>{"2|Anna's week|hers|0", "3|Shared chores||0", "5|Boris gym|gaps in ids stay|0"}));
     EXPECT_EQ(rowsOf(db->handle(), "SELECT id, template_id, title FROM template_item ORDER BY id"),
@@ -315,10 +317,10 @@ TEST_F(UpgradeTest, FailingMigrationIsRolledBackWhole) {
 TEST_F(UpgradeTest, FileOfALaterVersionIsLeftAlone) {
     {
         RawFile raw(path_);
-        raw.exec("CREATE TABLE from_the_future(x); PRAGMA user_version=9;");
+        raw.exec("CREATE TABLE from_the_future(x); PRAGMA user_version=" + std::to_string(kSchemaVersion + 1) + ";");
     }
     auto db = Db::open(path_);
-    EXPECT_EQ(rowsOf(db->handle(), "PRAGMA user_version").at(0), "9");
+    EXPECT_EQ(rowsOf(db->handle(), "PRAGMA user_version").at(0), std::to_string(kSchemaVersion + 1));
     EXPECT_EQ(rowsOf(db->handle(), "SELECT group_concat(name) FROM sqlite_schema WHERE type='table'").at(0),
               "from_the_future");
 }
