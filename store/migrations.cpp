@@ -198,6 +198,13 @@ CREATE TABLE bot_wrong_link_code(
 CREATE INDEX ix_wrong_link_code_minute ON bot_wrong_link_code(minute);
 )SQL",
      false},
+    // The screens count a profile's instances by status over weeks and years: with the status in
+    // the index those counts never touch the table's rows.
+    {10, R"SQL(
+CREATE INDEX ix_instance_person_date_status ON task_instance(person_id, date, status);
+DROP INDEX ix_instance_person_date;
+)SQL",
+     false},
 };
 
 static_assert(std::size(kMigrations) == kSchemaVersion);

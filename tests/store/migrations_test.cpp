@@ -118,7 +118,7 @@ const std::map<std::string, Columns> kExpectedTables = {
 const std::vector<std::string> kExpectedIndexes = {
     "task_checkitem|ix_checkitem_instance|0|instance_id",
     "task_checkitem|ix_checkitem_series|0|series_id",
-    "task_instance|ix_instance_person_date|0|person_id,date",
+    "task_instance|ix_instance_person_date_status|0|person_id,date,status",
     "template|ix_template_name|1|name",
     "template_item|ix_template_item|0|template_id",
     "finance_transaction|ix_finance_person_date|0|person_id,date",
