@@ -14,7 +14,10 @@
 namespace upd {
 namespace {
 
-constexpr const char* kBuiltinSiteUrl = "https://updates.plumtide.org";
+// The maker's site is configured where the program is built or run (PLUMTIDE_SITE_URL); until
+// then the built-in address lies in a domain reserved never to resolve, so no one else's server
+// can ever offer this program code to run.
+constexpr const char* kBuiltinSiteUrl = "https://updates.plumtide.invalid";
 constexpr int kCheckTimeoutMs = 15000;
 constexpr int kDownloadTimeoutMs = 120000;
 constexpr const char* kChannel = "free";

@@ -70,6 +70,15 @@ protected:
     SettingsRepository settings{db()};
 };
 
+TEST(UpdateSite, TheSettingOrTheAddressThatNeverResolves) {
+    {
+        ScopedEnv empty("PLUMTIDE_SITE_URL", "");
+        EXPECT_EQ(upd::siteUrl(), "https://updates.plumtide.invalid");
+    }
+    ScopedEnv set("PLUMTIDE_SITE_URL", "http://127.0.0.1:8080");
+    EXPECT_EQ(upd::siteUrl(), "http://127.0.0.1:8080");
+}
+
 TEST_F(UpdateClientTest, ANewerVersionIsOfferedAndStoredForTheDay) {
     site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
     auto client = checkedClient();
