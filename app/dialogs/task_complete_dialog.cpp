@@ -107,38 +107,16 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
 void drawCompleteDialog(App& app) {
     TaskDialogsState& state = app.taskDialogs;
     CompletionForm& form = state.completion;
-    const long long id = app.completeRequestInstanceId;
-    auto close = [&] {
-        app.completeRequestInstanceId = 0;
-        state.completionOpening = false;
-    };
-    if (id == 0) {
-        state.completionOpening = false;
-        form.loadedId = 0;
-        return;
-    }
-    const std::optional<TaskInstance> instance = app.tasks->instance(id);
-    if (!instance) {
-        close();
-        return;
-    }
+    TaskDialogRequest request{app.completeRequestInstanceId, state.completionOpening, form.loadedId};
+    const std::optional<TaskInstance> instance = request.instance(app);
+    if (!instance) return;
+    const long long id = instance->id;
     const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
     const bool oneOff = !series || series->recurrence == RecurrenceKind::once;
 
     // The title bar shows the task's title; the id is the same for every task.
     const std::string name = titleText(instance->title) + "###complete";
-    if (!state.completionOpening) {
-        ImGui::OpenPopup(name.c_str());
-        state.completionOpening = true;
-    }
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
-    if (!ImGui::BeginPopupModal(name.c_str(), &open, kFlags)) {
-        if (!open || !ImGui::IsPopupOpen(name.c_str())) close();
-        return;
-    }
+    if (!request.begin(name, kWidth)) return;
     if (form.loadedId != id) load(form, *instance);
 
     smallText(subtitle(*instance, oneOff), palette::kTextMuted);
@@ -164,13 +142,13 @@ void drawCompleteDialog(App& app) {
             // Writes nothing, and says so, when the task was closed since this frame's reading.
             taskops::completeTaskWithAmount(app, *instance, actual, adjusted, widgets::finCategoryLabel(form.finCategory));
             ImGui::CloseCurrentPopup();
-            close();
+            request.close();
         }
     }
     ImGui::SameLine();
     if (ImGui::Button(tr(kCompleteLater), ImVec2(200, kButtonHeight))) {
         ImGui::CloseCurrentPopup();
-        close();
+        request.close();
     }
     ImGui::EndPopup();
 }

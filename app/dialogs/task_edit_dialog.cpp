@@ -236,39 +236,16 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
 void drawEditDialog(App& app) {
     TaskDialogsState& state = app.taskDialogs;
     TaskEditForm& form = state.edit;
-    const long long id = app.editRequestInstanceId;
-    auto close = [&] {
-        app.editRequestInstanceId = 0;
-        state.editOpening = false;
-    };
-    if (id == 0) {
-        state.editOpening = false;
-        form.loadedId = 0;
-        return;
-    }
-    const std::optional<TaskInstance> instance = app.tasks->instance(id);
-    if (!instance) {  // deleted meanwhile (from Telegram, another screen): close silently
-        close();
-        return;
-    }
+    TaskDialogRequest request{app.editRequestInstanceId, state.editOpening, form.loadedId};
+    const std::optional<TaskInstance> instance = request.instance(app);
+    if (!instance) return;
+    const long long id = instance->id;
     const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
     const bool oneTime = series && series->recurrence == RecurrenceKind::once;
 
     // The id stays the same in both languages.
     const std::string name = fmt::format("{}###taskedit", tr(kTask));
-    if (!state.editOpening) {
-        ImGui::OpenPopup(name.c_str());
-        state.editOpening = true;
-    }
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
-    if (!ImGui::BeginPopupModal(name.c_str(), &open, kFlags)) {
-        // Closed by its close button, or replaced by another modal (which leaves `open` set).
-        if (!open || !ImGui::IsPopupOpen(name.c_str())) close();
-        return;
-    }
+    if (!request.begin(name, kWidth)) return;
     if (form.loadedId != id) load(form, *instance);
     drawForm(form, *instance, series, oneTime);
 
@@ -277,18 +254,18 @@ void drawEditDialog(App& app) {
     if (colouredButton(tr(kSave), 200, h, palette::kGreenDeep, palette::kGreen, palette::kGreenLight) &&
         save(app, form, *instance, series)) {
         ImGui::CloseCurrentPopup();
-        close();
+        request.close();
     }
     ImGui::SameLine();
     if (ImGui::Button(tr(kCancel), ImVec2(110, h))) {
         ImGui::CloseCurrentPopup();
-        close();
+        request.close();
     }
     ImGui::SameLine();
     if (colouredButton(tr(kDelete), 138, h, palette::kRedDeep, palette::kRed, palette::kRedLight)) {
         taskactions::remove(*app.tasks, *instance);
         ImGui::CloseCurrentPopup();
-        close();
+        request.close();
     }
     ImGui::EndPopup();
 }

@@ -125,8 +125,7 @@ void drawApplyDialog(App& app) {
     if (!beginDialog(kId, tr(kTitle), d.open, kWidth)) return;
     const std::optional<Template> tpl = app.templates->get(d.tplId);
     if (!tpl) {
-        d.open = false;
-        ImGui::CloseCurrentPopup();
+        closeDialog(d.open);  // the template was deleted meanwhile
         ImGui::EndPopup();
         return;
     }
@@ -152,8 +151,7 @@ void drawApplyDialog(App& app) {
     const bool cancelling = ImGui::Button(tr(kCancel), kButtonSize);
     if (applying) apply(app, d, *tpl, items);
     if (applying || cancelling) {
-        d.open = false;
-        ImGui::CloseCurrentPopup();
+        closeDialog(d.open);
     }
     ImGui::EndPopup();
 }

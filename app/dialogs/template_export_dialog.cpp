@@ -64,8 +64,7 @@ void drawExportDialog(App& app) {
     if (!beginDialog(kId, tr(kTitle), d.open, kWidth)) return;
     const std::optional<Template> tpl = app.templates->get(d.tplId);
     if (!tpl) {
-        d.open = false;
-        ImGui::CloseCurrentPopup();
+        closeDialog(d.open);  // the template was deleted meanwhile
         ImGui::EndPopup();
         return;
     }
@@ -90,14 +89,12 @@ void drawExportDialog(App& app) {
     if (exporting) {
         if (writeTemplate(app, *tpl, d.path)) {
             ui::toasts::push(trf(kExported, tpl->name), "", true, 0);
-            d.open = false;
-            ImGui::CloseCurrentPopup();
+            closeDialog(d.open);
         } else {
             ui::toasts::push(tr(kWriteFailed), "", false, 0);
         }
     } else if (cancelling) {
-        d.open = false;
-        ImGui::CloseCurrentPopup();
+        closeDialog(d.open);
     }
     ImGui::EndPopup();
 }

@@ -54,11 +54,6 @@ tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsv
     return result;
 }
 
-void close(TemplatesScreenState::UndoDialog& d) {
-    d.open = false;
-    ImGui::CloseCurrentPopup();
-}
-
 }  // namespace
 
 void drawUndoDialog(App& app) {
@@ -81,7 +76,7 @@ void drawUndoDialog(App& app) {
     if (rows.empty()) {
         ImGui::TextWrapped("%s", tr(kNothing));
         ImGui::Spacing();
-        if (ImGui::Button(tr(kCancel), kCancelSize)) close(d);
+        if (ImGui::Button(tr(kCancel), kCancelSize)) closeDialog(d.open);
         ImGui::EndPopup();
         return;
     }
@@ -122,7 +117,7 @@ void drawUndoDialog(App& app) {
                          trf(kUndoneBody, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
         if (std::none_of(history.begin(), history.end(),
                          [&](const tplsvc::ApplyBatch& b) { return matches(b, d.tplId); }))
-            close(d);
+            closeDialog(d.open);
     }
     ImGui::EndPopup();
 }

@@ -121,6 +121,11 @@ void openDialog(const char* id, const char* title, bool& open) {
     open = true;
 }
 
+void closeDialog(bool& open) {
+    open = false;
+    ImGui::CloseCurrentPopup();
+}
+
 std::vector<TemplateItem> movedItem(std::vector<TemplateItem> items, int from, int to) {
     const int count = static_cast<int>(items.size());
     if (from == to || from < 0 || from >= count || to < 0 || to >= count) return items;

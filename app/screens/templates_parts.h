@@ -56,6 +56,8 @@ void centerNext();
 bool beginDialog(const char* id, const char* title, bool& open, float width);
 // Opens the dialog's popup (in the scope beginDialog uses) and marks it open.
 void openDialog(const char* id, const char* title, bool& open);
+// Inside a begun dialog: closes its popup and marks it closed (the caller still ends it).
+void closeDialog(bool& open);
 
 // items with the one at from moved to place to (the ones between shift by one); unchanged
 // for an index out of range or from == to.
