@@ -87,11 +87,13 @@ int g_signalPipe[2] = {-1, -1};
 
 void onGlfwError(int, const char* description) { g.lastGlfwError = description ? description : "unknown error"; }
 void onCloseSignal(int) {
+    const int savedErrno = errno;  // the interrupted thread may be about to read it
     g_closeSignal = 1;
     const char byte = 1;
     if (g_signalPipe[1] >= 0 && ::write(g_signalPipe[1], &byte, 1) < 0) {
         // A full pipe already holds a wake-up.
     }
+    errno = savedErrno;
 }
 
 void installCloseSignals() {

@@ -73,7 +73,7 @@ void UpdateClient::startWorker(void (UpdateClient::*work)()) {
 
 void UpdateClient::maybeCheck() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (state_.checked) return;
+    if (state_.checked || busy_.load()) return;  // done, or a worker runs: no store read this frame
     if (settings_->get("update_last_check", "") == date::today()) {
         state_.checked = true;
         if (settings_->get("update_avail_chan", "") != kChannel) return;

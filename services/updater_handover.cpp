@@ -8,6 +8,12 @@
 #include "platform/proc_process.h"
 
 namespace upd {
+namespace {
+
+// The updater holds each path with its terminating zero in 260 bytes.
+constexpr size_t kUpdaterPathLimit = 260;
+
+}  // namespace
 
 std::vector<std::string> updaterArguments(const std::string& updaterPath, long long processId,
                                           const std::string& newFile, const std::string& programFile) {
@@ -30,7 +36,9 @@ std::string ensureUpdaterExtracted(const std::string& programFolder) {
 
 bool replaceSelfAndQuit(const std::string& programFolder, const std::string& newFile) {
     const std::string program = platform::runningProgramPath();
-    if (program.empty()) return false;
+    // The updater refuses paths of kUpdaterPathLimit bytes or more; the program only quits for an
+    // updater that will do its work.
+    if (program.empty() || program.size() >= kUpdaterPathLimit || newFile.size() >= kUpdaterPathLimit) return false;
     const std::string updater = ensureUpdaterExtracted(programFolder);
     if (updater.empty()) return false;
     return platform::spawnDetached(

@@ -6,7 +6,7 @@
 //
 // Exit codes: 0 the program file was replaced (also when starting it again failed); 2 an unusable
 // command line, before anything is touched; 3 every copy attempt failed (the old program stays
-// whole and the download stays).
+// whole and is started again, and the download stays).
 #include <unistd.h>
 
 #include <chrono>
@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
         replaced = replaceProgram(source, target);
         if (!replaced) std::this_thread::sleep_for(kPauseAfterFailure);
     }
-    if (!replaced) return kCopyFailed;
+    if (!replaced) {
+        startProgram(target);  // the old program is still whole: the user is not left without it
+        return kCopyFailed;
+    }
     ::unlink(source.c_str());
     startProgram(target);
     return 0;

@@ -40,7 +40,9 @@ bool replaceProgram(const std::string& source, const std::string& target) {
     const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) return false;
     const std::string temporary = target + ".update-" + std::to_string(::getpid());
-    const int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0700);
+    // A new file of our own: never one that a link or another program left under that name.
+    ::unlink(temporary.c_str());
+    const int to = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0700);
     if (to < 0) {
         ::close(from);
         return false;

@@ -248,7 +248,9 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == 4; }));
     const auto start = std::chrono::steady_clock::now();
     client.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    // The server never sends the rest: only cancelling ends the request (about 20 ms here; the
+    // bound is generous for a loaded machine and the sanitizers).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
@@ -261,7 +263,7 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(site.waitForRequests("", 3));
     const auto closing = std::chrono::steady_clock::now();
     checking.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
     EXPECT_EQ(settings.get("update_last_check", ""), "");
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,14 +123,15 @@ TEST_F(Updater, AfterTheProgramEndedItIsReplacedWholeTheDownloadGoesAndTheNewOne
 }
 
 TEST_F(Updater, WaitsForTheRunningProgramToEnd) {
-    const pid_t running = spawn({"/bin/sleep", "0.6"});
-    const auto start = std::chrono::steady_clock::now();
+    const pid_t running = spawn({"/bin/sleep", "1000"});  // ends only when the test ends it
     const pid_t updater = spawn({PLUMTIDE_UPDATER_PATH, std::to_string(running), download.string(), program.string()});
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(read(program), kOldProgram);  // still waiting
-    exitCodeOf(running);                    // the program ends (and is reaped)
+    int status = 0;
+    EXPECT_EQ(::waitpid(updater, &status, WNOHANG), 0);  // and still running
+    ::kill(running, SIGTERM);
+    exitCodeOf(running);  // the program ends (and is reaped)
     EXPECT_EQ(exitCodeOf(updater), 0);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 550ms);
     EXPECT_EQ(read(program), kNewProgram);
 }
 
