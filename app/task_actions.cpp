@@ -53,7 +53,7 @@ void startTask(App& app, const TaskInstance& instance) {
 
 void stopTaskTimer(App& app, const TaskInstance&) {
     // The screens act only on the active profile's own tasks, so its timer is the task's.
-    app.timeEntries->stop(app.activePersonId, date::nowHHMM());
+    app.timeEntries->stop(app.activePersonId, date::now());
 }
 
 void undoCompletion(App& app, const TaskInstance& instance) {

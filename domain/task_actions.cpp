@@ -20,7 +20,7 @@ std::optional<TaskInstance> skip(const Stores& stores, long long instanceId, Sta
     Transaction tx(stores.db);
     if (!skipInstanceIf(stores.db, instanceId, from)) return std::nullopt;
     std::optional<TaskInstance> skipped = stores.tasks.instance(instanceId);
-    stores.timeEntries.stop(skipped->person_id, date::nowHHMM());
+    stores.timeEntries.stop(skipped->person_id, date::now());
     tx.commit();
     return skipped;
 }
@@ -30,7 +30,7 @@ std::optional<Postponed> postpone(const Stores& stores, long long instanceId, co
     Transaction tx(stores.db);
     if (!postponeInstanceIf(stores.db, instanceId, toDate, from)) return std::nullopt;
     Postponed result{*stores.tasks.instance(instanceId), stores.tasks.copyInstanceToDate(instanceId, toDate)};
-    stores.timeEntries.stop(result.task.person_id, date::nowHHMM());
+    stores.timeEntries.stop(result.task.person_id, date::now());
     tx.commit();
     return result;
 }

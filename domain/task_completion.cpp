@@ -69,7 +69,7 @@ std::optional<TaskInstance> complete(const Stores& stores, const Request& reques
     if (request.amountMinor != 0)
         stores.finance.add(
             completionTransaction(*current, request.amountMinor, request.adjusted, request.via, label));
-    stores.timeEntries.stop(current->person_id, nowHHMM);
+    stores.timeEntries.stop(current->person_id, now);
     std::optional<TaskInstance> done = stores.tasks.instance(current->id);
     tx.commit();
     return done;

@@ -117,7 +117,14 @@ std::optional<TimeEntry> TimeEntryRepository::running(long long personId) const 
 }
 
 bool TimeEntryRepository::stop(long long personId, const std::string& end) {
-    const std::string today = date::today();
+    return stopOn(personId, date::today(), end);
+}
+
+bool TimeEntryRepository::stop(long long personId, const date::LocalTime& at) {
+    return stopOn(personId, date::formatDate(at.year, at.month, at.day), date::formatHHMM(at.hour, at.minute));
+}
+
+bool TimeEntryRepository::stopOn(long long personId, const std::string& today, const std::string& end) {
     // One transaction picks and closes the newest open entry, so no other thread's start or
     // stop can come between the choice and the writes.
     Transaction tx(*db_);

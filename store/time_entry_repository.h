@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+
+#include "core/date.h"
 #include <vector>
 
 class Db;
@@ -36,6 +38,9 @@ public:
     // Closes the newest open entry only, at end today (split per date when it began on an
     // earlier date), in one transaction; false when none was open. end is stored as given.
     bool stop(long long personId, const std::string& end);
+    // The same at one reading of the clock: its date and its time of day belong together, so a
+    // stop across midnight is never closed on the new date at the old day's time.
+    bool stop(long long personId, const date::LocalTime& at);
     void remove(long long id);
 
     // Entries started on the date, by start time, then id.
@@ -47,5 +52,6 @@ public:
     std::vector<TimeEntry> forRange(long long personId, const std::string& first, const std::string& last) const;
 
 private:
+    bool stopOn(long long personId, const std::string& today, const std::string& end);
     Db* db_;
 };

@@ -141,6 +141,21 @@ TEST_F(TimeEntryRepositoryTest, ATimerOverMidnightsIsSplitPerDate) {
     }
 }
 
+// The actions stop a timer at the moment they read; the clock may pass midnight before the store
+// writes, and the entry still closes on the date of that moment.
+TEST_F(TimeEntryRepositoryTest, AStopAtOneReadingKeepsItsDateWhenMidnightPassesMeanwhile) {
+    clock.set("2024-02-29 22:00");
+    times.start(anna, std::nullopt, "late work");
+    clock.set("2024-02-29 23:59");
+    const date::LocalTime decided = date::now();  // an action decides at 23:59 …
+    clock.set("2024-03-01 00:00");  // … and the write comes after midnight
+    EXPECT_TRUE(times.stop(anna, decided));
+    const std::vector<TimeEntry> entries = times.forRange(anna, "2024-02-29", "2024-03-31");
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].date + " " + entries[0].start_time + "-" + entries[0].end_time, "2024-02-29 22:00-23:59");
+    EXPECT_EQ(times.minutesForDate(anna, "2024-03-01"), 0);
+}
+
 TEST_F(TimeEntryRepositoryTest, MinutesCountClosedEntriesWithValidForwardTimes) {
     struct Case {
         const char* start;
