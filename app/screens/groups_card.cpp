@@ -14,6 +14,7 @@
 #include "app/screens/people_parts.h"
 #include "app/screens/people_state.h"
 #include "core/strings.h"
+#include "core/text_buffer.h"
 #include "core/text_format.h"
 #include "store/group_repository.h"
 #include "ui/palette.h"
@@ -52,12 +53,6 @@ constexpr float kRenameWidth = 180;
 
 ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
 ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
-void copyName(char (&buffer)[128], const std::string& name) {
-    const std::size_t keep = std::min(name.size(), sizeof buffer - 1);
-    std::memcpy(buffer, name.data(), keep);
-    buffer[keep] = '\0';
-}
 
 void drawNewGroupField(App& app, ImVec2 at, float w) {
     PeopleScreenState& g = app.peopleScreen;
@@ -194,7 +189,7 @@ void drawGroupsCard(App& app, ImVec2 pos, float w, float h) {
         for (const ProfileGroup& group : groups) {
             if (!drawGroupRow(app, group, w - 32)) continue;
             g.menuGroupId = group.id;
-            copyName(g.renameBuf, group.name);
+            su::copyToBuffer(g.renameBuf, group.name);
             ImGui::OpenPopup(kMenu);
         }
         if (!groups.empty()) ImGui::Dummy(ImVec2(0, 0));

@@ -45,32 +45,6 @@ void cardTitle(ImVec2 cardPos, const char* text) {
     if (theme::fontSemibold) ImGui::PopFont();
 }
 
-std::string fold(const std::string& text) {
-    std::string out = text;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(out[i]);
-        if (byte >= 'A' && byte <= 'Z') {
-            out[i] = char(byte + ('a' - 'A'));
-            continue;
-        }
-        if (byte != 0xD0 || i + 1 >= out.size()) continue;
-        const auto next = static_cast<unsigned char>(out[i + 1]);
-        if (next >= 0x90 && next <= 0x9F) {  // А-П → а-п
-            out[i + 1] = char(next + 0x20);
-        } else if (next >= 0xA0 && next <= 0xAF) {  // Р-Я → р-я
-            out[i] = char(0xD1);
-            out[i + 1] = char(next - 0x20);
-        } else if (next == 0x81) {  // Ё → ё
-            out[i] = char(0xD1);
-            out[i + 1] = char(0x91);
-        } else {
-            continue;
-        }
-        ++i;
-    }
-    return out;
-}
-
 TaskStats weekStats(App& app, long long personId) {
     const std::string monday = date::firstDayOfWeek(date::today());
     return app.tasks->statsForRange(personId, monday, date::addDays(monday, 6));

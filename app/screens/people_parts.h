@@ -21,9 +21,6 @@ namespace people {
 void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h);
 // The title of a card, 20 px in and 14 px down from its corner, in the semibold font.
 void cardTitle(ImVec2 cardPos, const char* text);
-// The search form of UTF-8 text: Latin A-Z and Cyrillic А-Я, Ё lowered, every other byte kept,
-// so the result has the input's length in bytes.
-std::string fold(const std::string& text);
 // The profile's counts over the Monday-to-Sunday week of today's date.
 TaskStats weekStats(App& app, long long personId);
 // The address that opens a chat with the bot and sends it "/start CODE".

@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/screens.h"
 #include "app/screens/people_parts.h"
+#include "core/search_fold.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
 #include "ui/palette.h"
@@ -108,7 +109,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
     ImGui::SetNextItemWidth(w - 16);
     ImGui::InputTextWithHint("##pplsearch", tr(kSearch), g.search, sizeof g.search);
-    const std::string query = fold(g.search);
+    const std::string query = su::fold(g.search);
 
     std::vector<long long> members;
     const bool filtered = g.groupFilter != 0 && drawFilterChip(app, ImVec2(pos.x + 8, pos.y + 38), w, members);
@@ -121,7 +122,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
         bool any = false;
         for (const Person& person : app.people()) {
             if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
-            if (!query.empty() && fold(person.name).find(query) == std::string::npos) continue;
+            if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
             drawProfileRow(app, person, person.id == activeId, filtered, w - 24);
             any = true;
         }
@@ -151,6 +152,7 @@ void drawPeopleScreen(App& app) {
     const float c = (size.x - kLeftMargin - 16 - 30) * 0.25f;
     const float top = origin.y + kColumnsTop;
     const float h = size.y - kColumnsTop - kBottomMargin;
+    if (c < 1 || h < 1) return;  // no room for the columns (a window shrunk to nothing)
     auto column = [&](int k) { return ImVec2(origin.x + kLeftMargin + k * (c + kColumnGap), top); };
     static_assert(kColumns == 4);
 

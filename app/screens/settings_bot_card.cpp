@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/screens/settings_cards.h"
+#include "core/text_buffer.h"
 #include "services/telegram_bot.h"
 #include "store/settings_repository.h"
 #include "ui/palette.h"
@@ -72,7 +73,7 @@ void drawSwitch(App& app, ImVec2 p) {
 
 void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     if (!g.tokenLoaded) {
-        copyInto(g.token, app.settings->get(kTokenKey, ""));
+        su::copyToBuffer(g.token, app.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
     textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(kTokenCaption), palette::kTextMuted, smallFont());

@@ -37,14 +37,6 @@ void pushGreenButton();
 void pushRedButton();
 inline constexpr int kButtonColours = 4;
 
-// Copies text into an edit buffer, cut to what the buffer holds before its terminating NUL.
-template <std::size_t N>
-void copyInto(char (&buffer)[N], const std::string& text) {
-    const std::size_t length = std::min(text.size(), N - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
 // --- Cards ---------------------------------------------------------------------------------
 
 void drawBotCard(App& app, ImVec2 pos, float width, float height);

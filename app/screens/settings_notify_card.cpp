@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "app/screens/settings_cards.h"
 #include "core/date.h"
+#include "core/text_buffer.h"
 #include "store/settings_repository.h"
 #include "ui/palette.h"
 #include "ui/widgets.h"
@@ -69,7 +70,7 @@ void loadOnce(App& app, SettingsScreenState& g) {
         g.leadLoaded = true;
     }
     if (!g.reportLoaded) {
-        copyInto(g.reportTime, app.settings->get(kReportKey, kDefaultReport));
+        su::copyToBuffer(g.reportTime, app.settings->get(kReportKey, kDefaultReport));
         g.reportLoaded = true;
     }
 }

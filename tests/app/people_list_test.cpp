@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/screens/people_parts.h"
+#include "core/search_fold.h"
 #include "people_fixture.h"
 
 namespace {
@@ -24,8 +25,8 @@ TEST(PeopleFold, LowersLatinAndCyrillicCapitalsAndKeepsTheLength) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(people::fold(c.text), c.folded) << c.text;
-        EXPECT_EQ(people::fold(c.text).size(), c.text.size());
+        EXPECT_EQ(su::fold(c.text), c.folded) << c.text;
+        EXPECT_EQ(su::fold(c.text).size(), c.text.size());
     }
 }
 
