@@ -15,7 +15,6 @@
 namespace people {
 namespace {
 
-constexpr float kCardRounding = 10;
 const ImVec2 kTitleAt{20, 14};
 constexpr const char* kDeepLinkHost = "https://t.me/";
 
@@ -31,12 +30,6 @@ int prefixBytes(const char* text, int length, std::size_t maxChars) {
 }
 
 }  // namespace
-
-void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h) {
-    const ImVec2 end(pos.x + w, pos.y + h);
-    draw->AddRectFilled(pos, end, ImGui::GetColorU32(theme::rgb(palette::kPanelBg)), kCardRounding);
-    draw->AddRect(pos, end, ImGui::GetColorU32(theme::rgb(palette::kRule)), kCardRounding, 0, 1.0f);
-}
 
 void cardTitle(ImVec2 cardPos, const char* text) {
     ImGui::SetCursorScreenPos(ImVec2(cardPos.x + kTitleAt.x, cardPos.y + kTitleAt.y));

@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include "store/task_records.h"
+#include "ui/panel_box.h"
 
 class App;
 struct PeopleScreenState;
@@ -17,8 +18,7 @@ namespace people {
 
 // --- Helpers ---------------------------------------------------------------------------------
 
-// The card background: a filled rounded rectangle with its outline, at a screen position.
-void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h);
+using widgets::panelBox;  // the card of every management screen
 // The title of a card, 20 px in and 14 px down from its corner, in the semibold font.
 void cardTitle(ImVec2 cardPos, const char* text);
 // The profile's counts over the Monday-to-Sunday week of today's date.

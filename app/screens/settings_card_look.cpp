@@ -7,17 +7,9 @@
 namespace ui::settings {
 namespace {
 
-constexpr float kRounding = 10;
-constexpr float kOutline = 1;
 const ImVec2 kTitleOffset{20, 14};
 
 }  // namespace
-
-void panelBox(ImDrawList* draw, ImVec2 pos, float width, float height) {
-    const ImVec2 end(pos.x + width, pos.y + height);
-    draw->AddRectFilled(pos, end, ImGui::GetColorU32(theme::rgb(palette::kPanelBg)), kRounding);
-    draw->AddRect(pos, end, ImGui::GetColorU32(theme::rgb(palette::kRule)), kRounding, 0, kOutline);
-}
 
 void cardTitle(ImVec2 cardPos, Str title) {
     textAt(ImVec2(cardPos.x + kTitleOffset.x, cardPos.y + kTitleOffset.y), tr(title), palette::kText, titleFont());

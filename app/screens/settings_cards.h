@@ -15,6 +15,7 @@
 #include <imgui.h>
 
 #include "core/strings.h"
+#include "ui/panel_box.h"
 
 class App;
 
@@ -22,8 +23,7 @@ namespace ui::settings {
 
 // --- The look every card shares ---------------------------------------------------------
 
-// The card background: #262933 filled, a 1-pixel #383C47 outline, corners rounded by 10.
-void panelBox(ImDrawList* draw, ImVec2 pos, float width, float height);
+using widgets::panelBox;  // the card of every management screen
 // The card's title 20 px right of and 14 px below its corner, semibold, #E8EAEF.
 void cardTitle(ImVec2 cardPos, Str title);
 // The fonts of titles and of secondary texts; the current font when one is missing.

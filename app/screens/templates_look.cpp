@@ -12,7 +12,6 @@
 namespace tplui {
 namespace {
 
-constexpr float kCardRounding = 10;
 constexpr float kDash = 6;
 constexpr float kDashGap = 4;
 constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
@@ -49,12 +48,6 @@ void dashedLine(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float thickn
 }  // namespace
 
 TemplatesScreenState& state(App& app) { return app.uiState.templates; }
-
-void panelBox(ImDrawList* list, ImVec2 pos, float w, float h) {
-    const ImVec2 end(pos.x + w, pos.y + h);
-    list->AddRectFilled(pos, end, ImGui::GetColorU32(theme::rgb(palette::kPanelBg)), kCardRounding);
-    list->AddRect(pos, end, ImGui::GetColorU32(theme::rgb(palette::kRule)), kCardRounding, 0, 1.f);
-}
 
 void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness) {
     dashedLine(list, min, ImVec2(max.x, min.y), colour, thickness);

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "app/screens/templates_state.h"
+#include "ui/panel_box.h"
 
 class App;
 
@@ -27,8 +28,7 @@ void drawUndoDialog(App& app);
 void drawExportDialog(App& app);
 void drawItemDialog(App& app);
 
-// The card of the screen: filled, rounded 10, outlined 1 px (pos in screen coordinates).
-void panelBox(ImDrawList* list, ImVec2 pos, float w, float h);
+using widgets::panelBox;  // the card of every management screen
 // Each side clockwise from min in dashes of 6 px with gaps of 4 px.
 void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness);
 

@@ -8,8 +8,6 @@
 namespace timescreen {
 namespace {
 
-constexpr float kCardRounding = 10;
-constexpr float kOutline = 1;
 
 }  // namespace
 
@@ -17,12 +15,6 @@ ImU32 packed(std::uint32_t rgb, float alpha) {
     ImVec4 colour = theme::rgb(rgb);
     colour.w = alpha;
     return ImGui::GetColorU32(colour);
-}
-
-void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h) {
-    const ImVec2 end(pos.x + w, pos.y + h);
-    draw->AddRectFilled(pos, end, packed(palette::kPanelBg), kCardRounding);
-    draw->AddRect(pos, end, packed(palette::kRule), kCardRounding, 0, kOutline);
 }
 
 ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }

@@ -8,6 +8,8 @@
 
 #include <imgui.h>
 
+#include "ui/panel_box.h"
+
 class App;
 
 namespace timescreen {
@@ -15,9 +17,7 @@ namespace timescreen {
 struct Scope;
 struct PeriodTasks;
 
-// The card background: #262933 with rounded corners and a 1-pixel #383C47 outline; pos is in
-// screen coordinates.
-void panelBox(ImDrawList* draw, ImVec2 pos, float w, float h);
+using widgets::panelBox;  // the card of every management screen
 
 // The small font (the current one when it is not loaded) and text measured in a font at a size.
 ImFont* smallFont();
