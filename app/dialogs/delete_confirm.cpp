@@ -2,10 +2,11 @@
 
 #include <imgui.h>
 
-#include "app/screens/people_parts.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
 #include "core/strings.h"
 
-namespace people {
+namespace ui {
 namespace {
 
 constexpr Str kDelete{103};
@@ -13,6 +14,17 @@ constexpr Str kClose{24};
 constexpr float kWidth = 420;
 const ImVec2 kDeleteSize{140, 30};
 const ImVec2 kCloseSize{120, 30};
+
+// The destructive button: its fill, the accent while pressed, its light text.
+bool redButton(const char* label, ImVec2 size) {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kRedDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kRedDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kRed));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRedLight));
+    const bool clicked = ImGui::Button(label, size);
+    ImGui::PopStyleColor(4);
+    return clicked;
+}
 
 }  // namespace
 
@@ -27,13 +39,11 @@ bool deleteConfirm(const std::string& name, const std::string& question) {
     ImGui::TextUnformatted(question.c_str());
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
-    pushRedButton();
-    const bool remove = ImGui::Button(tr(kDelete), kDeleteSize);
-    popButtonLook();
+    const bool remove = redButton(tr(kDelete), kDeleteSize);
     ImGui::SameLine();
     if (ImGui::Button(tr(kClose), kCloseSize) || remove) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
     return remove;
 }
 
-}  // namespace people
+}  // namespace ui

@@ -38,7 +38,7 @@ void drawGroupDeleteDialog(App& app) {
         }
         g.groupDeleteRequest = 0;
     }
-    if (deleteConfirm(name, trf(kQuestion, g.groupDelName))) {
+    if (ui::deleteConfirm(name, trf(kQuestion, g.groupDelName))) {
         app.groups->remove(g.groupDelId);
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.

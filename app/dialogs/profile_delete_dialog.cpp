@@ -33,7 +33,7 @@ void drawDeleteDialog(App& app) {
         }
         g.deleteRequest = 0;
     }
-    if (deleteConfirm(name, trf(kQuestion, g.delName))) {
+    if (ui::deleteConfirm(name, trf(kQuestion, g.delName))) {
         app.persons->remove(g.delId);
         app.refreshPeople();
         app.ensureMaterialized();

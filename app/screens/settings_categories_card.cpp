@@ -14,6 +14,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/app.h"
+#include "app/dialogs/delete_confirm.h"
 #include "app/screens/settings_cards.h"
 #include "core/builtin_categories.h"
 #include "core/string_util.h"
@@ -131,8 +132,6 @@ constexpr Str kNewCategory{270};
 constexpr Str kAdd{271};
 constexpr Str kAdded{274};
 constexpr Str kDeleteTitle{272};
-constexpr Str kDelete{103};
-constexpr Str kClose{24};
 
 constexpr std::size_t kMaxRows = 6;
 constexpr float kRowHeight = 30;
@@ -158,9 +157,6 @@ constexpr float kPaletteSwatch = 24;
 constexpr float kPaletteGap = 6;
 constexpr int kPaletteColumns = 6;
 
-constexpr float kDialogWidth = 420;
-const ImVec2 kDeleteButton{140, 30};
-const ImVec2 kCloseButton{120, 30};
 
 ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
 
@@ -336,29 +332,11 @@ void drawDeleteDialog(App& app, const CategoryKind& kind) {
         ImGui::OpenPopup(popupId.c_str());
         dialog.opening = false;
     }
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kDialogWidth, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                        ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (!ImGui::BeginPopupModal(popupId.c_str(), &open, kFlags)) return;
-
-    ImGui::PushTextWrapPos(0);
-    ImGui::TextUnformatted(trf(kind.dialogText, dialog.delLabel).c_str());
-    ImGui::PopTextWrapPos();
-    ImGui::Spacing();
-    pushRedButton();
-    const bool remove = ImGui::Button(tr(kDelete), kDeleteButton);
-    ImGui::PopStyleColor(kButtonColours);
-    if (remove) {
+    if (ui::deleteConfirm(popupId, trf(kind.dialogText, dialog.delLabel))) {
         kind.remove(app, dialog.delKey);
         (g.*kind.nameBufs).erase(dialog.delKey);
         toasts::push(trf(kind.deletedToast, dialog.delLabel), "", true, 0);
-        ImGui::CloseCurrentPopup();
     }
-    ImGui::SameLine();
-    if (ImGui::Button(tr(kClose), kCloseButton)) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
 }
 
 }  // namespace
