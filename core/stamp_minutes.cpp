@@ -1,6 +1,8 @@
 #include "core/stamp_minutes.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 
 namespace date {
 namespace {
@@ -35,13 +37,13 @@ int doneMinutes(const std::string& startedAt, const std::string& completedAt, in
     const long long start = absMin(startedAt);
     const long long end = absMin(completedAt);
     if (start < 0 || start >= end) return plannedMinutes;
-    return static_cast<int>(end - start);
+    return static_cast<int>(std::min<long long>(end - start, INT_MAX));
 }
 
 int runningMinutes(const std::string& startedAt, long long nowAbsMin) {
     const long long start = absMin(startedAt);
     if (start < 0 || nowAbsMin < start) return 0;
-    return static_cast<int>(nowAbsMin - start);
+    return static_cast<int>(std::min<long long>(nowAbsMin - start, INT_MAX));
 }
 
 }  // namespace date

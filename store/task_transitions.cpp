@@ -1,5 +1,6 @@
 #include "store/task_transitions.h"
 
+#include "core/money.h"
 #include "store/db.h"
 
 namespace {
@@ -40,6 +41,7 @@ bool startInstanceIf(Db& db, long long id, const std::string& startedAt, StatusS
 
 bool completeInstanceIf(Db& db, long long id, long long actualMinor, bool adjusted, const std::string& via,
                         const std::string& at, StatusSet from) {
+    money::requireInRange(actualMinor);  // nothing stored beyond the money range
     Statement st(db,
                  "UPDATE task_instance SET status='done', completed_at=?, completed_via=?, actual_amount_minor=?, "
                  "amount_adjusted=? WHERE id=?" + statusCondition(from));

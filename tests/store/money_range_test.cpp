@@ -11,6 +11,7 @@
 
 #include "core/money.h"
 #include "store/finance_repository.h"
+#include "store/task_transitions.h"
 #include "store/template_repository.h"
 #include "support/task_store_fixture.h"
 
@@ -108,6 +109,8 @@ TEST_F(MoneyRangeStoreTest, AnAmountOutsideTheRangeIsRefusedAndNothingIsStored) 
                  tasks.updateInstanceFields(i);
              }},
             {"completeInstance", [&] { tasks.completeInstance(instance.id, bad, true, "gui", "2024-03-01 10:00"); }},
+            {"completeInstanceIf",
+             [&] { completeInstanceIf(db(), instance.id, bad, true, "gui", "2024-03-01 10:00", kOpenStatuses); }},
             {"finance amount", [&] { finance.add(transaction(bad, 0)); }},
             {"finance planned", [&] { finance.add(transaction(100, bad)); }},
             {"template create", [&] { templates.create(Template{0, "New", "", false}, {item(1), item(bad)}); }},
