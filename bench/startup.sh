@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the real program beside a bare GLFW window (bench/bare_window.cpp),
+# in one run under one virtual X server (Mesa's software OpenGL), taking turns so both see the
+# same load. Each start is timed from just before exec to the return of its first
+# glfwSwapBuffers (bench/first_frame_probe.cpp, preloaded); once it has rested a few seconds its
+# resident memory (VmRSS) and the anonymous part of it (RssAnon) are read from
+# /proc/PID/status, then it is closed with SIGTERM. The program starts in a folder of its own,
+# on a new database or a copy of DATABASE. Prints each start, then the minimum and median of
+# each figure and the program's ratio to the bare window.
+# Usage: bench/startup.sh BUILD_DIR [DISPLAY_NUMBER=99] [RUNS=5] [DATABASE] [SCREEN=day]
+set -euo pipefail
+build=$(realpath "$1")
+display=${2:-99}
+runs=${3:-5}
+database=${4:-}
+screen=${5:-day}
+settle=3
+probe=$build/bench/libfirst_frame_probe.so
+[[ -f $probe ]] || probe=$build/bench/first_frame_probe.so
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+sleep 1
+
+kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$app_pid/status"; }
+
+# One start of $1 (a program path) in a fresh folder; appends "ms rss_kb anon_kb" to $2.
+one_start() {
+  local program=$1 results=$2 folder=$work/run mark=$work/first_frame
+  rm -rf "$folder" "$mark"
+  mkdir -p "$folder"
+  cp "$program" "$folder/"
+  if [[ -n $database && $(basename "$program") == plumtide ]]; then
+    mkdir -p -m 700 "$folder/data"
+    cp "$database" "$folder/data/plumtide.db"
+  fi
+  local start_ns
+  start_ns=$(date +%s%N)
+  (cd "$folder" && DISPLAY=":$display" PLUMTIDE_SCREEN="$screen" PLUMTIDE_SITE_URL=http://127.0.0.1:9 \
+    FIRST_FRAME_FILE="$mark" LD_PRELOAD="$probe" exec "./$(basename "$program")" >/dev/null 2>&1) &
+  app_pid=$!
+  while [[ ! -s $mark ]]; do
+    kill -0 "$app_pid" 2>/dev/null || { echo "startup: $program ended before its first frame" >&2; exit 1; }
+    sleep 0.01
+  done
+  local frame_ns
+  frame_ns=$(cat "$mark")
+  sleep "$settle"
+  echo "$(((frame_ns - start_ns) / 1000000)) $(kb VmRSS) $(kb RssAnon)" >>"$results"
+  kill -TERM "$app_pid"
+  wait "$app_pid" || true
+  app_pid=
+}
+
+for ((i = 0; i < runs; ++i)); do
+  one_start "$build/bench/bare_window" "$work/bare"
+  one_start "$build/plumtide" "$work/plumtide"
+done
+
+# min and median of column $2 of file $1
+stat() { sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { printf "%d %d", v[1], v[int((NR + 1) / 2)] }'; }
+report() {
+  local name=$1 file=$2
+  read -r tmin tmed <<<"$(stat "$file" 1)"
+  read -r rmin rmed <<<"$(stat "$file" 2)"
+  read -r amin amed <<<"$(stat "$file" 3)"
+  printf "%-12s first frame %5d ms (median %5d)   RSS %6.1f MB (median %6.1f)   anonymous %6.1f MB (median %6.1f)\n" \
+    "$name" "$tmin" "$tmed" "$(bc -l <<<"$rmin/1024")" "$(bc -l <<<"$rmed/1024")" \
+    "$(bc -l <<<"$amin/1024")" "$(bc -l <<<"$amed/1024")"
+}
+echo "each start (ms, RSS kB, anonymous kB):"
+paste -d' ' <(sed 's/^/bare /' "$work/bare") <(sed 's/^/plumtide /' "$work/plumtide")
+report "bare window" "$work/bare"
+report "plumtide" "$work/plumtide"
+read -r bare_t _ <<<"$(stat "$work/bare" 1)"
+read -r app_t _ <<<"$(stat "$work/plumtide" 1)"
+read -r bare_r _ <<<"$(stat "$work/bare" 2)"
+read -r app_r _ <<<"$(stat "$work/plumtide" 2)"
+awk -v a="$app_t" -v b="$bare_t" -v ar="$app_r" -v br="$bare_r" \
+  'BEGIN { printf "ratio of minimum first frame: %.2fx; RSS over the bare window: %+.1f MB\n", a / b, (ar - br) / 1024 }'
