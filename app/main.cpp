@@ -46,12 +46,17 @@ int main() {
 
     // The window rests between frames while nothing moves; the threads wake it.
     double rest = 0;
+    bool fontsOnGpu = false;
     while (platform::windowOpen()) {
         platform::pumpEvents(rest);
         if (!platform::windowOpen()) break;  // a close seen in this pass draws no frame
-        platform::beginFrame();
+        platform::beginFrame();  // the first uploads the font atlas
         drawFrameRecovering([&] { app->drawFrame(); });
         platform::endFrame();
+        if (!fontsOnGpu) {
+            theme::releaseFontSources();
+            fontsOnGpu = true;
+        }
         rest = ui::frameRestSeconds();
     }
 

@@ -1,5 +1,10 @@
 // The three fonts of the GUI, each with the symbol glyphs merged in (theme::loadFonts).
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/strings_table.h"
 #include "platform/gui_fonts.h"
@@ -32,21 +37,41 @@ const ImWchar* glyphRanges() {
     return ranges.Data;
 }
 
-// The library asserts on a file it cannot open, so a missing file is looked at first.
-bool readable(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
+// Each font file's bytes, read once and lent to every size that uses it (the atlas does not
+// own them); kept until the atlas is on the GPU, then dropped (releaseFontSources).
+std::map<std::string, std::vector<char>>& fontBytes() {
+    static std::map<std::string, std::vector<char>> files;
+    return files;
+}
+
+// A file's bytes; null when it cannot be read (the library asserts on a file it cannot open).
+std::vector<char>* bytesOf(const char* path) {
+    auto [entry, added] = fontBytes().try_emplace(path);
+    if (added) {
+        std::ifstream in(path, std::ios::binary);
+        entry->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return entry->second.empty() ? nullptr : &entry->second;
+}
+
+ImFont* addFont(const char* path, float size, bool merge) {
+    std::vector<char>* bytes = bytesOf(path);
+    if (!bytes) return nullptr;
+    ImFontConfig config;
+    config.MergeMode = merge;
+    config.FontDataOwnedByAtlas = false;
+    const std::string name = path;
+    std::snprintf(config.Name, sizeof(config.Name), "%s, %.0fpx", name.substr(name.find_last_of('/') + 1).c_str(),
+                  static_cast<double>(size));
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes->data(), static_cast<int>(bytes->size()), size,
+                                                      &config, glyphRanges());
+}
 
 // One font with the symbol files merged into it; null when its own file did not load.
 ImFont* addFontWithSymbols(const char* path, float size) {
-    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-    if (!readable(path)) return nullptr;
-    ImFont* font = atlas.AddFontFromFileTTF(path, size, nullptr, glyphRanges());
+    ImFont* font = addFont(path, size, false);
     if (!font) return nullptr;
-    for (const char* symbols : platform::fontFiles().symbols) {
-        if (!readable(symbols)) continue;
-        ImFontConfig merge;
-        merge.MergeMode = true;
-        atlas.AddFontFromFileTTF(symbols, size, &merge, glyphRanges());
-    }
+    for (const char* symbols : platform::fontFiles().symbols) addFont(symbols, size, true);
     return font;
 }
 
@@ -59,6 +84,13 @@ void loadFonts() {
     ImFont* small = addFontWithSymbols(files.regular, kSmallSize);
     fontSemibold = semibold ? semibold : regular;
     fontSmall = small ? small : regular;
+}
+
+void releaseFontSources() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.ClearInputData();
+    atlas.ClearTexData();
+    fontBytes().clear();
 }
 
 }  // namespace theme

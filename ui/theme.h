@@ -30,6 +30,9 @@ inline constexpr const char* kSymbols = "₽✓✗▶↗‹›≡▸↻＋−·�
 // pointers above. A font file that is missing is skipped; with none at all the GUI's built-in
 // font is used. Once per context, before its first frame.
 void loadFonts();
+// Once the atlas's texture is on the GPU (after the first frame): drops the font files' bytes
+// and the atlas's CPU-side pixels, which nothing reads again. Between frames only.
+void releaseFontSources();
 
 // Writes the program's sizes and colours over the current style (after the dark preset).
 void applyStyle();

@@ -5,10 +5,12 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstring>
 #include <set>
 
 #include "core/strings_table.h"
 #include "harness/gui_harness.h"
+#include "platform/gui_fonts.h"
 #include "ui/theme.h"
 
 namespace {
@@ -99,6 +101,47 @@ TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
             }
         }
     }
+}
+
+// Each file's bytes are read once and lent to every size: the atlas must come out exactly as when
+// every size loads its own copy of each file, and stay whole once its sources are dropped.
+TEST(Fonts, SharedFileBytesBuildTheSameAtlasAndItOutlivesItsSources) {
+    ImFontAtlas shared;
+    ImGuiContext* context = ImGui::CreateContext(&shared);
+    theme::loadFonts();
+    ImFontAtlas separate;  // every size and symbol file loaded from its file again
+    for (int i = 0; i < shared.ConfigData.Size; ++i) {
+        const ImFontConfig& used = shared.ConfigData[i];
+        ImFontConfig again;
+        again.MergeMode = used.MergeMode;
+        const std::string name = used.Name;
+        const std::string fileName = name.substr(0, name.find(','));
+        const platform::FontFiles& files = platform::fontFiles();
+        std::string path;
+        for (const char* candidate : {files.regular, files.semibold, files.symbols[0], files.symbols[1], files.symbols[2]})
+            if (std::string(candidate).ends_with("/" + fileName)) path = candidate;
+        ASSERT_FALSE(path.empty()) << name;
+        separate.AddFontFromFileTTF(path.c_str(), used.SizePixels, &again, used.GlyphRanges);
+    }
+    unsigned char* sharedPixels = nullptr;
+    unsigned char* separatePixels = nullptr;
+    int width = 0, height = 0, separateWidth = 0, separateHeight = 0;
+    shared.GetTexDataAsAlpha8(&sharedPixels, &width, &height);
+    separate.GetTexDataAsAlpha8(&separatePixels, &separateWidth, &separateHeight);
+    ASSERT_EQ(width, separateWidth);
+    ASSERT_EQ(height, separateHeight);
+    EXPECT_EQ(std::memcmp(sharedPixels, separatePixels, size_t(width) * size_t(height)), 0);
+    ASSERT_EQ(shared.Fonts.Size, separate.Fonts.Size);
+    for (int i = 0; i < shared.Fonts.Size; ++i) EXPECT_EQ(shared.Fonts[i]->Glyphs.Size, separate.Fonts[i]->Glyphs.Size);
+
+    const int glyphs = shared.Fonts[0]->Glyphs.Size;
+    theme::releaseFontSources();
+    EXPECT_TRUE(shared.IsBuilt());
+    EXPECT_EQ(shared.TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(shared.ConfigData.Size, 0);
+    EXPECT_EQ(shared.Fonts[0]->Glyphs.Size, glyphs);
+    EXPECT_NE(shared.Fonts[0]->FindGlyphNoFallback(ImWchar(0x0416)), nullptr);  // Ж
+    ImGui::DestroyContext(context);
 }
 
 }  // namespace
