@@ -100,7 +100,10 @@ void Scheduler::toTelegram(const Person& to, std::string text, std::string reply
 void Scheduler::materializeDaily(const Snapshot& pass) {
     if (lastEnsured_ == pass.today) return;
     const std::string last = date::addDays(pass.today, kMaterializeDaysAhead);
-    for (const Person& person : pass.people) materializer_.ensureRange(person.id, pass.today, last);
+    for (const Person& person : pass.people) {
+        // A close asked for meanwhile ends the pass after the current step.
+        if (!materializer_.ensureRange(person.id, pass.today, last, &stopping_)) return;
+    }
     // Only after every profile: a pass that fails part-way repeats the whole step next time.
     lastEnsured_ = pass.today;
 }

@@ -36,17 +36,39 @@ void makeDatabaseFilePrivate(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<Db> Db::open(const std::string& path) {
-    makeDatabaseFilePrivate(path);
+namespace {
+
+sqlite3* openHandle(const std::string& path, int flags) {
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &handle,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
         std::string message = handle ? sqlite3_errmsg(handle) : "sqlite3_open failed";
         if (handle) sqlite3_close(handle);
         throw SqlError(message);
     }
-    std::unique_ptr<Db> db(new Db(handle));
+    return handle;
+}
+
+bool isFile(const std::string& path) {
+    return !path.empty() && path != ":memory:" && !path.starts_with("file:");
+}
+
+}  // namespace
+
+std::unique_ptr<Db> Db::openReader(const std::string& path) {
+    // Read-write at the file level (a WAL reader writes its shared-memory index), read-only by
+    // the pragma; no migration, no private-mode fix-up: open() did those.
+    std::unique_ptr<Db> db(new Db(openHandle(path, SQLITE_OPEN_READWRITE), path));
+    db->exec("PRAGMA query_only=ON");
+    db->exec("PRAGMA busy_timeout=3000");
+    db->exec("PRAGMA temp_store=MEMORY");
+    registerSqlFunctions(db->handle_);
+    return db;
+}
+
+std::unique_ptr<Db> Db::open(const std::string& path) {
+    makeDatabaseFilePrivate(path);
+    sqlite3* handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    std::unique_ptr<Db> db(new Db(handle, isFile(path) ? path : std::string()));
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA foreign_keys=ON");
     db->exec("PRAGMA busy_timeout=3000");
@@ -61,7 +83,33 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
 }
 
 Db::~Db() {
+    for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
     if (handle_) sqlite3_close(handle_);
+}
+
+sqlite3_stmt* Db::takeCached(const std::string& sql) {
+    const auto found = idleBySql_.find(sql);
+    if (found == idleBySql_.end()) return nullptr;
+    sqlite3_stmt* stmt = found->second->second;
+    idle_.erase(found->second);
+    idleBySql_.erase(found);
+    return stmt;
+}
+
+void Db::giveBack(std::string sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);  // ends its read, so it holds no snapshot while it waits
+    sqlite3_clear_bindings(stmt);
+    if (idleBySql_.contains(sql)) {
+        sqlite3_finalize(stmt);  // a nested use of the same text; one idle copy is enough
+        return;
+    }
+    if (idle_.size() >= kCachedStatements) {
+        idleBySql_.erase(idle_.back().first);
+        sqlite3_finalize(idle_.back().second);
+        idle_.pop_back();
+    }
+    idle_.emplace_front(std::move(sql), stmt);
+    idleBySql_.emplace(idle_.front().first, idle_.begin());
 }
 
 void Db::exec(const std::string& sql) {
@@ -80,6 +128,10 @@ long long Db::lastInsertId() const {
 long long Db::changeCount() {
     const Lock held = lock();
     return sqlite3_total_changes64(handle_);
+}
+
+bool Db::inTransaction() const {
+    return sqlite3_get_autocommit(handle_) == 0;
 }
 
 void Db::backupTo(const std::string& path) {
@@ -102,8 +154,10 @@ void Db::backupTo(const std::string& path) {
     if (rc != SQLITE_OK) throw SqlError("backup: step failed");
 }
 
-Statement::Statement(Db& db, const std::string& sql) : lock_(db.lock()) {
-    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &handle_, nullptr) != SQLITE_OK) {
+Statement::Statement(Db& db, const std::string& sql) : db_(db), lock_(db.lock()), sql_(sql) {
+    handle_ = db.takeCached(sql);
+    if (handle_) return;
+    if (sqlite3_prepare_v3(db.handle(), sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &handle_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(handle_);
         handle_ = nullptr;
         throw SqlError("prepare: " + std::string(sqlite3_errmsg(db.handle())) + " [sql: " + sql + "]");
@@ -111,7 +165,7 @@ Statement::Statement(Db& db, const std::string& sql) : lock_(db.lock()) {
 }
 
 Statement::~Statement() {
-    sqlite3_finalize(handle_);
+    if (handle_) db_.giveBack(std::move(sql_), handle_);
 }
 
 bool Statement::step() {

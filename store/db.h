@@ -6,10 +6,13 @@
 // operation of several statements holds it (Db::lock) or runs in a Transaction, which
 // holds it too. Nothing slow may run under it and no other lock is taken while it is held.
 
+#include <list>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,15 +28,42 @@ public:
     using Lock = std::unique_lock<std::recursive_mutex>;
 
     static std::unique_ptr<Db> open(const std::string& path);
+    // A second connection to a file open() has brought to the current schema, that only reads:
+    // for a background read that must leave the store lock to the other threads. It shares
+    // nothing with the first; WAL lets it read while they write.
+    static std::unique_ptr<Db> openReader(const std::string& path);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
+
+    // The file (empty for an in-memory database).
+    const std::string& path() const { return path_; }
+
+    // One read of several statements from one snapshot of the file.
+    class ReadTransaction {
+    public:
+        explicit ReadTransaction(Db& db) : db_(db) { db_.exec("BEGIN"); }
+        ~ReadTransaction() {
+            try {
+                db_.exec("COMMIT");
+            } catch (const SqlError&) {
+                // A read has nothing to keep; the connection is closed next anyway.
+            }
+        }
+        ReadTransaction(const ReadTransaction&) = delete;
+        ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+    private:
+        Db& db_;
+    };
 
     void exec(const std::string& sql);
     long long lastInsertId() const;
     // Rows written through this connection since it opened, by every thread (they all share it).
     // A reader that folds many rows can keep its result for as long as this stays the same.
     long long changeCount();
+    // Whether a transaction is open on the connection (under the store lock: this thread's own).
+    bool inTransaction() const;
     void backupTo(const std::string& path);
     void migrate();
 
@@ -43,12 +73,28 @@ public:
     sqlite3* handle() const { return handle_; }
 
 private:
-    explicit Db(sqlite3* handle) : handle_(handle) {}
+    friend class Statement;
+
+    Db(sqlite3* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+
+    // Prepared statements kept between uses, keyed by their SQL text, at most one idle copy of
+    // each and at most kCachedStatements in all (the least recently used go first). Both calls
+    // run under the store lock, which every Statement holds.
+    sqlite3_stmt* takeCached(const std::string& sql);
+    void giveBack(std::string sql, sqlite3_stmt* stmt);
+
+    static constexpr std::size_t kCachedStatements = 200;
+    using IdleList = std::list<std::pair<std::string, sqlite3_stmt*>>;
 
     sqlite3* handle_ = nullptr;
+    std::string path_;
     std::recursive_mutex mutex_;
+    IdleList idle_;  // most recently used first
+    std::unordered_map<std::string, IdleList::iterator> idleBySql_;
 };
 
+// One statement under the store lock for its whole life. Its prepared form comes from the
+// connection's cache and goes back there, reset and unbound, when it is destroyed.
 class Statement {
 public:
     Statement(Db& db, const std::string& sql);
@@ -69,7 +115,9 @@ public:
     bool isNull(int col) const;
 
 private:
+    Db& db_;
     Db::Lock lock_;
+    std::string sql_;
     sqlite3_stmt* handle_ = nullptr;
 };
 

@@ -1,30 +1,80 @@
 #include "store/materializer.h"
 
+#include <algorithm>
+#include <thread>
 #include <utility>
-#include <vector>
 
 #include "core/date.h"
 #include "store/db.h"
-#include "store/recurrence.h"
 #include "store/task_repository.h"
 
-void Materializer::ensureRange(long long personId, const std::string& from, const std::string& to) {
-    if (!date::valid(from) || !date::valid(to) || from > to) return;
-    const std::string last = date::diffDays(from, to) > kMaxDaysAfterFrom ? date::addDays(from, kMaxDaysAfterFrom) : to;
-    const std::vector<CalendarDay> days = calendarDays(from, last);
+namespace {
 
+// Series read per look at the table within a step; a step reads again until its dates are full.
+constexpr int kSeriesPerRead = 256;
+
+}  // namespace
+
+std::vector<CalendarDay> Materializer::rangeDays(const std::string& from, const std::string& to) {
+    if (!date::valid(from) || !date::valid(to) || from > to) return {};
+    const std::string last = date::diffDays(from, to) > kMaxDaysAfterFrom ? date::addDays(from, kMaxDaysAfterFrom) : to;
+    return calendarDays(from, last);
+}
+
+bool Materializer::ensureRange(long long personId, const std::string& from, const std::string& to,
+                               const std::atomic<bool>* stop) {
+    const std::vector<CalendarDay> days = rangeDays(from, to);
+    if (days.empty()) return true;
+    for (long long after = stepOver(personId, days, 0); after != kDone; after = stepOver(personId, days, after)) {
+        if (stop && *stop) return false;
+        // A thread waiting for the store lock gets it before the next step takes it again.
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+long long Materializer::step(long long personId, const std::string& from, const std::string& to,
+                             long long afterSeriesId) {
+    const std::vector<CalendarDay> days = rangeDays(from, to);
+    return days.empty() ? kDone : stepOver(personId, days, afterSeriesId);
+}
+
+long long Materializer::stepOver(long long personId, const std::vector<CalendarDay>& days, long long afterSeriesId) {
     // One transaction from reading the series to the last insert: a series another thread
     // deletes or edits meanwhile is seen either wholly before or wholly after.
     Transaction tx(*db_);
     std::vector<SeriesDates> plan;
-    for (TaskSeries& series : tasks_->activeSeries(personId)) {
-        const RecurrenceRule rule(series);
-        std::vector<std::string> dates;
-        for (const CalendarDay& day : days) {
-            if (rule.occursOn(day)) dates.push_back(day.date);
+    // A step's instances are made by series start time (untimed first), then date, as the day
+    // lists them; the steps themselves go by series id.
+    const auto makePlan = [this, &plan] {
+        std::stable_sort(plan.begin(), plan.end(), [](const SeriesDates& a, const SeriesDates& b) {
+            return a.series.start_time < b.series.start_time;
+        });
+        tasks_->ensureInstances(plan);
+    };
+    std::size_t planned = 0;
+    long long after = afterSeriesId;
+    for (;;) {
+        const std::vector<TaskSeries> batch = tasks_->activeSeriesAfter(personId, after, kSeriesPerRead);
+        for (const TaskSeries& series : batch) {
+            if (planned >= static_cast<std::size_t>(kDatesPerStep)) {
+                makePlan();
+                tx.commit();
+                return after;
+            }
+            after = series.id;
+            const RecurrenceRule rule(series);
+            std::vector<std::string> dates;
+            for (const CalendarDay& day : days) {
+                if (rule.occursOn(day)) dates.push_back(day.date);
+            }
+            if (dates.empty()) continue;
+            planned += dates.size();
+            plan.push_back({series, std::move(dates)});
         }
-        if (!dates.empty()) plan.push_back({std::move(series), std::move(dates)});
+        if (batch.size() < static_cast<std::size_t>(kSeriesPerRead)) break;
     }
-    tasks_->ensureInstances(plan);
+    makePlan();
     tx.commit();
+    return kDone;
 }

@@ -205,6 +205,15 @@ CREATE INDEX ix_instance_person_date_status ON task_instance(person_id, date, st
 DROP INDEX ix_instance_person_date;
 )SQL",
      false},
+    // The status bar asks every frame for a profile's open time entry; the materializer walks a
+    // profile's series by id and asks for a series' own checklist lines: each is answered from
+    // a few index entries, whatever the number of entries, series or instance lines in the file.
+    {11, R"SQL(
+CREATE INDEX ix_series_person ON task_series(person_id);
+CREATE INDEX ix_time_running ON time_entry(person_id, id) WHERE end_time='';
+CREATE INDEX ix_checkitem_series_lines ON task_checkitem(series_id, sort_order) WHERE instance_id IS NULL;
+)SQL",
+     false},
 };
 
 static_assert(std::size(kMigrations) == kSchemaVersion);

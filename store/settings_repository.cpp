@@ -5,9 +5,15 @@
 #include "store/db.h"
 
 std::string SettingsRepository::get(const std::string& key, const std::string& def) const {
-    Statement st(*db_, "SELECT value FROM app_setting WHERE key=?");
-    st.bind(1, key);
-    return st.step() ? st.colText(0) : def;
+    const Db::Lock held = db_->lock();  // the kept table is shared by every thread
+    const AllSettings& all = all_.get(*db_, true, [this](bool) {
+        AllSettings read;
+        Statement st(*db_, "SELECT key, value FROM app_setting");
+        while (st.step()) read.emplace(st.colText(0), st.colText(1));
+        return read;
+    });
+    const auto found = all.find(key);
+    return found == all.end() ? def : found->second;
 }
 
 void SettingsRepository::set(const std::string& key, const std::string& value) {

@@ -1,7 +1,13 @@
 #pragma once
 // Key/value settings in the app_setting table; every caller brings its own key and default.
+// The GUI, the scheduler and the bot ask for some every frame or pass: the whole (small) table
+// is read once and kept until the store changes, so those asks read nothing.
 
+#include <functional>
+#include <map>
 #include <string>
+
+#include "store/read_model.h"
 
 class Db;
 
@@ -20,7 +26,10 @@ public:
     void setInt(const std::string& key, int value);
 
 private:
+    using AllSettings = std::map<std::string, std::string, std::less<>>;
+
     Db* db_;
+    mutable ReadModel<bool, AllSettings> all_;  // used under the store lock only
 };
 
 // Reads a leading decimal int as atoi does (white space, one sign, digits), clamped to

@@ -41,11 +41,13 @@ public:
     void deleteSeries(long long id);              // its instances and check items go too
     // The profile's active series by start time, untimed first.
     std::vector<TaskSeries> activeSeries(long long personId) const;
+    // At most `limit` of the profile's active series with ids above afterId, by id.
+    std::vector<TaskSeries> activeSeriesAfter(long long personId, long long afterId, int limit) const;
     // The series' instance on the date, made when missing; an instance without check items
     // gets the series' lines. 0 when there is none.
     long long insertInstanceIfMissing(const TaskSeries& series, const std::string& date);
     // insertInstanceIfMissing for every series and date of the plan, in plan order, in one
-    // transaction with each statement prepared once.
+    // transaction of two set-based statements; the copied fields come from each series' stored row.
     void ensureInstances(const std::vector<SeriesDates>& plan);
     // Rewrites the series, then the copied fields and checklists of its pending, not yet
     // reminded instances dated today or later.

@@ -84,6 +84,29 @@ private:
     Statement fillChecklists_;
 };
 
+// The (series, date) pairs of a plan (?1: [[series id, [dates…]], …]), keyed in plan order.
+constexpr const char* kPlanPairs =
+    "WITH plan(k0, k1, series_id, date) AS (SELECT p.key, d.key, p.value->>0, d.value "
+    "FROM json_each(?1) p, json_each(p.value, '$[1]') d) ";
+
+// Every missing instance of a plan, its copied fields from the series' stored row.
+constexpr const char* kInsertMissingInstances =
+    "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, start_time, "
+    "duration_min, reschedulable, planned_amount_minor, finance_category) "
+    "SELECT s.id, s.person_id, plan.date, s.title, s.notes, s.category, s.start_time, s.duration_min, "
+    "s.reschedulable, s.planned_amount_minor, s.finance_category "
+    "FROM plan JOIN task_series s ON s.id=plan.series_id ORDER BY plan.k0, plan.k1";
+
+// An instance of the plan with no lines at all gets its series' lines; one with lines of its own
+// keeps them and gets none. A series without lines of its own costs one index probe a date.
+constexpr const char* kFillPlanChecklists =
+    "INSERT INTO task_checkitem(series_id, instance_id, title, checked, sort_order) "
+    "SELECT i.series_id, i.id, l.title, 0, l.sort_order FROM plan "
+    "JOIN task_instance i ON i.series_id=plan.series_id AND i.date=plan.date "
+    "JOIN task_checkitem l ON l.series_id=plan.series_id AND l.instance_id IS NULL "
+    "WHERE NOT EXISTS(SELECT 1 FROM task_checkitem x WHERE x.instance_id=i.id) "
+    "ORDER BY plan.k0, plan.k1, l.sort_order, l.id";
+
 }  // namespace
 
 long long TaskRepository::createSeries(const TaskSeries& series) {
@@ -125,6 +148,17 @@ std::vector<TaskSeries> TaskRepository::activeSeries(long long personId) const {
     return rows;
 }
 
+std::vector<TaskSeries> TaskRepository::activeSeriesAfter(long long personId, long long afterId, int limit) const {
+    Statement st(*db_, std::string("SELECT ") + kSeriesColumns +
+                           " FROM task_series WHERE person_id=? AND active=1 AND id>? ORDER BY id LIMIT ?");
+    st.bind(1, personId);
+    st.bind(2, afterId);
+    st.bind(3, static_cast<long long>(limit));
+    std::vector<TaskSeries> rows;
+    while (st.step()) rows.push_back(rowToSeries(st));
+    return rows;
+}
+
 long long TaskRepository::insertInstanceIfMissing(const TaskSeries& series, const std::string& date) {
     Transaction tx(*db_);
     long long id = 0;
@@ -140,10 +174,25 @@ long long TaskRepository::insertInstanceIfMissing(const TaskSeries& series, cons
 }
 
 void TaskRepository::ensureInstances(const std::vector<SeriesDates>& plan) {
+    if (plan.empty()) return;
+    // The whole plan travels as one JSON array of [series id, [dates…]], so two statements make
+    // every missing instance and fill every new instance's checklist, whatever the plan's size.
+    nlohmann::json rows = nlohmann::json::array();
+    for (const SeriesDates& entry : plan) {
+        if (!entry.dates.empty()) rows.push_back({entry.series.id, entry.dates});
+    }
+    if (rows.empty()) return;
+    const std::string planJson = rows.dump();
     Transaction tx(*db_);
     {
-        InstanceEnsurer ensurer(*db_);
-        for (const SeriesDates& entry : plan) ensurer.ensure(entry.series, entry.dates);
+        Statement insertMissing(*db_, std::string(kPlanPairs) + kInsertMissingInstances);
+        insertMissing.bind(1, planJson);
+        insertMissing.exec();
+    }
+    {
+        Statement fillChecklists(*db_, std::string(kPlanPairs) + kFillPlanChecklists);
+        fillChecklists.bind(1, planJson);
+        fillChecklists.exec();
     }
     tx.commit();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -187,6 +188,45 @@ TEST_F(MaterializerTest, InstanceIdsFollowSeriesThenDateOrder) {
     const std::vector<std::pair<long long, std::string>> expected = {
         {early.id, "2024-03-01"}, {early.id, "2024-03-02"}, {late.id, "2024-03-01"}, {late.id, "2024-03-02"}};
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(MaterializerTest, ALargeProfileIsMadeInBoundedStepsThatAddUpToTheWholeRange) {
+    // Enough daily series over 30 days for three steps and a bit; a quarter with lines.
+    constexpr int kDays = 30;
+    const int seriesCount = 3 * Materializer::kDatesPerStep / kDays + 5;
+    std::vector<long long> withLines;
+    for (int i = 0; i < seriesCount; ++i) {
+        const TaskSeries s = create(makeSeries(person, RecurrenceKind::daily));
+        if (i % 4 == 0) {
+            tasks.addCheckItem(s.id, 0, "line");
+            withLines.push_back(s.id);
+        }
+    }
+    const std::string from = "2024-03-01", to = date::addDays(from, kDays - 1);
+    long long made = 0;
+    int steps = 0;
+    for (long long after = 0; after != Materializer::kDone; ++steps) {
+        after = materializer.step(person, from, to, after);
+        const long long total = queryInt("SELECT COUNT(*) FROM task_instance");
+        EXPECT_LE(total - made, Materializer::kDatesPerStep + kDays) << "step " << steps;
+        made = total;
+    }
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(made, static_cast<long long>(seriesCount) * kDays);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM task_checkitem WHERE instance_id IS NOT NULL"),
+              static_cast<long long>(withLines.size()) * kDays);
+    materializer.ensureRange(person, from, to);  // the whole range again adds nothing
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM task_instance"), made);
+}
+
+TEST_F(MaterializerTest, AStopAskedForEndsTheRangeAfterTheCurrentStep) {
+    for (int i = 0; i < 2 * Materializer::kDatesPerStep / 10; ++i) create(makeSeries(person, RecurrenceKind::daily));
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(materializer.ensureRange(person, "2024-03-01", "2024-03-10", &stop));
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM task_instance"), Materializer::kDatesPerStep);
+    const std::atomic<bool> go{false};
+    EXPECT_TRUE(materializer.ensureRange(person, "2024-03-01", "2024-03-10", &go));
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM task_instance"), 2 * Materializer::kDatesPerStep);
 }
 
 // --- An independent oracle: std::chrono's calendar, one day at a time -------------------

@@ -118,11 +118,14 @@ const std::map<std::string, Columns> kExpectedTables = {
 const std::vector<std::string> kExpectedIndexes = {
     "task_checkitem|ix_checkitem_instance|0|instance_id",
     "task_checkitem|ix_checkitem_series|0|series_id",
+    "task_checkitem|ix_checkitem_series_lines|0|series_id,sort_order",
     "task_instance|ix_instance_person_date_status|0|person_id,date,status",
+    "task_series|ix_series_person|0|person_id",
     "template|ix_template_name|1|name",
     "template_item|ix_template_item|0|template_id",
     "finance_transaction|ix_finance_person_date|0|person_id,date",
     "time_entry|ix_time_person_date|0|person_id,date",
+    "time_entry|ix_time_running|0|person_id,id",
     "bot_wrong_link_code|ix_wrong_link_code_minute|0|minute",
 };
 

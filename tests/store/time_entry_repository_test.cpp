@@ -1,6 +1,9 @@
 #include "store/time_entry_repository.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
 
 #include "store/db.h"
 #include "store/person_repository.h"
@@ -214,6 +217,37 @@ TEST_F(TimeEntryRepositoryTest, EntriesOutliveTheirInstanceButNotTheirProfile) {
     times.remove(times.running(anna)->id);
     times.remove(12345);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's steps of the statements run while `act` runs (SQLITE_STMTSTATUS_VM_STEP).
+long long vmStepsOf(Db& db, const std::function<void()>& act) {
+    long long steps = 0;
+    const auto onProfile = [](unsigned, void* total, void* stmt, void*) {
+        *static_cast<long long*>(total) +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt*>(stmt), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    };
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_PROFILE, onProfile, &steps);
+    act();
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    return steps;
+}
+
+TEST_F(TimeEntryRepositoryTest, TheRunningEntryCostsTheSameWhateverTheNumberOfEntries) {
+    insertEntry(anna, "2024-02-01", "08:00", "");  // an old one left open, then newer ones
+    const long long open = insertEntry(anna, "2024-03-01", "09:00", "");
+    const long long few = vmStepsOf(db(), [&] { EXPECT_EQ(times.running(anna)->id, open); });
+
+    Transaction tx(db());
+    for (int i = 0; i < 3000; ++i) insertEntry(i % 2 ? anna : boris, "2024-01-15", "10:00", "11:00");
+    tx.commit();
+    const long long many = vmStepsOf(db(), [&] { EXPECT_EQ(times.running(anna)->id, open); });
+    EXPECT_EQ(many, few) << "the closed entries are never visited";
+    EXPECT_FALSE(times.running(boris).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "services/materialize_worker.h"
+
+#include <exception>
+
+#include "store/materializer.h"
+
+MaterializeWorker::MaterializeWorker(Materializer& materializer)
+    : materializer_(materializer), thread_([this] { run(); }) {}
+
+MaterializeWorker::~MaterializeWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+}
+
+void MaterializeWorker::finish(long long personId, const std::string& from, const std::string& to,
+                               long long afterSeriesId) {
+    {
+        std::lock_guard lock(mutex_);
+        for (const Range& waiting : ranges_) {
+            if (waiting.personId == personId && waiting.from == from && waiting.to == to) return;
+        }
+        ranges_.push_back({personId, from, to, afterSeriesId});
+    }
+    changed_.notify_all();
+}
+
+void MaterializeWorker::waitIdle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return stopping_ || (ranges_.empty() && !working_); });
+}
+
+void MaterializeWorker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || !ranges_.empty(); });
+        if (stopping_) return;
+        Range range = ranges_.front();
+        ranges_.pop_front();
+        working_ = true;
+        lock.unlock();
+        long long next = Materializer::kDone;
+        try {
+            next = materializer_.step(range.personId, range.from, range.to, range.afterSeriesId);
+        } catch (const std::exception&) {
+            // A failed step (a full disk, a profile deleted meanwhile) leaves the rest to the
+            // next time the range is shown; the GUI's own step reports a lasting fault.
+        }
+        if (wakeWindow) wakeWindow();
+        lock.lock();
+        working_ = false;
+        if (next != Materializer::kDone) {
+            range.afterSeriesId = next;
+            ranges_.push_front(std::move(range));
+        }
+        changed_.notify_all();
+    }
+}
