@@ -7,6 +7,7 @@
 #include "core/date.h"
 #include "core/strings.h"
 #include "platform/gui_window.h"
+#include "services/materialize_worker.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "services/update_client.h"
@@ -62,6 +63,9 @@ void App::start() {
     finCategories = std::make_unique<FinCategoryRepository>(*db);
     fincatcache::reload(*finCategories);
     materializer = std::make_unique<Materializer>(*db, *tasks);
+    materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
+    materializeWorker->wakeWindow = platform::wakeWindow;
+    timeScreen.period.wakeWindow = platform::wakeWindow;
 
     setLang(langFromCode(settings->get("language", "ru")));
     refreshPeople();
@@ -81,12 +85,14 @@ void App::start() {
 }
 
 // The threads end first: the update client (its request in flight is cancelled), the scheduler
-// (it reads activePersonShared, a later member, and pushes into the bot's outbox), then the bot; the rest goes in reverse order of the members, the
-// connection last.
+// (it reads activePersonShared, a later member, and pushes into the bot's outbox), then the bot,
+// then the materialising worker (after its current step); the rest goes in reverse order of the
+// members, the connection last.
 App::~App() {
     updates.reset();
     scheduler.reset();
     bot.reset();
+    materializeWorker.reset();
 }
 
 Person* App::activePerson() {
@@ -129,8 +135,8 @@ void App::createPerson(const std::string& name) {
 void App::ensureMaterialized() {
     if (personList.empty()) return;
     const std::string today = date::today();
-    materializer->ensureRange(activePersonId, uiState.date, uiState.date);
-    materializer->ensureRange(activePersonId, today, date::addDays(today, kDaysAhead));
+    materialize(activePersonId, uiState.date, uiState.date);
+    materialize(activePersonId, today, date::addDays(today, kDaysAhead));
     rangeFrom.clear();
     rangeTo.clear();
     rangeGroupId = -1;
@@ -139,7 +145,7 @@ void App::ensureMaterialized() {
 void App::ensureRangeVisible(const std::string& from, const std::string& to) {
     if (personList.empty()) return;
     if (activePersonId == rangePersonId && from == rangeFrom && to == rangeTo) return;
-    materializer->ensureRange(activePersonId, from, to);
+    materialize(activePersonId, from, to);
     rangePersonId = activePersonId;
     rangeFrom = from;
     rangeTo = to;
@@ -147,10 +153,15 @@ void App::ensureRangeVisible(const std::string& from, const std::string& to) {
 
 void App::ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) {
     if (groupId == rangeGroupId && from == groupFrom && to == groupTo) return;
-    for (long long member : groups->membersOf(groupId)) materializer->ensureRange(member, from, to);
+    for (long long member : groups->membersOf(groupId)) materialize(member, from, to);
     rangeGroupId = groupId;
     groupFrom = from;
     groupTo = to;
+}
+
+void App::materialize(long long personId, const std::string& from, const std::string& to) {
+    const long long after = materializer->step(personId, from, to, 0);
+    if (after != Materializer::kDone) materializeWorker->finish(personId, from, to, after);
 }
 
 ImVec4 App::personColor(long long personId) const {

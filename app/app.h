@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "app/screens/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
+#include "store/read_model.h"
+#include "store/time_entry_repository.h"
 
 class Db;
 class GroupRepository;
@@ -36,6 +39,7 @@ class SettingsRepository;
 class CategoryRepository;
 class FinCategoryRepository;
 class Materializer;
+class MaterializeWorker;
 struct GuiEvent;
 template <typename T>
 class ThreadSafeQueue;
@@ -73,6 +77,7 @@ public:
     std::unique_ptr<CategoryRepository> categories;
     std::unique_ptr<FinCategoryRepository> finCategories;
     std::unique_ptr<Materializer> materializer;
+    std::unique_ptr<MaterializeWorker> materializeWorker;  // the steps after a range's first
     std::unique_ptr<bot::TelegramBot> bot;
     std::unique_ptr<sched::Scheduler> scheduler;
     std::unique_ptr<upd::UpdateClient> updates;  // made last at start-up, destroyed first
@@ -101,6 +106,7 @@ public:
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
     SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
+    ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
 
     // --- Profiles and materialisation ---------------------------------------------------------
     // Good until the next refreshPeople or createPerson, which replace the whole list.
@@ -121,6 +127,8 @@ public:
     void ensureRangeVisible(const std::string& from, const std::string& to);
     // The same for every member of the group, also without profiles.
     void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to);
+    // The profile's first bounded step over [from, to] now; the steps after it on the worker.
+    void materialize(long long personId, const std::string& from, const std::string& to);
     // A profile's colour by its place in the list; the first colour for an unknown id.
     ImVec4 personColor(long long personId) const;
 

@@ -42,7 +42,9 @@ void App::drawStatusBar() {
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
     if (!personList.empty()) {
-        if (const std::optional<TimeEntry> entry = timeEntries->running(activePersonId)) {
+        const std::optional<TimeEntry>& entry =
+            runningTimer.get(*db, activePersonId, [this](long long person) { return timeEntries->running(person); });
+        if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());
             const std::string text = trf(kTimer, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));
             const float width = ImGui::CalcTextSize(text.c_str()).x;

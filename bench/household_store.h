@@ -54,6 +54,7 @@ inline void householdStore(const std::string& programFolder) {
 // before each frame outside its time.
 inline void measureFrames(benchmark::State& state, AppHarness& h, const std::function<void()>& beforeEachFrame = {}) {
     std::vector<double> frameMs;
+    h.gui().catchUpWithBackground(false);  // a frame as the program draws it, never waiting
     for (auto _ : state) {
         if (beforeEachFrame) beforeEachFrame();
         const auto start = std::chrono::steady_clock::now();

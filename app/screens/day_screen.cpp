@@ -284,10 +284,20 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
     ImGui::PopStyleColor();
 }
 
+// The day's tasks, counts and money, read from the store only when it or the day changed.
+const DayTasks& dayTasks(App& app, long long personId) {
+    return app.planner.day.get(*app.db, DayKey{personId, app.uiState.date}, [&app](const DayKey& day) {
+        const auto& [person, date] = day;
+        return DayTasks{app.tasks->statsForDate(person, date), app.tasks->instancesForDate(person, date),
+                        app.finance->forDate(person, date)};
+    });
+}
+
 void drawTaskPanel(App& app, long long personId, float panelWidth) {
     const std::string& date = app.uiState.date;
-    const TaskStats stats = app.tasks->statsForDate(personId, date);
-    const std::vector<TaskInstance> instances = app.tasks->instancesForDate(personId, date);
+    const DayTasks& day = dayTasks(app, personId);
+    const TaskStats& stats = day.stats;
+    const std::vector<TaskInstance>& instances = day.instances;  // good until the next dayTasks
     const float contentWidth = planner::atLeastOne(panelWidth - 2 * kPanelPadding.x);
 
     drawPanelHeader(date, stats, panelWidth);
@@ -326,7 +336,8 @@ void drawReport(App& app, long long personId) {
     ImGui::PopFont();
     ImGui::Spacing();
 
-    const TaskStats stats = app.tasks->statsForDate(personId, date);
+    const DayTasks& day = dayTasks(app, personId);
+    const TaskStats& stats = day.stats;
     progressBar(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ImVec2(kReportBarWidth, kReportBarHeight),
                 stats);
     ImGui::Dummy(ImVec2(kReportBarWidth, kReportBarSpacer));
@@ -336,12 +347,10 @@ void drawReport(App& app, long long personId) {
                        trf(kReportCounts, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
     ImGui::PopFont();
 
-    const std::string next = planner::nextTaskText(app.tasks->instancesForDate(personId, date), date, date::today(),
-                                                   date::nowHHMM());
+    const std::string next = planner::nextTaskText(day.instances, date, date::today(), date::nowHHMM());
     ImGui::TextUnformatted(next.empty() ? tr(kNothingElse) : trf(kNext, next).c_str());
 
-    const std::string money =
-        planner::dayMoneyAmounts(app.finance->forDate(personId, date), app.tasks->instancesForDate(personId, date));
+    const std::string money = planner::dayMoneyAmounts(day.money, day.instances);
     if (!money.empty()) {
         ImGui::PushFont(planner::smallFont());
         ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(kMoney, money).c_str());

@@ -158,15 +158,9 @@ void drawHeader(App& app) {
 
 // The grid's aggregates, folded again only when the profile, the range or the store changed.
 const std::map<std::string, planner::DayAgg>& monthDays(App& app, long long personId, const planner::MonthGrid& grid) {
-    MonthDays& cached = app.planner.monthDays;
-    const long long changes = app.db->changeCount();
-    if (cached.personId != personId || cached.start != grid.start || cached.storeChanges != changes) {
-        cached.days = planner::aggregateDays(app.tasks->instancesForRange(personId, grid.start, grid.end));
-        cached.personId = personId;
-        cached.start = grid.start;
-        cached.storeChanges = changes;
-    }
-    return cached.days;
+    return app.planner.monthDays.get(*app.db, MonthKey{personId, grid.start}, [&app, &grid](const MonthKey& key) {
+        return planner::aggregateDays(app.tasks->instancesForRange(key.first, grid.start, grid.end));
+    });
 }
 
 }  // namespace

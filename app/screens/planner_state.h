@@ -10,7 +10,10 @@
 
 #include "app/screens/planner_data.h"
 
+#include "store/finance_repository.h"
+#include "store/read_model.h"
 #include "store/task_records.h"
+#include "store/task_time_totals.h"
 
 struct QuickAddState {
     std::array<char, 256> title{};   // UTF-8, NUL-terminated
@@ -23,15 +26,23 @@ struct QuickAddState {
     std::string error;               // shown in the card; "" = none
 };
 
-// The month grid's day aggregates as last folded, with what they were folded from: the grid is
-// 42 days of every task, too many rows to read and fold every frame. Folded again as soon as
-// the profile, the range or anything in the store changes (Db::changeCount), so never stale.
-struct MonthDays {
-    long long personId = -1;
-    std::string start;
-    long long storeChanges = -1;
-    std::map<std::string, planner::DayAgg> days;
+// The month grid's day aggregates: the grid is 42 days of every task, too many rows to read and
+// fold every frame. Folded again as soon as the profile, the grid's first day or anything in the
+// store changes (Db::changeCount), so never stale.
+using MonthKey = std::pair<long long, std::string>;  // profile, the grid's first day
+using MonthDays = ReadModel<MonthKey, std::map<std::string, planner::DayAgg>>;
+
+// What the day screen shows of one profile's day, read once per change of the store.
+struct DayTasks {
+    TaskStats stats;
+    std::vector<TaskInstance> instances;
+    std::vector<FinanceTransaction> money;
 };
+using DayKey = std::pair<long long, std::string>;  // profile, date
+
+// The week screen's tasks by date.
+using WeekTasks = std::map<std::string, std::vector<TaskInstance>>;
+using WeekKey = std::pair<long long, std::string>;  // profile, Monday
 
 struct PlannerState {
     QuickAddState quickAdd;
@@ -39,4 +50,6 @@ struct PlannerState {
     std::string popupDate;       // the month's day popup: its date, "" = none
     bool popupOpening = false;   // the popup was opened for this request and not closed since
     MonthDays monthDays;
+    ReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
+    ReadModel<WeekKey, WeekTasks> week;
 };

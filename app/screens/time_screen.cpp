@@ -3,7 +3,8 @@
 // what was skipped or postponed, and planned against actual minutes per day, per category and
 // per member, with the deviations from the plan. Actual minutes come from the tasks' start and
 // completion stamps; the period's sums are read from the store again whenever the store or
-// the period changed (App::timeScreen), and the running tasks' minutes are measured every frame.
+// the period changed (App::timeScreen; after a write, off the GUI thread while the last sums
+// stay on screen), and the running tasks' minutes are measured every frame.
 #include <string>
 #include <vector>
 
@@ -113,18 +114,13 @@ PeriodTasks readPeriod(App& app, const Audience& audience, const Scope& scope, l
     } else {
         app.ensureRangeVisible(scope.from, scope.to);
     }
-    TimeScreenState& last = app.timeScreen;
-    const long long changes = app.db->changeCount();
-    if (changes != last.changes || audience.personIds != last.personIds || scope.from != last.from ||
-        scope.to != last.to) {
-        last.totals = app.tasks->timeTotals(audience.personIds, scope.from, scope.to);
-        last.notable = app.tasks->notableInstances(audience.personIds, scope.from, scope.to);
-        last.personIds = audience.personIds;
-        last.from = scope.from;
-        last.to = scope.to;
-        last.changes = changes;
-    }
-    return periodTasks(last.totals, last.notable, nowAbsMin);
+    const TimePeriodSums& sums = app.timeScreen.period.get(
+        *app.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
+            const TaskRepository tasks(db);  // the connection it is given: another thread's, after a write
+            return TimePeriodSums{tasks.timeTotals(key.personIds, key.from, key.to),
+                                  tasks.notableInstances(key.personIds, key.from, key.to)};
+        });
+    return periodTasks(sums.totals, sums.notable, nowAbsMin);
 }
 
 float regularWidth(const std::string& text) {

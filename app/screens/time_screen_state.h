@@ -1,19 +1,29 @@
 #pragma once
 // What the time screen keeps between frames: the last period it read from the store and what
-// it read it for. A year of a household's tasks is too much to sum every frame, so the sums are
-// read again only when the profiles, the dates or the database changed; the running tasks'
-// minutes, which follow the clock, are computed afresh every frame. GUI thread only.
+// it read it for. A year of a household's tasks is too much to sum in a frame, so the sums are
+// read again only when the profiles, the dates or the database changed, and after a write on a
+// thread of their own while the last sums stay on screen; the running tasks' minutes, which
+// follow the clock, are computed afresh every frame. GUI thread only.
 
 #include <string>
 #include <vector>
 
+#include "store/read_model.h"
 #include "store/task_records.h"
 #include "store/task_time_totals.h"
 
-struct TimeScreenState {
+// The audience and dates a period's sums were read for.
+struct TimePeriodKey {
     std::vector<long long> personIds;
     std::string from, to;
-    long long changes = -1;  // Db::changeCount when read; -1: nothing read yet
+    bool operator==(const TimePeriodKey&) const = default;
+};
+
+struct TimePeriodSums {
     std::vector<TaskTimeTotals> totals;
     std::vector<TaskInstance> notable;
+};
+
+struct TimeScreenState {
+    BackgroundReadModel<TimePeriodKey, TimePeriodSums> period;
 };

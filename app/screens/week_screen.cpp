@@ -172,9 +172,14 @@ void drawWeekScreen(App& app) {
 
     const planner::WeekRange week = planner::weekOf(app.uiState.date);
     app.ensureRangeVisible(week.monday, week.sunday);
-    std::map<std::string, std::vector<TaskInstance>> byDate;
-    for (TaskInstance& instance : app.tasks->instancesForRange(personId, week.monday, week.sunday))
-        byDate[instance.date].push_back(std::move(instance));
+    const WeekTasks& byDate =
+        app.planner.week.get(*app.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
+            WeekTasks read;
+            for (TaskInstance& instance : app.tasks->instancesForRange(key.first, week.monday, week.sunday))
+                read[instance.date].push_back(std::move(instance));
+            return read;
+        });
+    static const std::vector<TaskInstance> kNoTasks;
 
     const std::string today = date::today();
     for (int i = 0; i < kDays; ++i) {
@@ -183,7 +188,8 @@ void drawWeekScreen(App& app) {
         ImGui::SetCursorScreenPos(ImVec2(origin.x + kMargin + float(i) * (columnWidth + kGap), origin.y + kTop));
         ImGui::BeginChild("##col", ImVec2(columnWidth, columnHeight), false,
                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        drawColumn(app, day, byDate[day], day == today);
+        const auto found = byDate.find(day);
+        drawColumn(app, day, found == byDate.end() ? kNoTasks : found->second, day == today);
         ImGui::EndChild();
         ImGui::PopID();
     }

@@ -4,6 +4,8 @@
 
 #include "app/app.h"
 #include "app/frame_guard.h"
+#include "services/materialize_worker.h"
+#include "store/read_model.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
 
@@ -50,6 +52,17 @@ GuiHarness::GuiHarness(std::function<void()> draw, ImVec2 displaySize) : draw_(s
 GuiHarness::~GuiHarness() { ImGui::DestroyContext(context_); }
 
 void GuiHarness::frame() {
+    // A frame starts a background read only after a write; a few rounds settle any screen.
+    constexpr int kMostRounds = 4;
+    for (int round = 0; round < kMostRounds; ++round) {
+        if (catchUp_) background_reads::waitAll();
+        const long long started = background_reads::startedSoFar();
+        drawOnce();
+        if (!catchUp_ || background_reads::startedSoFar() == started) return;
+    }
+}
+
+void GuiHarness::drawOnce() {
     ImGui::SetCurrentContext(context_);
     ImGui::NewFrame();
     draw_();
@@ -122,5 +135,10 @@ std::string GuiHarness::dump() const {
 }
 
 std::function<void()> appFrame(App& app) {
-    return [&app] { drawFrameRecovering([&app] { app.drawFrame(); }); };
+    return [&app] {
+        // The ranges a frame handed to the background are whole before the next frame: a test
+        // sees what the program shows once its worker has caught up, never a half-made range.
+        if (app.materializeWorker) app.materializeWorker->waitIdle();
+        drawFrameRecovering([&app] { app.drawFrame(); });
+    };
 }

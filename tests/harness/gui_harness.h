@@ -33,8 +33,12 @@ public:
     GuiHarness(const GuiHarness&) = delete;
     GuiHarness& operator=(const GuiHarness&) = delete;
 
-    // One frame (NewFrame, draw, Render), after which texts() holds what it drew.
+    // One frame (NewFrame, draw, Render), after which texts() holds what it drew. A frame that
+    // started a background read (a figure rebuilt off the GUI thread after a write) is drawn
+    // again once every such read is in, as the program shows it a moment later; so a test sees
+    // the exact result, never a stale figure (catchUpWithBackground(false): the frame as drawn).
     void frame();
+    void catchUpWithBackground(bool on) { catchUp_ = on; }
     void frames(int count);
     // Moves the GUI clock on by `seconds` in one frame (a frame of that length), then draws it.
     void advance(float seconds);
@@ -60,7 +64,10 @@ public:
     ImGuiContext* context() const { return context_; }
 
 private:
+    void drawOnce();
+
     std::function<void()> draw_;
+    bool catchUp_ = true;
     ImGuiContext* context_ = nullptr;
     std::vector<DrawnText> texts_;
 };
