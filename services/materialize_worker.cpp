@@ -1,8 +1,16 @@
 #include "services/materialize_worker.h"
 
+#include <chrono>
 #include <exception>
 
 #include "store/materializer.h"
+
+namespace {
+
+// After each step, so a frame waiting for the store lock takes it (the lock is not fair).
+constexpr auto kPauseBetweenSteps = std::chrono::milliseconds(2);
+
+}  // namespace
 
 MaterializeWorker::MaterializeWorker(Materializer& materializer)
     : materializer_(materializer), thread_([this] { run(); }) {}
@@ -50,6 +58,7 @@ void MaterializeWorker::run() {
             // next time the range is shown; the GUI's own step reports a lasting fault.
         }
         if (wakeWindow) wakeWindow();
+        std::this_thread::sleep_for(kPauseBetweenSteps);
         lock.lock();
         working_ = false;
         if (next != Materializer::kDone) {

@@ -121,6 +121,10 @@ void Db::exec(const std::string& sql) {
     throw SqlError(message + " [in: " + sql.substr(0, kExecSqlPrefixBytes) + "...]");
 }
 
+void Db::interrupt() {
+    sqlite3_interrupt(handle_);
+}
+
 long long Db::lastInsertId() const {
     return sqlite3_last_insert_rowid(handle_);
 }

@@ -58,6 +58,8 @@ public:
     };
 
     void exec(const std::string& sql);
+    // Makes the statement running now on this connection fail at its next step (any thread).
+    void interrupt();
     long long lastInsertId() const;
     // Rows written through this connection since it opened, by every thread (they all share it).
     // A reader that folds many rows can keep its result for as long as this stays the same.

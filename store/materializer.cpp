@@ -1,6 +1,7 @@
 #include "store/materializer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -12,6 +13,9 @@ namespace {
 
 // Series read per look at the table within a step; a step reads again until its dates are full.
 constexpr int kSeriesPerRead = 256;
+// Between steps: long enough for a thread waiting for the store lock (the GUI's frame) to take
+// it, since the lock is not fair and a plain yield lets this thread take it straight back.
+constexpr auto kPauseBetweenSteps = std::chrono::milliseconds(2);
 
 }  // namespace
 
@@ -27,8 +31,7 @@ bool Materializer::ensureRange(long long personId, const std::string& from, cons
     if (days.empty()) return true;
     for (long long after = stepOver(personId, days, 0); after != kDone; after = stepOver(personId, days, after)) {
         if (stop && *stop) return false;
-        // A thread waiting for the store lock gets it before the next step takes it again.
-        std::this_thread::yield();
+        std::this_thread::sleep_for(kPauseBetweenSteps);
     }
     return true;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -67,14 +68,50 @@ private:
 // lock stays free for the frames), and swapped in by the first get() after they are ready.
 // wakeWindow (when set) runs on that thread once they are, so a resting window draws them.
 // One thread (the GUI's) owns the object.
+// The connection a background read is using, so the owner can interrupt it from its thread.
+class ReadingConnection {
+public:
+    class Scope {
+    public:
+        Scope(ReadingConnection& shared, Db& reader) : shared_(shared) { shared_.set(&reader); }
+        ~Scope() { shared_.set(nullptr); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        ReadingConnection& shared_;
+    };
+
+    // Makes the read under way, if any, fail at its next step; every later one too.
+    void interrupt() {
+        std::lock_guard lock(mutex_);
+        interrupted_ = true;
+        if (reader_) reader_->interrupt();
+    }
+
+private:
+    void set(Db* reader) {
+        std::lock_guard lock(mutex_);
+        reader_ = reader;
+        if (reader_ && interrupted_) reader_->interrupt();
+    }
+
+    std::mutex mutex_;
+    Db* reader_ = nullptr;
+    bool interrupted_ = false;
+};
+
 template <typename Inputs, typename Value>
 class BackgroundReadModel {
 public:
     BackgroundReadModel() = default;
     BackgroundReadModel(const BackgroundReadModel&) = delete;
     BackgroundReadModel& operator=(const BackgroundReadModel&) = delete;
+    // A read still under way is interrupted, so a close never waits for it.
     ~BackgroundReadModel() {
-        if (worker_.joinable()) worker_.join();
+        if (!worker_.joinable()) return;
+        reading_->interrupt();
+        worker_.join();
     }
 
     // read(Db&, const Inputs&) -> Value; on the background thread it gets that thread's own
@@ -102,9 +139,10 @@ public:
             pending_ = promise.get_future();
             background_reads::started();
             worker_ = std::thread([promise = std::move(promise), path = db.path(), inputs, read,
-                                   wake = wakeWindow]() mutable {
+                                   wake = wakeWindow, reading = reading_]() mutable {
                 try {
                     const std::unique_ptr<Db> reader = Db::openReader(path);
+                    const ReadingConnection::Scope shown(*reading, *reader);
                     const Db::ReadTransaction snapshot(*reader);
                     promise.set_value(read(*reader, inputs));
                 } catch (...) {
@@ -135,6 +173,7 @@ private:
     Inputs inputs_{};
     long long changes_ = -1;
     std::optional<Value> value_;
+    std::shared_ptr<ReadingConnection> reading_ = std::make_shared<ReadingConnection>();
     std::future<Value> pending_;
     std::thread worker_;
     long long pendingChanges_ = -1;  // the count the pending read was started for
