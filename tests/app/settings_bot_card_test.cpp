@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/screens/settings_cards.h"
+#include "app/settings/settings_cards.h"
 #include "services/bot_api.h"
 #include "services/telegram_bot.h"
 #include "settings_fixture.h"
