@@ -43,7 +43,7 @@ constexpr int kPresses = 1000;
 constexpr int kKillRounds = 60;
 constexpr auto kLongestKillDelay = std::chrono::milliseconds(30);
 // The undisturbed run handles the rest of the stream in a few seconds; this only ends a hang.
-constexpr auto kStreamHangGuard = std::chrono::minutes(4);
+constexpr auto kStreamHangGuard = std::chrono::minutes(3);
 
 // PLUMTIDE_TEST_SEED when set (to replay a failure), else a fresh one.
 unsigned seedOfThisRun() {
