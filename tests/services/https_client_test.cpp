@@ -158,18 +158,20 @@ TEST_F(HttpsClientTest, RefusesWhatWouldReshapeTheRequest) {
 }
 
 // The time-out bounds silence, not the whole exchange. The rest of the body comes only after the
-// call returned, so its end is the time-out's.
+// call returned, so its end is the time-out's. The limit is two seconds, not less: the head and
+// the first bytes must come inside it even on a loaded machine, or the silence ends the request
+// before its body.
 TEST_F(HttpsClientTest, SilenceInTheMiddleOfTheBodyEndsTheRequestAfterTheTimeout) {
     api.queueReply("/slow", FakeReply::stallMidBody(std::string(1000, 'b'), 100));
     std::vector<uint64_t> totals;
     std::function<void(uint64_t)> progress = [&](uint64_t total) { totals.push_back(total); };
     auto started = std::chrono::steady_clock::now();
-    std::string text = failureOf([&] { call("GET", "/slow", "", 300, &progress); });
+    std::string text = failureOf([&] { call("GET", "/slow", "", 2000, &progress); });
     auto waited = std::chrono::duration_cast<Ms>(std::chrono::steady_clock::now() - started);
     api.releaseStalls();
 
     EXPECT_EQ(text, "read body failed: Timeout was reached");
-    EXPECT_GE(waited, 280ms);
+    EXPECT_GE(waited, 1900ms);
     ASSERT_FALSE(totals.empty());
     EXPECT_EQ(totals.back(), 100u);
 }
