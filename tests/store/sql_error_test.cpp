@@ -81,6 +81,7 @@ TEST_F(SqlErrorTest, AWriteToAReadOnlyFileTellsTheEnginesReason) {
     const std::optional<SqlError> refused = errorOf([&] { settings.set("language", "ru"); });
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code(), SQLITE_READONLY);
+    EXPECT_STREQ(refused->what(), "exec: expected DONE");
     EXPECT_EQ(refused->detail(), "attempt to write a readonly database");
     EXPECT_EQ(settings.get("language", ""), "en");
 }

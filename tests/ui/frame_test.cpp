@@ -20,6 +20,7 @@ namespace {
 
 constexpr ImU32 kSoftRed = IM_COL32(0xD9, 0x7E, 0x7E, 255);
 constexpr ImU32 kToastRed = IM_COL32(0xE8, 0xB6, 0xB6, 255);
+constexpr float kToastTextRoom = 336 - 2 * 20;  // a toast card's width less its insets
 
 // A folder where the database should be: the store cannot open it.
 void blockDatabase(const std::string& programFolder) {
@@ -122,7 +123,9 @@ TEST(FrameRecovery, TheToastSpeaksTheWindowsLanguageAndGivesTheEnginesReason) {
             });
         });
         gui.frame();
-        EXPECT_NE(gui.find(l.title), nullptr) << gui.dump();
+        const DrawnText* title = gui.find(l.title);
+        ASSERT_NE(title, nullptr) << gui.dump();
+        EXPECT_LE(title->width, kToastTextRoom);
         EXPECT_NE(gui.find("attempt to write a readonly database"), nullptr) << gui.dump();
         EXPECT_FALSE(gui.shows("step failed")) << gui.dump();
     }
