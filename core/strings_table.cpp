@@ -836,6 +836,8 @@ constexpr StrRow kTable[] = {
           "Choose at least one weekday"},
     {490, "На рабочем столе",
           "On the desktop"},
+    {700, "Сбой при отрисовке экрана",
+          "Something went wrong drawing the screen"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

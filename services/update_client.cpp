@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "platform/net_sha256.h"
 #include "platform/file_write.h"
 #include "services/https_client.h"
@@ -101,11 +102,13 @@ void UpdateClient::storeResult(const Offer* offer) {
 }
 
 void UpdateClient::checkThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
     std::optional<Offer> manifest;
     try {
         manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
     } catch (...) {
+        failure::logCaught("checking for an update");
         manifest.reset();  // no readable manifest: the next start checks again
     }
     const Offer* offer = manifest && !manifest->version.empty() ? &*manifest : nullptr;
@@ -114,6 +117,7 @@ void UpdateClient::checkThread() {
             storeResult(offer);
         } catch (...) {
             // The offer still holds for this run; the next start asks the site again.
+            failure::logCaught("storing the update offer");
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -147,6 +151,7 @@ void UpdateClient::startDownload() {
 }
 
 void UpdateClient::downloadThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
     std::string url, version, sha256;
     {
@@ -171,6 +176,7 @@ void UpdateClient::downloadThread() {
                   platform::writeFileReplacing(path, body, 0600);
     } catch (...) {
         if (stopping_.load()) return;  // closing: nothing written, the state stays
+        failure::logCaught("downloading the update");
         written = false;
     }
     if (!written) {
