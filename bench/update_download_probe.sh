@@ -37,6 +37,7 @@ class Site(http.server.BaseHTTPRequestHandler):
             body = ('{"latest_free":{"ver":"9.9.9","url":"http://127.0.0.1:%d/%s"}}' % (port, mode)).encode()
             self.send_response(200); self.send_header('Content-Length', str(len(body))); self.end_headers()
             self.wfile.write(body); return
+        print('site: the file was asked for', file=sys.stderr, flush=True)
         self.send_response(200)
         if mode == 'huge':
             self.send_header('Content-Length', str(2 << 30))
@@ -46,13 +47,16 @@ class Site(http.server.BaseHTTPRequestHandler):
         def send(data):
             if mode == 'huge': self.wfile.write(data)
             else: self.wfile.write(b'%x\r\n%s\r\n' % (len(data), data))
+        sent = 0
         try:
             send(header + piece[64:])
             while True:
                 send(piece)
+                sent += len(piece)
                 if mode == 'slow': time.sleep(0.01)
         except (BrokenPipeError, ConnectionResetError):
             pass
+        print('site: the program stopped reading after %d MiB' % (sent >> 20), file=sys.stderr, flush=True)
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
@@ -73,7 +77,7 @@ for mode in endless huge slow; do
   rm -rf "$work/app" "$work/port"
   mkdir -p "$work/app"
   cp "$program" "$work/app/plumtide"
-  python3 "$work/site.py" "$program" "$mode" > "$work/port" &
+  python3 "$work/site.py" "$program" "$mode" > "$work/port" 2> "$work/site.log" &
   site_pid=$!
   pids+=($site_pid)
   for _ in $(seq 100); do [[ -s $work/port ]] && break; sleep 0.05; done
@@ -81,10 +85,13 @@ for mode in endless huge slow; do
   (cd "$work/app" && DISPLAY=":$display" PLUMTIDE_SITE_URL="http://127.0.0.1:$port" exec ./plumtide >/dev/null 2>&1) &
   app_pid=$!
   pids+=($app_pid)
-  sleep 3
   # The window sits at (100, 100), 1280 x 800: the status bar's offer ends 20 px short of its
-  # right edge, on the bar's line 14 px above the bottom.
-  DISPLAY=":$display" xdotool mousemove 1330 886 click 1
+  # right edge, on the bar's line 14 px above the bottom. It is pressed until the file is asked for.
+  for _ in $(seq 120); do
+    grep -q "asked for" "$work/site.log" && break
+    DISPLAY=":$display" xdotool mousemove 1330 886 click 1 || true
+    sleep 0.5
+  done
   start=$(date +%s%N)
   peak=0
   for _ in $(seq $((seconds * 10))); do
@@ -100,12 +107,14 @@ for mode in endless huge slow; do
     while kill -0 "$app_pid" 2>/dev/null; do sleep 0.005; done
     echo "slow: resident ${before} kB during the download; closed $(( ($(date +%s%N) - closing) / 1000000 )) ms after SIGTERM"
   else
-    left=$(ls "$work/app/data/updates" 2>/dev/null | tr '\n' ' ')
+    left=$(ls "$work/app/data/updates" 2>/dev/null | tr '\n' ' ' || true)
     echo "$mode: peak resident ${peak} kB (high-water $(status_kb "$app_pid" VmHWM) kB) over ${seconds} s; files left in data/updates: ${left:-none}"
     closing=$(date +%s%N)
     kill -TERM "$app_pid"
     while kill -0 "$app_pid" 2>/dev/null; do sleep 0.005; done
     echo "$mode: closed $(( ($(date +%s%N) - closing) / 1000000 )) ms after SIGTERM"
   fi
+  sleep 0.5
+  cat "$work/site.log"
   kill "$site_pid" 2>/dev/null || true
 done
