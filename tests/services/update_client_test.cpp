@@ -22,6 +22,7 @@
 #include "platform/net_sha256.h"
 #include "services/update_download.h"
 #include "store/settings_repository.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"
 #include "support/temp_db.h"
 #include "support/test_clock.h"
@@ -130,14 +131,11 @@ std::uint64_t peakResidentBytes() {
 }
 
 // Waits for a worker's result; the worker runs on its own thread.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& done) { return testwait::eventually(done); }
+
+// The request's own silence limits; a close that returns in a third of one was the cancel.
+constexpr auto kCheckSilenceLimit = 15s;
+constexpr auto kDownloadSilenceLimit = 120s;
 
 class UpdateClientTest : public TempDbTest {
 protected:
@@ -267,17 +265,17 @@ TEST_F(UpdateClientTest, AStoreThatFailsStillEndsTheCheckAndFreesTheWorker) {
 TEST_F(UpdateClientTest, TheDownloadRisesWritesThePrivateFileAndIsOfferedOnce) {
     const std::string build = programOf(300 * 1024);
     site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
-    site.setDefaultReply("/plumtide-new", FakeReply::drip(build, 64 * 1024, 20ms));
+    constexpr size_t kPiece = 64 * 1024;
+    site.setDefaultReply("/plumtide-new", FakeReply::steps(build, kPiece));
     auto client = checkedClient();
     client->startDownload();
-    std::vector<std::uint64_t> seen;
-    ASSERT_TRUE(waitFor([&] {
-        const upd::UpdateInfo info = client->info();
-        if (seen.empty() || seen.back() != info.receivedBytes) seen.push_back(info.receivedBytes);
-        return !info.downloading;
-    }));
-    EXPECT_GT(seen.size(), 3u);  // it rose piece by piece
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // It rises piece by piece: each piece is let go only once the last one shows.
+    for (size_t received = kPiece; received < build.size(); received += kPiece) {
+        ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == received; })) << received;
+        EXPECT_TRUE(client->info().downloading);
+        site.releaseStalls();
+    }
+    ASSERT_TRUE(waitFor([&] { return !client->info().downloading; }));
     const upd::UpdateInfo info = client->info();
     ASSERT_TRUE(info.ready);
     EXPECT_EQ(info.receivedBytes, build.size());
@@ -362,9 +360,9 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == 4; }));
     const auto start = std::chrono::steady_clock::now();
     client.reset();
-    // The server never sends the rest: only cancelling ends the request (about 20 ms here; the
-    // bound is generous for a loaded machine and the sanitizers).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The server never sends the rest: only cancelling ends the request before its silence limit
+    // (about 20 ms here).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDownloadSilenceLimit / 3);
     EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
@@ -377,7 +375,7 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(site.waitForRequests("", 3));
     const auto closing = std::chrono::steady_clock::now();
     checking.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, kCheckSilenceLimit / 3);
     EXPECT_EQ(settings.get("update_last_check", ""), "");
 }
 

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
 #include "support/temp_dir.h"
 #include "updater/update_run.h"
 
@@ -28,7 +29,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const std::string kOldProgram = "#!/bin/sh\necho old > \"$(dirname \"$0\")/ran\"\n";
-const std::string kNewProgram = "#!/bin/sh\necho new > ran-in-cwd\n";
+// It writes its mark under another name and renames it, so the mark is there only when whole.
+const std::string kNewProgram = "#!/bin/sh\necho new > ran-in-cwd.part && mv ran-in-cwd.part ran-in-cwd\n";
 
 pid_t spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -68,12 +70,17 @@ int runUpdaterHere(const std::vector<std::string>& args, const UpdaterTiming& ti
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
-    return runUpdater(static_cast<int>(argv.size()), pointers.data(), timing);
+    return ::runUpdater(static_cast<int>(argv.size()), pointers.data(), timing);
 }
 
 bool waitForFile(const fs::path& path) {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(10ms);
-    return fs::exists(path);
+    return testwait::eventually([&] { return fs::exists(path); });
+}
+
+// Waits, without reaping it, until the child has ended: from then on it is a zombie.
+void waitUntilZombie(pid_t pid) {
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
 }
 
 class Updater : public ::testing::Test {
@@ -177,12 +184,15 @@ TEST_F(Updater, AProgramThatEndsAfterTheWaitIsReplacedByALaterAttempt) {
     EXPECT_FALSE(fs::exists(download));
 }
 
+// The zombie is reaped only after the updater has ended, so the updater saw it unreaped all along.
+// Were it taken for a running program, the updater would wait out its whole 30 seconds: it must
+// end far sooner (the bound is half that wait, not a figure of the machine's speed).
 TEST_F(Updater, AZombieCountsAsEnded) {
     const pid_t zombie = spawn({"/bin/true"});
-    std::this_thread::sleep_for(100ms);  // it has ended and is not reaped yet
+    waitUntilZombie(zombie);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runUpdater({std::to_string(zombie), download.string(), program.string()}), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
     exitCodeOf(zombie);
     EXPECT_EQ(read(program), kNewProgram);
 }
