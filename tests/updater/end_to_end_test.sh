@@ -4,10 +4,11 @@
 # the status bar's offer downloads it, a click on "restart" hands over to the updater, and the
 # updater puts the offered build in place of the program file (byte for byte, executable) and
 # starts it, once the program has ended.
-# Usage: end_to_end_test.sh PATH_TO_PLUMTIDE PATH_TO_UPDATE_SITE
+# Usage: end_to_end_test.sh PATH_TO_PLUMTIDE PATH_TO_UPDATE_SITE PATH_TO_STARTED_MARK
 set -uo pipefail
 program=$1
 site=$2
+started_mark=$3
 work=$(mktemp -d)
 site_pid= xvfb_pid= app_pid=
 trap 'kill $app_pid $site_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
@@ -35,9 +36,10 @@ click_until() {
 
 mkdir -p "$work/app"
 cp "$program" "$work/app/plumtide"
-# The offered build: a program that leaves a mark in its working folder when it starts, whole
-# (written under another name and renamed), so the mark is there only once it is complete.
-printf '#!/bin/sh\necho started > started.part && mv started.part started\n' > "$work/new-build"
+# The offered build: a program for this machine that leaves a mark in its working folder when it
+# starts, whole (written under another name and renamed), so the mark is there only once it is
+# complete.
+cp "$started_mark" "$work/new-build"
 
 "$site" "$work/new-build" > "$work/site.out" &
 site_pid=$!

@@ -1,6 +1,7 @@
 // The updater program, run as the main program runs it: its exit code for every kind of command
 // line, the wait for the main program, the replacement (whole, with the exec bit), the deletion
-// of the download and the new start; a target that cannot be replaced keeps the old program.
+// of the download and the new start; a target that cannot be replaced keeps the old program, and
+// so does a program that still runs after the wait.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -18,6 +19,7 @@
 
 #include "support/eventually.h"
 #include "support/temp_dir.h"
+#include "updater/update_run.h"
 
 extern char** environ;
 
@@ -59,6 +61,16 @@ std::string read(const fs::path& path) {
 void write(const fs::path& path, const std::string& bytes, fs::perms mode) {
     std::ofstream(path, std::ios::binary) << bytes;
     fs::permissions(path, mode);
+}
+
+// The updater's run in this process, with pauses of a test's choosing.
+int runUpdaterHere(const std::vector<std::string>& args, const UpdaterTiming& timing) {
+    std::vector<std::string> argv{"plumtide-updater"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return ::runUpdater(static_cast<int>(argv.size()), pointers.data(), timing);
 }
 
 bool waitForFile(const fs::path& path) {
@@ -140,6 +152,36 @@ TEST_F(Updater, WaitsForTheRunningProgramToEnd) {
     exitCodeOf(running);  // the program ends (and is reaped)
     EXPECT_EQ(exitCodeOf(updater), 0);
     EXPECT_EQ(read(program), kNewProgram);
+}
+
+// On this system a running program's file can be replaced: the new program would start beside
+// the old one. After the wait, every attempt looks again and fails while the program runs.
+TEST_F(Updater, AProgramStillRunningAfterTheWaitAndEveryAttemptIsLeftAlone) {
+    const pid_t running = spawn({"/bin/sleep", "1000"});  // ends only when the test ends it
+    const UpdaterTiming brief{1, 50, 1ms};
+    EXPECT_EQ(runUpdaterHere({std::to_string(running), download.string(), program.string()}, brief), 3);
+    expectUntouched();
+    ::kill(running, SIGTERM);
+    exitCodeOf(running);
+    EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(exitCodeOf(spawn({program.string()})), 0);  // the old program still runs
+    EXPECT_EQ(read(program.parent_path() / "ran"), "old\n");
+}
+
+TEST_F(Updater, AProgramThatEndsAfterTheWaitIsReplacedByALaterAttempt) {
+    const pid_t running = spawn({"/bin/sleep", "1000"});
+    // No wait at all, then an attempt that waits as long as it takes for the program to end.
+    const UpdaterTiming noWait{0, 2, std::chrono::hours(1)};
+    int exitCode = -1;
+    std::thread updater([&] {
+        exitCode = runUpdaterHere({std::to_string(running), download.string(), program.string()}, noWait);
+    });
+    ::kill(running, SIGTERM);
+    exitCodeOf(running);
+    updater.join();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(read(program), kNewProgram);
+    EXPECT_FALSE(fs::exists(download));
 }
 
 // The zombie is reaped only after the updater has ended, so the updater saw it unreaped all along.
