@@ -836,6 +836,12 @@ constexpr StrRow kTable[] = {
           "Choose at least one weekday"},
     {490, "На рабочем столе",
           "On the desktop"},
+    {520, "Слишком много попыток. Попробуй снова через {} мин.",
+          "Too many attempts. Try again in {} min."},
+    {521, "Бот: ждёт базу данных",
+          "Bot: waiting for the database"},
+    {522, "база данных не принимает записи — ожидание…",
+          "the database takes no writes — waiting…"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

@@ -103,9 +103,12 @@ std::string request(const std::string& method, const std::string& host, int32_t 
     exchange.body = body;
     exchange.receiveTimeoutMs = timeoutMs;
     exchange.bypassProxy = isLoopbackHost(host);
+    // Every redirect is held to the program's rule: plain http only to this machine.
+    exchange.plainHttpAllowed = isLoopbackHost;
     exchange.progress = progress;
     exchange.totalTimeoutMs = bounds.deadlineMs;
     exchange.cancel = bounds.cancel;
+    exchange.maxBodyBytes = bounds.maxBodyBytes;
     if (!body.empty()) exchange.headers.push_back("Content-Type: application/json");
 
     platform::HttpReply reply = platform::netPerform(exchange);

@@ -1,0 +1,40 @@
+#include "services/bot_reply.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace bot {
+
+bool nestingWithin(std::string_view text, int maxDepth) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth) return false;
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
+}
+
+nlohmann::json parseReply(std::string_view body, const std::atomic<bool>* stop) {
+    if (!nestingWithin(body, kMaxReplyDepth)) throw ReplyTooDeep();
+    if (!stop) return nlohmann::json::parse(body);
+    return nlohmann::json::parse(body, [stop](int, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (stop->load(std::memory_order_relaxed)) throw std::runtime_error("request cancelled");
+        return true;
+    });
+}
+
+}  // namespace bot
