@@ -59,7 +59,7 @@ std::string encodeBody(const nlohmann::json& body);
 std::string apiCall(const std::string& token, const std::string& method, const nlohmann::json& body);
 
 // sendMessage; the new message's id, 0 when the result has none. Every failure throws (an
-// answer that cannot be read after the message went out: nlohmann's errors or ReplyTooDeep).
+// answer that cannot be read after the message went out: nlohmann's errors or ReplyRefused).
 long long send(const std::string& token, long long chatId, const std::string& text, const std::string& markup);
 // editMessageText; false without a request for messageId <= 0, false when the request fails.
 // A markup that is not JSON throws.

@@ -29,10 +29,14 @@ bool nestingWithin(std::string_view text, int maxDepth) {
 }
 
 nlohmann::json parseReply(std::string_view body, const std::atomic<bool>* stop) {
-    if (!nestingWithin(body, kMaxReplyDepth)) throw ReplyTooDeep();
-    if (!stop) return nlohmann::json::parse(body);
-    return nlohmann::json::parse(body, [stop](int, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (stop->load(std::memory_order_relaxed)) throw std::runtime_error("request cancelled");
+    if (!nestingWithin(body, kMaxReplyDepth)) throw ReplyRefused("reply nested too deeply");
+    std::uint64_t values = 0;
+    return nlohmann::json::parse(body, [stop, &values](int, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        if (stop && stop->load(std::memory_order_relaxed)) throw std::runtime_error("request cancelled");
+        const bool startsValue = event == nlohmann::json::parse_event_t::value ||
+                                 event == nlohmann::json::parse_event_t::object_start ||
+                                 event == nlohmann::json::parse_event_t::array_start;
+        if (startsValue && ++values > kMaxReplyValues) throw ReplyRefused("reply holds too many values");
         return true;
     });
 }

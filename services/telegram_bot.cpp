@@ -297,7 +297,7 @@ void TelegramBot::sendOutbox(const std::string& token) {
         } catch (const nlohmann::json::exception&) {
             // A text that cannot be encoded, or an answer that cannot be read after the message
             // went out: sending it again would not help or would send it twice.
-        } catch (const ReplyTooDeep&) {
+        } catch (const ReplyRefused&) {
             // The same: the message went out.
         } catch (const net::HttpError& e) {
             if (!worthRetrying(e.status())) continue;  // refused for good (400, 403 blocked, …)

@@ -49,9 +49,19 @@ TEST(BotReplyNesting, OnlyBracketsOutsideStringsCount) {
 }
 
 TEST(BotReplyNesting, ADeepReplyIsRefusedBeforeParsingAndAStopEndsTheParsing) {
-    EXPECT_THROW(bot::parseReply(R"({"ok":true,"result":)" + nested(100) + "}"), bot::ReplyTooDeep);
+    EXPECT_THROW(bot::parseReply(R"({"ok":true,"result":)" + nested(100) + "}"), bot::ReplyRefused);
     EXPECT_EQ(bot::parseReply(R"({"ok":true,"result":)" + nested(60) + "}")["ok"], true);
     EXPECT_THROW(bot::parseReply("{not json"), nlohmann::json::parse_error);
+
+    // The widest reply within the size bound is refused while it is parsed.
+    // The object, "ok" and the list are three values; then the zeros.
+    const auto reply = [](uint64_t zeros) {
+        std::string text = R"({"ok":true,"result":[0)";
+        for (uint64_t i = 1; i < zeros; ++i) text += ",0";
+        return text + "]}";
+    };
+    EXPECT_EQ(bot::parseReply(reply(bot::kMaxReplyValues - 3))["result"].size(), bot::kMaxReplyValues - 3);
+    EXPECT_EQ(failureOf([&] { bot::parseReply(reply(bot::kMaxReplyValues - 2)); }), "reply holds too many values");
 
     std::atomic<bool> stop{true};
     EXPECT_EQ(failureOf([&] { bot::parseReply(R"({"ok":true,"result":[1,2,3]})", &stop); }), "request cancelled");
@@ -92,7 +102,7 @@ TEST_F(BotReplyBoundsTest, AHugeOrDeeplyNestedReplyIsAFailedPollAndTheNextOneIsH
 TEST_F(BotReplyBoundsTest, EveryBotApiCallIsBounded) {
     api.queueReply("sendMessage", FakeReply::raw(200, R"({"ok":true,"result":{"message_id":)" + nested(100) + "}}"));
     api.queueReply("getMe", FakeReply::raw(200, std::string(bot::kMaxReplyBytes + 1, ' ')));
-    EXPECT_THROW(bot::send(kToken, kChat, "hi", ""), bot::ReplyTooDeep);
+    EXPECT_THROW(bot::send(kToken, kChat, "hi", ""), bot::ReplyRefused);
     EXPECT_EQ(failureOf([&] { bot::getMe(kToken); }), "read body failed: body too large");
 }
 
