@@ -17,12 +17,12 @@
 
 #include <imgui.h>
 
-#include "app/dialogs/task_dialog_state.h"
-#include "app/screens/finance_state.h"
-#include "app/screens/people_state.h"
-#include "app/screens/planner_state.h"
-#include "app/screens/settings_state.h"
-#include "app/screens/time_screen_state.h"
+#include "app/planner/task_dialog_state.h"
+#include "app/finance/finance_state.h"
+#include "app/people/people_state.h"
+#include "app/planner/planner_state.h"
+#include "app/settings/settings_state.h"
+#include "app/time/time_screen_state.h"
 #include "app/ui_state.h"
 #include "store/person_repository.h"
 

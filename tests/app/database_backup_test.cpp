@@ -11,7 +11,7 @@
 
 #include <sqlite3.h>
 
-#include "app/database_backup.h"
+#include "app/settings/database_backup.h"
 #include "settings_fixture.h"
 #include "store/db.h"
 #include "support/temp_dir.h"

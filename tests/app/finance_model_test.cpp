@@ -7,8 +7,8 @@
 
 #include <imgui.h>
 
-#include "app/dialogs/finance_add_dialog.h"
-#include "app/screens/finance_model.h"
+#include "app/finance/finance_add_dialog.h"
+#include "app/finance/finance_model.h"
 #include "app/ui_state.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"

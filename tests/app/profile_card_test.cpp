@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/link_code.h"
-#include "app/profile_name.h"
-#include "app/screens/people_parts.h"
+#include "app/people/link_code.h"
+#include "app/shared/profile_name.h"
+#include "app/people/people_parts.h"
 #include "people_fixture.h"
 #include "services/telegram_bot.h"
 #include "support/fake_bot_api.h"

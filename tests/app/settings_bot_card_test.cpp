@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/screens/settings_cards.h"
+#include "app/settings/settings_cards.h"
 #include "services/telegram_bot.h"
 #include "settings_fixture.h"
 #include "support/fake_bot_api.h"

@@ -3,9 +3,9 @@
 
 #include <limits>
 
-#include "app/dialogs/template_item_form.h"
-#include "app/screens/template_texts.h"
-#include "app/screens/templates_parts.h"
+#include "app/templates/template_item_form.h"
+#include "app/templates/template_texts.h"
+#include "app/templates/templates_parts.h"
 #include "core/text_buffer.h"
 #include "domain/template_file.h"
 #include "support/scoped_lang.h"

@@ -2,8 +2,8 @@
 // and the update indicator drawn for every state of the update client.
 #include <gtest/gtest.h>
 
-#include "app/status_line.h"
-#include "app/update_indicator.h"
+#include "app/frame/status_line.h"
+#include "app/frame/update_indicator.h"
 #include "app_frame_fixture.h"
 #include "store/settings_repository.h"
 #include "store/time_entry_repository.h"

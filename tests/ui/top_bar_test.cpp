@@ -5,8 +5,8 @@
 #include <map>
 #include <optional>
 
-#include "app/date_navigation.h"
-#include "app/scope_check.h"
+#include "app/frame/date_navigation.h"
+#include "app/frame/scope_check.h"
 #include "app_frame_fixture.h"
 #include "store/group_repository.h"
 #include "store/settings_repository.h"

@@ -1,0 +1,182 @@
+#include "app/finance/finance_add_dialog.h"
+
+#include <cfloat>
+#include <cstdio>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "core/date.h"
+#include "core/money_format.h"
+#include "core/text_format.h"
+#include "domain/fin_category_label.h"
+#include "store/fin_category_cache.h"
+#include "store/finance_repository.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+#include "ui/widgets.h"
+
+namespace ui::finance {
+namespace {
+
+constexpr Str kTitle{197};
+constexpr Str kExpense{198};
+constexpr Str kIncome{199};
+constexpr Str kComment{200};
+constexpr Str kDate{201};
+constexpr Str kBadAmount{203};
+constexpr Str kNoCategory{204};
+constexpr Str kAdded{205};
+constexpr Str kCategoryCaption{137};
+constexpr Str kCategoryNone{35};
+constexpr Str kAmountCaption{31};
+constexpr Str kAdd{36};
+constexpr Str kNoCategoriesHint{399};
+
+constexpr float kWidth = 440;
+constexpr float kDateFieldWidth = 120;
+constexpr float kDateHintGap = 12;
+constexpr float kRadioGap = 24;
+constexpr float kAmountWidth = 160;
+const ImVec2 kAddSize{160, 30};
+constexpr const char* kAmountHint = "1500";
+constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                    ImGuiWindowFlags_NoSavedSettings;
+
+void caption(Str id) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
+    ImGui::TextUnformatted(tr(id));
+    ImGui::PopStyleColor();
+}
+
+// The stored date moved by days; a form without a date (never opened by the table) steps from today.
+std::string stepDay(const std::string& date, int days) {
+    return date::addDays(date::valid(date) ? date : date::today(), days);
+}
+
+void drawDateRow(FinanceAddForm& form) {
+    caption(kDate);
+    if (ImGui::SmallButton("<##d")) form.date = stepDay(form.date, -1);
+    ImGui::SameLine();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%s", form.date.c_str());
+    ImGui::SetNextItemWidth(kDateFieldWidth);
+    if (ImGui::InputText("##date", buf, sizeof buf) && date::valid(buf)) form.date = buf;
+    ImGui::SameLine();
+    if (ImGui::SmallButton(">##d")) form.date = stepDay(form.date, 1);
+    ImGui::SameLine(0, kDateHintGap);
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
+    ImGui::TextUnformatted(widgets::compactDate(form.date).c_str());
+    ImGui::PopStyleColor();
+}
+
+void drawCategoryRow(FinanceAddForm& form) {
+    caption(kCategoryCaption);
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    widgets::finCategoryCombo("##cat", form.categoryKey, tr(kCategoryNone));
+    if (fincatcache::all().empty()) {
+        if (theme::fontSmall) ImGui::PushFont(theme::fontSmall);
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
+        ImGui::TextUnformatted(tr(kNoCategoriesHint));
+        ImGui::PopStyleColor();
+        if (theme::fontSmall) ImGui::PopFont();
+    }
+}
+
+bool addButton() {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kGreenDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kGreenDeep));
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kGreen));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kGreenLight));
+    const bool pressed = ImGui::Button(tr(kAdd), kAddSize);
+    ImGui::PopStyleColor(4);
+    return pressed;
+}
+
+// Checks the form and stores it; true when stored.
+bool store(App& app, FinanceAddForm& form) {
+    const std::string label = widgets::finCategoryLabel(form.categoryKey);
+    const OperationCheck check = checkOperation(form.amount, label);
+    if (check.error) {
+        form.error = tr(*check.error);
+        return false;
+    }
+    FinanceTransaction operation;
+    operation.person_id = app.activePerson()->id;
+    operation.kind = form.kindChoice == 1 ? FinanceKind::income : FinanceKind::expense;
+    operation.category = label;
+    operation.amount_minor = check.amountMinor;
+    operation.date = form.date;
+    operation.note = form.note;
+    operation.created_via = "gui";
+    app.finance->add(operation);
+    ui::toasts::push(tr(kAdded), "", true, 0);
+    return true;
+}
+
+}  // namespace
+
+OperationCheck checkOperation(const std::string& amountText, const std::string& categoryLabel) {
+    OperationCheck check;
+    std::int64_t amount = 0;
+    if (!widgets::parseMoney(amountText, amount) || amount <= 0 || amount > kMaxTypedAmount) {
+        check.error = kBadAmount;
+    } else if (categoryLabel.empty()) {
+        check.error = kNoCategory;
+    } else {
+        check.amountMinor = amount;
+    }
+    return check;
+}
+
+void requestAddDialog(FinanceAddForm& form, const std::string& date) {
+    form = FinanceAddForm{};
+    form.date = date;
+    form.openRequest = true;
+}
+
+void drawAddDialog(App& app) {
+    FinanceAddForm& form = app.financeScreen.add;
+    const char* title = tr(kTitle);
+    if (form.openRequest) {
+        form.openRequest = false;
+        ImGui::OpenPopup(title);
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(kWidth, 0), ImGuiCond_Always);
+    bool open = true;
+    // Whenever the modal is not drawn (closed, its close box pressed, or replaced by another
+    // modal, after which this library keeps `open` set) the form goes back to empty.
+    if (!ImGui::BeginPopupModal(title, &open, kFlags)) {
+        form = FinanceAddForm{};
+        return;
+    }
+    drawDateRow(form);
+    ImGui::Spacing();
+    ImGui::RadioButton(tr(kExpense), &form.kindChoice, 0);
+    ImGui::SameLine(0, kRadioGap);
+    ImGui::RadioButton(tr(kIncome), &form.kindChoice, 1);
+    ImGui::Spacing();
+    drawCategoryRow(form);
+    ImGui::Spacing();
+    caption(kAmountCaption);
+    ImGui::SetNextItemWidth(kAmountWidth);
+    ImGui::InputTextWithHint("##amt", kAmountHint, form.amount, sizeof form.amount);
+    ImGui::Spacing();
+    caption(kComment);
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputText("##note", form.note, sizeof form.note);
+    if (!form.error.empty()) {
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
+        ImGui::TextUnformatted(form.error.c_str());
+        ImGui::PopStyleColor();
+    }
+    ImGui::Separator();
+    if (addButton() && store(app, form)) ImGui::CloseCurrentPopup();
+    ImGui::EndPopup();
+    if (!open) form = FinanceAddForm{};
+}
+
+}  // namespace ui::finance
