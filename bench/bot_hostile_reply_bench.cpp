@@ -116,6 +116,7 @@ void BM_HostileReply(benchmark::State& state) {
         bot.applyConfig();
         // Several polls, each refused; then a stop somewhere in the middle of one.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500 + 37 * state.iterations()));
+        state.counters["status_before_stop"] = bot.status();  // 3: the polls are refused
         const auto start = Clock::now();
         settings.setInt("telegram_enabled", 0);
         bot.applyConfig();
