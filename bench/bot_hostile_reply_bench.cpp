@@ -114,8 +114,11 @@ void BM_HostileReply(benchmark::State& state) {
         settings.set("telegram_bot_token", kToken);
         settings.setInt("telegram_enabled", 1);
         bot.applyConfig();
-        // Several polls, each refused; then a stop somewhere in the middle of one.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500 + 37 * state.iterations()));
+        // The first refused poll, then more; then a stop somewhere in the middle of one.
+        const auto waitUntil = Clock::now() + std::chrono::seconds(60);
+        while (bot.status() != bot::kStatusRetrying && Clock::now() < waitUntil)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500 + 37 * state.iterations()));
         state.counters["status_before_stop"] = bot.status();  // 3: the polls are refused
         const auto start = Clock::now();
         settings.setInt("telegram_enabled", 0);
