@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/planner/planner_data.h"
+#include "core/strings.h"
 
 #include "store/finance_repository.h"
 #include "store/read_model.h"
@@ -23,7 +25,7 @@ struct QuickAddState {
     RecurrenceKind recurrence = RecurrenceKind::once;
     std::uint8_t weekdayMask = 1;    // Monday only
     bool reschedulable = false;
-    std::string error;               // shown in the card; "" = none
+    std::optional<Str> error;        // shown in the card
 };
 
 // The month grid's day aggregates: the grid is 42 days of every task, too many rows to read and
