@@ -175,5 +175,5 @@ void App::applyUpdateAndQuit() {
         platform::requestQuit();
         return;
     }
-    ui::toasts::push(tr(Str{426}), "", false, 0);
+    ui::toasts::push(tr(txt::UpdateDownloadFailed), "", false, 0);
 }

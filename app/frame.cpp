@@ -36,11 +36,11 @@ void drawFatal(const std::string& error) {
 bool drawNoProfilePrompt() {
     ImGui::SetCursorPos(kPromptAt);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kPromptColour));
-    ImGui::TextUnformatted(tr(Str{4}));
+    ImGui::TextUnformatted(tr(txt::NoProfilesYet));
     ImGui::PopStyleColor();
     ImGui::Spacing();
     ImGui::SetCursorPosX(kPromptAt.x);
-    return ImGui::Button(tr(Str{21}));
+    return ImGui::Button(tr(txt::NewProfile));
 }
 
 void drawScreen(App& app, std::int32_t screen) {
@@ -54,7 +54,7 @@ void drawScreen(App& app, std::int32_t screen) {
         return;
     }
     ImGui::SetCursorPos(kPromptAt);
-    ImGui::TextColored(theme::rgb(kPromptColour), "%s", tr(Str{2}));
+    ImGui::TextColored(theme::rgb(kPromptColour), "%s", tr(txt::WorkInProgress));
 }
 
 bool drawsWithoutProfile(std::int32_t screen) {

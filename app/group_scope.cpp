@@ -18,7 +18,6 @@ const ImVec2 kTitleAt{20, 14};
 constexpr float kHintRight = 20;
 constexpr float kHintTop = 17;
 constexpr float kHintFontSize = 13;
-constexpr Str kHint{381};
 constexpr float kListTop = 40;
 
 constexpr float kFirstRowTop = 2;
@@ -60,7 +59,7 @@ void drawCardFrame(ImVec2 origin, float w, float h, Str title) {
     draw->AddRect(origin, end, packed(kCardBorder), kCardRounding, 0, 1);
     draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(kTitle), tr(title));
     ImFont* font = theme::fontSmall ? theme::fontSmall : ImGui::GetFont();
-    const char* hint = tr(kHint);
+    const char* hint = tr(txt::ClickNameForProfile);
     const float hintWidth = font->CalcTextSizeA(kHintFontSize, FLT_MAX, 0, hint).x;
     draw->AddText(font, kHintFontSize, ImVec2(end.x - kHintRight - hintWidth, origin.y + kHintTop), packed(kFaint),
                   hint);

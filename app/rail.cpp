@@ -59,11 +59,11 @@ struct RailItem {
     RailIcon icon;
 };
 constexpr std::array<RailItem, 3> kScreenItems = {{
-    {kScreenDay, Str{6}, railicons::day},
-    {kScreenWeek, Str{7}, railicons::week},
-    {kScreenMonth, Str{8}, railicons::month},
+    {kScreenDay, txt::Day, railicons::day},
+    {kScreenWeek, txt::Week, railicons::week},
+    {kScreenMonth, txt::Month, railicons::month},
 }};
-constexpr RailItem kMoreItem{kScreenTemplates, Str{9}, railicons::more};  // selected on templates
+constexpr RailItem kMoreItem{kScreenTemplates, txt::More, railicons::more};  // selected on templates
 constexpr int kMoreItemId = -1;
 
 constexpr std::int32_t kCopyReport = -1;
@@ -73,12 +73,12 @@ struct MenuRow {
     RailIcon icon;        // null: none
 };
 constexpr std::array<MenuRow, 6> kMenuRows = {{
-    {kScreenTemplates, Str{10}, railicons::templates},
-    {kScreenFinance, Str{11}, railicons::finance},
-    {kScreenTime, Str{12}, railicons::time},
-    {kScreenPeople, Str{13}, railicons::profiles},
-    {kScreenSettings, Str{14}, railicons::settings},
-    {kCopyReport, Str{15}, nullptr},
+    {kScreenTemplates, txt::Templates, railicons::templates},
+    {kScreenFinance, txt::Finance, railicons::finance},
+    {kScreenTime, txt::TimeTracking, railicons::time},
+    {kScreenPeople, txt::Profiles, railicons::profiles},
+    {kScreenSettings, txt::Settings, railicons::settings},
+    {kCopyReport, txt::DayReportCopy, nullptr},
 }};
 
 ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }

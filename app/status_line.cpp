@@ -7,11 +7,6 @@
 
 namespace {
 
-constexpr Str kReady{1};
-constexpr Str kBotConnected{16};
-constexpr Str kBotOff{17};
-constexpr Str kRemindersOn{18};
-constexpr Str kRemindersOff{19};
 constexpr const char* kDatabasePiece = " · БД: ";
 constexpr const char* kSeparator = " · ";
 constexpr long long kMinutesPerDay = 1440;
@@ -24,8 +19,8 @@ long long minutesOfDay(const std::string& time) {
 }  // namespace
 
 std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn) {
-    return std::string(tr(kReady)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator +
-           tr(botConnected ? kBotConnected : kBotOff) + kSeparator + tr(remindersOn ? kRemindersOn : kRemindersOff);
+    return std::string(tr(txt::Ready)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator +
+           tr(botConnected ? txt::BotConnected : txt::BotOff) + kSeparator + tr(remindersOn ? txt::RemindersOn : txt::RemindersOff);
 }
 
 long long timerElapsedMinutes(const std::string& entryDate, const std::string& startTime, const date::LocalTime& now) {

@@ -38,11 +38,6 @@ constexpr float kGapBeforeLanguages = 28;
 constexpr float kGapAroundBar = 8;
 constexpr float kGapBeforeClock = 24;
 
-constexpr Str kProductName{0};
-constexpr Str kBot{5};
-constexpr Str kShow{372};
-constexpr Str kGroup{373};
-constexpr Str kGroupsHeading{374};
 constexpr const char* kNoProfile = "---";
 
 // The highlight of the selector that decides what the finance or time screen shows.
@@ -97,7 +92,7 @@ void sameLineTextAt(float gap, const Line& line) {
 void drawProductName(const Line& line) {
     ImGui::SetCursorPos(ImVec2(kNameX, line.pad));
     ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
-    ImGui::TextUnformatted(tr(kProductName));
+    ImGui::TextUnformatted(tr(txt::ProductName));
     ImGui::PopFont();
 }
 
@@ -144,13 +139,13 @@ std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, lo
 void drawScopeSelector(App& app, const Line& line, const char* id, long long& scope, const ScopeCheck& check,
                        const std::vector<long long>& groupIds) {
     sameLineTextAt(kGapBeforeScope, line);
-    mutedText(tr(kShow), kBarMuted);
+    mutedText(tr(txt::ShowCaption), kBarMuted);
     sameLineAt(kGapAfterScopeLabel, line.pad);
     ImGui::SetNextItemWidth(kScopeWidth);
     const bool scoped = check.highlight == ScopeHighlight::scope;
-    if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(kGroup), scoped)) return;
+    if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(txt::Group), scoped)) return;
     ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
-    mutedText(tr(kGroupsHeading), kBarFaint);
+    mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
     const std::vector<ProfileGroup> groups = app.groups->all();
     for (long long groupId : groupIds) {
@@ -173,7 +168,7 @@ void drawRightBlock(const App& app, const Line& line) {
     const date::LocalTime now = date::now();
     const std::string clock = fmt::format("{:02}:{:02}:{:02}", now.hour, now.minute, now.second);
     const float widths = ImGui::CalcTextSize(clock.c_str()).x + ImGui::CalcTextSize("RU").x +
-                         ImGui::CalcTextSize("EN").x + ImGui::CalcTextSize("|").x + ImGui::CalcTextSize(tr(kBot)).x;
+                         ImGui::CalcTextSize("EN").x + ImGui::CalcTextSize("|").x + ImGui::CalcTextSize(tr(txt::Bot)).x;
     const float x = ImGui::GetWindowWidth() - (widths + kRightBlockGaps) - kRightMargin;
 
     const ImVec2 window = ImGui::GetWindowPos();
@@ -183,7 +178,7 @@ void drawRightBlock(const App& app, const Line& line) {
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
     sameLineTextAt(kGapAfterDot, line);
-    mutedText(tr(kBot), kBarMuted);
+    mutedText(tr(txt::Bot), kBarMuted);
     sameLineTextAt(kGapBeforeLanguages, line);
     languageChoice("RU", Lang::Ru);
     sameLineTextAt(kGapAroundBar, line);

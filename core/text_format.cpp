@@ -49,11 +49,6 @@ constexpr std::array<const char*, 12> kMonthGenitiveRu = {
     "июля",   "августа", "сентября", "октября", "ноября", "декабря",
 };
 
-constexpr int kGroupSubtitle = 375;
-constexpr int kOneMember = 376;
-constexpr int kFewMembers = 377;   // 2 to 4
-constexpr int kManyMembers = 378;  // 5 and more
-
 // The table index for any int: the remainder taken towards minus infinity.
 size_t wrap(long long value, long long size) { return static_cast<size_t>((value % size + size) % size); }
 
@@ -105,13 +100,13 @@ std::string compactDate(const std::string& date) {
 }
 
 std::string memberCountText(int memberCount) {
-    if (memberCount == 1) return tr(Str{kOneMember});
-    if (memberCount >= 2 && memberCount <= 4) return trf(Str{kFewMembers}, memberCount);
-    return trf(Str{kManyMembers}, memberCount);
+    if (memberCount == 1) return tr(txt::OneMember);
+    if (memberCount >= 2 && memberCount <= 4) return trf(txt::FewMembers, memberCount);
+    return trf(txt::ManyMembers, memberCount);
 }
 
 std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel) {
-    return trf(Str{kGroupSubtitle}, groupName, memberCountText(std::max(memberCount, 1)), periodLabel);
+    return trf(txt::GroupSubtitle, groupName, memberCountText(std::max(memberCount, 1)), periodLabel);
 }
 
 }  // namespace widgets

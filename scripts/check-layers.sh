@@ -9,6 +9,8 @@
 #   app      → everything above
 #   updater  → updater alone (it links nothing of the program)
 # Prints each include that breaks the rule as "file:line: folder may not include …" and exits 1.
+# Outside core/ a text is known by its name (txt::Save): a numbered one (Str{101}, Str kSave{101},
+# static_cast<Str>(101)) is printed as "file:line: a text is named …" and fails the check too.
 #
 # Usage: scripts/check-layers.sh [project root, default the one above this script]
 set -uo pipefail
@@ -49,5 +51,14 @@ for folder in core store domain platform services ui app updater; do
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp')
 done
-[[ $status == 0 ]] && echo "layering: every include goes downward"
+
+numbered='\bStr[[:space:]]*[{(][[:space:]]*-?[0-9]|\bStr[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[{=(][[:space:]]*-?[0-9]|static_cast<Str>\([[:space:]]*-?[0-9]|TextName<[0-9]+>[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\{'
+for folder in store domain platform services ui app updater tests bench; do
+  [[ -d $folder ]] || continue
+  while IFS=: read -r file line _; do
+    echo "$file:$line: a text is named (txt:: in core/text_names.h), never numbered outside core/"
+    status=1
+  done < <(grep -rnE "$numbered" "$folder" --include='*.h' --include='*.cpp')
+done
+[[ $status == 0 ]] && echo "layering: every include goes downward, every text goes by its name"
 exit $status

@@ -17,14 +17,6 @@
 namespace bot {
 namespace {
 
-constexpr Str kHello{330};
-constexpr Str kHowToLink{331};
-constexpr Str kLinked{332};
-constexpr Str kCodeNotFound{334};
-constexpr Str kNotLinked{335};
-constexpr Str kAmountNotUnderstood{353};
-constexpr Str kNotCurrent{360};
-
 constexpr const char* kStartCommand = "/start";
 constexpr size_t kStartLength = 6;
 
@@ -69,15 +61,15 @@ void TelegramBot::linkWithCode(const std::string& token, long long chatId, const
     if (!person) {
         if (mayTry)
             storeWithConfirmation([&] { linkAttempts_.noteWrong(chatId, now, kWrongCodeWindowMinutes); });
-        send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
+        send(token, chatId, trL(txt::BotCodeNotFound, Lang::Ru), "");
         return;
     }
-    events.push(GuiEvent{trf(kLinked, person->name), "", true, 0});
+    events.push(GuiEvent{trf(txt::BotLinked, person->name), "", true, 0});
     dataChanged_ = true;
 
     const Lang lang = langFromCode(person->bot_lang);
     try {
-        send(token, chatId, trfL(kLinked, lang, person->name), "");
+        send(token, chatId, trfL(txt::BotLinked, lang, person->name), "");
         sendTodayAsMenu(token, chatId, *person, lang);
     } catch (const std::exception&) {
         // The link stands; the chat gets its day view with its next message.
@@ -104,7 +96,7 @@ bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) c
 void TelegramBot::greet(const std::string& token, long long chatId) {
     if (const std::optional<Person> profile = persons_.findByChatId(chatId))
         return sendTodayAsMenu(token, chatId, *profile, langFromCode(profile->bot_lang));
-    send(token, chatId, std::string(trL(kHello, Lang::Ru)) + "\n" + trL(kHowToLink, Lang::Ru), "");
+    send(token, chatId, std::string(trL(txt::BotHello, Lang::Ru)) + "\n" + trL(txt::BotHowToLink, Lang::Ru), "");
 }
 
 void TelegramBot::sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang) {
@@ -118,7 +110,7 @@ void TelegramBot::onOrdinaryText(const std::string& token, long long chatId, lon
     if (const std::optional<PendingAmount> pending = pendingAmount(chatId))
         return onAmount(token, chatId, messageId, text, profile, *pending);
     if (!profile) {
-        send(token, chatId, trL(kNotLinked, Lang::Ru), "");
+        send(token, chatId, trL(txt::BotNotLinked, Lang::Ru), "");
         return;
     }
     delMsg(token, chatId, messageId);
@@ -139,7 +131,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     // A chat that lost its link can never complete the task: it is told so at once rather than
     // asked for a number again and again.
     if (!typed && profile) {
-        send(token, chatId, trL(kAmountNotUnderstood, lang), "");
+        send(token, chatId, trL(txt::BotAmountNotUnderstood, lang), "");
         return;
     }
     {
@@ -154,7 +146,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     const std::optional<Person> owner =
         typed && profile && task && isOpen(task->status) ? ownerInChat(*task, *profile, chatId) : std::nullopt;
     if (!owner) {
-        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        showText(token, chatId, pending.promptMessageId, trL(txt::BotTaskNotCurrent, lang), "");
         return;
     }
     // The amount takes the plan's sign; a task without a plan earns (income).
@@ -164,7 +156,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     dataChanged_ = true;
     if (!completeWithAmount(*task, amount, amount != plan, ownerLang)) {
         // Closed (in the window, say) between the reading above and the write.
-        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        showText(token, chatId, pending.promptMessageId, trL(txt::BotTaskNotCurrent, lang), "");
         return;
     }
     try {

@@ -19,22 +19,8 @@ namespace tplui {
 namespace {
 
 constexpr const char* kId = "tplitem";
-constexpr Str kTitle{148};
-constexpr Str kName{86};
-constexpr Str kNotes{87};
-constexpr Str kTime{88};
-constexpr Str kDuration{89};
-constexpr Str kCategory{90};
-constexpr Str kTimeHint{30};
-constexpr Str kRepeat{146};
-constexpr Str kMonthDay{147};
-constexpr Str kAmount{91};
-constexpr Str kAmountModes[] = {Str{92}, Str{93}, Str{94}};
+constexpr Str kAmountModes[] = {txt::NoAmount, txt::MinusExpense, txt::PlusIncome};
 constexpr std::uint32_t kAmountChecks[] = {palette::kGreen, palette::kRed, palette::kIncome};
-constexpr Str kReschedulable{95};
-constexpr Str kSave{101};
-constexpr Str kCancel{102};
-constexpr Str kDelete{103};
 
 constexpr float kWidth = 520;
 constexpr float kNotesHeight = 64;
@@ -62,16 +48,16 @@ void open(App& app, TemplatesScreenState& s) {
     const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
     if (!existing) s.itemIndex = -2;
     tplform::fill(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
-    openDialog(kId, tr(kTitle), s.item.open);
+    openDialog(kId, tr(txt::TemplateItem), s.item.open);
 }
 
 void drawRepeat(TemplateItemForm& form) {
-    formLabel(tr(kRepeat));
+    formLabel(tr(txt::Repeat));
     ImGui::SetNextItemWidth(kRepeatWidth);
     widgets::recurrenceCombo("##rec", form.recurrence);
     if (form.recurrence == RecurrenceKind::monthly) {
         ImGui::SameLine();
-        ImGui::TextUnformatted(tr(kMonthDay));
+        ImGui::TextUnformatted(tr(txt::DayOfMonth));
         ImGui::SameLine();
         ImGui::SetNextItemWidth(kMonthDayWidth);
         ImGui::InputInt("##mday", &form.monthDay, 0, 0);
@@ -82,7 +68,7 @@ void drawRepeat(TemplateItemForm& form) {
 }
 
 void drawAmount(TemplateItemForm& form) {
-    formLabel(tr(kAmount));
+    formLabel(tr(txt::MoneyAmountOptional));
     for (int mode = 0; mode < 3; ++mode) {
         if (mode > 0) ImGui::SameLine(0, kRadioGap);
         ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(kAmountChecks[mode]));
@@ -98,20 +84,20 @@ void drawAmount(TemplateItemForm& form) {
 }
 
 void drawForm(TemplateItemForm& form) {
-    formLabel(tr(kName));
+    formLabel(tr(txt::Title));
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##t", form.titleBuf, sizeof form.titleBuf);
-    formLabel(tr(kNotes));
+    formLabel(tr(txt::Notes));
     ImGui::InputTextMultiline("##notes", form.notesBuf, sizeof form.notesBuf, ImVec2(-FLT_MIN, kNotesHeight));
 
     const float left = ImGui::GetCursorPosX();
-    formLabel(tr(kTime));
+    formLabel(tr(txt::Time));
     ImGui::SameLine(left + kColumn2);
-    formLabel(tr(kDuration));
+    formLabel(tr(txt::DurationMinutes));
     ImGui::SameLine(left + kColumn3);
-    formLabel(tr(kCategory));
+    formLabel(tr(txt::Category));
     ImGui::SetNextItemWidth(kSmallField);
-    widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(kTimeHint));
+    widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(txt::TimeHint));
     ImGui::SameLine(left + kColumn2);
     ImGui::SetNextItemWidth(kSmallField);
     ImGui::InputText("##dur", form.durBuf, sizeof form.durBuf, ImGuiInputTextFlags_CharsDecimal);
@@ -124,7 +110,7 @@ void drawForm(TemplateItemForm& form) {
     drawRepeat(form);
     drawAmount(form);
     ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
-    ImGui::Checkbox(tr(kReschedulable), &form.reschedulable);
+    ImGui::Checkbox(tr(txt::TaskCanBeRescheduled), &form.reschedulable);
     ImGui::PopStyleColor();
     if (form.error) {
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
@@ -158,7 +144,7 @@ void drawItemDialog(App& app) {
     TemplatesScreenState& s = state(app);
     if (s.itemTemplateId != 0 && !s.item.open) open(app, s);
     const bool wasOpen = s.item.open;
-    if (!beginDialog(kId, tr(kTitle), s.item.open, kWidth)) {
+    if (!beginDialog(kId, tr(txt::TemplateItem), s.item.open, kWidth)) {
         if (wasOpen && !s.item.open) {  // closed by its title-bar button: nothing is written
             s.itemTemplateId = 0;
             s.itemIndex = -1;
@@ -167,13 +153,13 @@ void drawItemDialog(App& app) {
     }
     drawForm(s.item.form);
     const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
-    const bool saving = greenButton(tr(kSave), kSaveSize);
+    const bool saving = greenButton(tr(txt::Save), kSaveSize);
     ImGui::SameLine();
-    const bool cancelling = ImGui::Button(tr(kCancel), kCancelSize);
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kCancelSize);
     bool deleting = false;
     if (existing) {
         ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - kDeleteSize.x);
-        deleting = redButton(tr(kDelete), kDeleteSize);
+        deleting = redButton(tr(txt::Delete), kDeleteSize);
     }
     if (saving)
         save(app, s);

@@ -79,23 +79,6 @@ constexpr float kReportBarWidth = 312;
 constexpr float kReportBarHeight = 10;
 constexpr float kReportBarSpacer = 14;
 
-constexpr Str kDayTitle{6};
-constexpr Str kSubtitle{25};
-constexpr Str kProgress{26};
-constexpr Str kLegend{27};
-constexpr Str kNewTask{28};
-constexpr Str kReportTitle{37};
-constexpr Str kReportCounts{38};
-constexpr Str kNext{39};
-constexpr Str kNothingElse{40};
-constexpr Str kMoney{41};
-constexpr Str kSkipped{53};
-constexpr Str kPostponedTo{54};
-constexpr Str kRunningSince{55};
-constexpr Str kMinutes{56};
-constexpr Str kNoTasks{57};
-constexpr Str kRunning{371};
-
 struct RowLook {
     std::uint32_t time;
     std::uint32_t title;
@@ -122,16 +105,16 @@ RightText rightText(const TaskInstance& instance) {
     switch (instance.status) {
         case TaskStatus::in_progress:
             return {widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
-                        tr(kRunning),
+                        tr(txt::Running),
                     palette::kGreen};
-        case TaskStatus::skipped: return {tr(kSkipped), palette::kTextFaint};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
         case TaskStatus::postponed:
-            return {trf(kPostponedTo, widgets::compactDate(instance.postponed_to_date)), palette::kTextMuted};
+            return {trf(txt::PostponedToMark, widgets::compactDate(instance.postponed_to_date)), palette::kTextMuted};
         case TaskStatus::pending:
         case TaskStatus::done: break;
     }
     if (instance.duration_min <= 0) return {};
-    return {trf(kMinutes, instance.duration_min),
+    return {trf(txt::MinutesShort, instance.duration_min),
             instance.status == TaskStatus::done ? palette::kTextFaint : palette::kTextMuted};
 }
 
@@ -216,7 +199,7 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     const float sx = x + kTitleX + titleWidth + kAfterTitle;
     float notesX = sx;
     if (instance.status == TaskStatus::in_progress) {
-        const std::string since = trf(kRunningSince, planner::startedTime(instance.started_at));
+        const std::string since = trf(txt::InProgressSince, planner::startedTime(instance.started_at));
         const float sinceWidth = textWidth(small, since);
         if (sx + sinceWidth <= textClip.z)
             drawText(drawList, small, ImVec2(sx, ty + kSmallTextDrop), colourU32(palette::kGreen), since);
@@ -253,7 +236,7 @@ void drawGhostRow(App& app, float width) {
     const ImVec2 max = ImGui::GetItemRectMax();
     if (ImGui::IsItemHovered()) drawList->AddRectFilled(min, max, IM_COL32(255, 255, 255, 12), kRowRounding);
     drawList->AddRect(min, max, colourU32(palette::kRule), kRowRounding);
-    const std::string text = tr(kNewTask);
+    const std::string text = tr(txt::NewTaskEllipsis);
     const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
     drawText(drawList, ImGui::GetFont(),
              ImVec2(min.x + (size.x - textSize.x) / 2, min.y + (size.y - textSize.y) / 2),
@@ -264,7 +247,7 @@ void drawGhostRow(App& app, float width) {
 
 void drawPanelHeader(const std::string& date, const TaskStats& stats, float panelWidth) {
     ImGui::PushFont(planner::semiboldFont());
-    ImGui::TextUnformatted(tr(kDayTitle));
+    ImGui::TextUnformatted(tr(txt::Day));
     ImGui::PopFont();
 
     ImGui::SameLine(0, kSubtitleGap);
@@ -272,9 +255,9 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
     ImGui::SetCursorPosY(lineY + kSubtitleDrop + (ImGui::GetTextLineHeight() - planner::kSmallFontSize) / 2);
     const std::string dayMonth = fmt::format("{:02d}.{:02d}", date::dayOf(date), date::monthOf(date));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
-    ImGui::TextUnformatted(trf(kSubtitle, dayMonth).c_str());
+    ImGui::TextUnformatted(trf(txt::PlanForTheDay, dayMonth).c_str());
 
-    const std::string progress = trf(kProgress, stats.done, total(stats), stats.inProgress);
+    const std::string progress = trf(txt::DoneOfInProgress, stats.done, total(stats), stats.inProgress);
     ImGui::PushFont(planner::smallFont());
     ImGui::SameLine();
     ImGui::SetCursorPos(
@@ -302,7 +285,7 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
     ImGui::PopStyleVar();
     if (visible) {
         if (instances.empty()) {
-            ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(kNoTasks));
+            ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
         } else {
             ImDrawList* drawList = ImGui::GetWindowDrawList();
             for (const TaskInstance& instance : instances) drawTaskRow(app, drawList, instance, contentWidth, kRowHeight);
@@ -311,7 +294,7 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
         ImGui::PushFont(planner::smallFont());
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
         ImGui::PushTextWrapPos(0);  // the legend wraps in a narrow window rather than being cut off
-        ImGui::TextUnformatted(tr(kLegend));
+        ImGui::TextUnformatted(tr(txt::TaskStatesLegend));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         ImGui::PopFont();
@@ -322,7 +305,7 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
 void drawReport(App& app, long long personId) {
     const std::string& date = app.uiState.date;
     ImGui::PushFont(planner::semiboldFont());
-    ImGui::TextUnformatted(tr(kReportTitle));
+    ImGui::TextUnformatted(tr(txt::DayReport));
     ImGui::PopFont();
     ImGui::Spacing();
 
@@ -333,18 +316,18 @@ void drawReport(App& app, long long personId) {
 
     ImGui::PushFont(planner::smallFont());
     ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s",
-                       trf(kReportCounts, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
+                       trf(txt::StatusCounters, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
     ImGui::PopFont();
 
     const std::string next = planner::nextTaskText(app.tasks->instancesForDate(personId, date), date, date::today(),
                                                    date::nowHHMM());
-    ImGui::TextUnformatted(next.empty() ? tr(kNothingElse) : trf(kNext, next).c_str());
+    ImGui::TextUnformatted(next.empty() ? tr(txt::NothingElseToday) : trf(txt::NextTask, next).c_str());
 
     const std::string money =
         planner::dayMoneyAmounts(app.finance->forDate(personId, date), app.tasks->instancesForDate(personId, date));
     if (!money.empty()) {
         ImGui::PushFont(planner::smallFont());
-        ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(kMoney, money).c_str());
+        ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(txt::MoneyForTheDay, money).c_str());
         ImGui::PopFont();
     }
 }

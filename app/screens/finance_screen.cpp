@@ -22,12 +22,6 @@ namespace {
 
 using finance::Scope;
 
-constexpr Str kTitle{175};
-constexpr Str kSubtitle{176};
-constexpr Str kMonth{8};
-constexpr Str kPeriod{290};
-constexpr Str kMembersTitle{379};
-
 constexpr float kMargin = 32;
 const ImVec2 kTitleAt{32, 26};
 constexpr float kSubtitleGap = 56;  // from the title's width
@@ -39,7 +33,7 @@ constexpr float kHeaderTop = 24;
 constexpr float kSwitchHeight = 28;
 constexpr float kSwitchWidths[] = {86, 96};
 constexpr float kSwitchSecondAt = 94;
-constexpr Str kSwitchTexts[] = {kMonth, kPeriod};
+constexpr Str kSwitchTexts[] = {txt::Month, txt::Period};
 
 constexpr float kColumnGap = 16;
 constexpr float kRightColumnWidth = 400;
@@ -79,11 +73,11 @@ void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, 
     const ImVec2 origin = ImGui::GetWindowPos();
     ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y),
-                  theme::rgbU32(palette::kText), tr(kTitle));
-    const float titleW = ImGui::CalcTextSize(tr(kTitle)).x;
+                  theme::rgbU32(palette::kText), tr(txt::FinanceTitle));
+    const float titleW = ImGui::CalcTextSize(tr(txt::FinanceTitle)).x;
 
     const std::string subtitle = group.ok ? widgets::grpSubtitle(group.name, int(group.memberIds.size()), scope.label)
-                                          : trf(kSubtitle, scope.label);
+                                          : trf(txt::FinanceSubtitle, scope.label);
     const float segX = W - kSwitchFromRight;
     const float pickerW = widgets::dateRangePickerWidth();
     const float room = scope.range ? segX - kPickerGap - pickerW : segX;
@@ -107,9 +101,9 @@ struct TotalsCard {
 
 void drawTotals(const FinanceSummary& summary, float leftW) {
     const TotalsCard cards[] = {
-        {Str{177}, summary.income, palette::kIncome},
-        {Str{178}, finance::negated(summary.expense), palette::kRed},
-        {Str{179}, finance::balance(summary.income, summary.expense), palette::kText},
+        {txt::IncomeTotal, summary.income, palette::kIncome},
+        {txt::ExpensesTotal, finance::negated(summary.expense), palette::kRed},
+        {txt::MonthBalance, finance::balance(summary.income, summary.expense), palette::kText},
     };
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -133,7 +127,7 @@ void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& gr
         return;
     }
     finance::drawCategories(scope, group, summary, xr, kCardsTop, kRightColumnWidth, kGroupCategoriesHeight);
-    widgets::membersCard(app, "##memf", kMembersTitle, finance::memberRows(group.memberIds, summary.memberExpense), xr,
+    widgets::membersCard(app, "##memf", txt::MembersExpenses, finance::memberRows(group.memberIds, summary.memberExpense), xr,
                          kMembersTop, kRightColumnWidth, kMembersHeight);
 }
 

@@ -51,12 +51,6 @@ constexpr float kListSideRoom = 8;    // the row backgrounds reach into the popu
 const ImVec2 kOpenInDaySize{200, 34};
 const ImVec2 kCloseSize{180, 34};
 
-constexpr Str kHint{122};
-constexpr Str kOpenInDay{123};
-constexpr Str kClose{24};
-constexpr Str kSkipped{53};
-constexpr Str kRunning{371};
-
 struct PopupLook {
     std::uint32_t text;
     bool struck;
@@ -82,9 +76,9 @@ Hint statusHint(const TaskInstance& instance) {
     switch (instance.status) {
         case TaskStatus::in_progress:
             return {"▶ " + widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
-                        tr(kRunning),
+                        tr(txt::Running),
                     palette::kGreen};
-        case TaskStatus::skipped: return {tr(kSkipped), palette::kTextFaint};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
         case TaskStatus::postponed:
             if (instance.postponed_to_date.empty()) break;
             return {"↗ → " + widgets::compactDate(instance.postponed_to_date), palette::kTextFaint};
@@ -248,17 +242,17 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
 
     ImGui::Spacing();
     ImGui::PushFont(planner::smallFont());
-    ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", tr(kHint));
+    ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", tr(txt::WeekGridHint));
     ImGui::PopFont();
     ImGui::Spacing();
-    if (planner::greenButton(tr(kOpenInDay), kOpenInDaySize)) {
+    if (planner::greenButton(tr(txt::OpenInDay), kOpenInDaySize)) {
         app.uiState.date = date;
         app.uiState.screen = kScreenDay;
         app.ensureMaterialized();
         closePopup(state);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(kClose), kCloseSize)) closePopup(state);
+    if (ImGui::Button(tr(txt::Close), kCloseSize)) closePopup(state);
     ImGui::EndPopup();
 }
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr Str kTitle{294};
-constexpr Str kSearch{125};
-constexpr Str kNewProfile{21};
-
 const ImVec2 kTitleAt{24, 26};
 constexpr float kColumnsTop = 58;
 constexpr float kBottomMargin = 14;
@@ -108,7 +104,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
     ImGui::SetNextItemWidth(w - 16);
-    ImGui::InputTextWithHint("##pplsearch", tr(kSearch), g.search, sizeof g.search);
+    ImGui::InputTextWithHint("##pplsearch", tr(txt::SearchHint), g.search, sizeof g.search);
     const std::string query = su::fold(g.search);
 
     std::vector<long long> members;
@@ -132,7 +128,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + h - 44));
     pushGreenButton();
-    if (ImGui::Button(fmt::format("+ {}", tr(kNewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
+    if (ImGui::Button(fmt::format("+ {}", tr(txt::NewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
         app.showNewPersonModal = true;
     popButtonLook();
 }
@@ -144,7 +140,7 @@ namespace ui {
 void drawPeopleScreen(App& app) {
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::ProfilesTitle));
     if (theme::fontSemibold) ImGui::PopFont();
 
     const ImVec2 origin = ImGui::GetWindowPos();

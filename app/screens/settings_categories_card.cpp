@@ -59,14 +59,14 @@ struct CategoryKind {
 
 const CategoryKind kTaskCategories{
     nullptr,
-    Str{269},
+    txt::Categories,
     "##catlist",
     false,
     "##newcat",
     "##newsw",
     "##task",
-    Str{273},
-    Str{275},
+    txt::CategoryDeleteWarning,
+    txt::CategoryDeleted,
     [] { return catcache::all(); },
     [](const std::string& key) { return widgets::categoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
@@ -94,14 +94,14 @@ const CategoryKind kTaskCategories{
 
 const CategoryKind kMoneyCategories{
     "##fincats",
-    Str{398},
+    txt::FinanceCategories,
     "##fincatlist",
     true,
     "##newfincat",
     "##newfinsw",
     "##fin",
-    Str{400},
-    Str{401},
+    txt::FinanceCategoryDeleteWarning,
+    txt::FinanceCategoryDeleted,
     [] { return fincatcache::all(); },
     [](const std::string& key) { return widgets::finCategoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
@@ -126,12 +126,6 @@ const CategoryKind kMoneyCategories{
     &SettingsScreenState::finCatNameBufs,
     &SettingsScreenState::finCatDelete,
 };
-
-constexpr Str kEmptyHint{399};
-constexpr Str kNewCategory{270};
-constexpr Str kAdd{271};
-constexpr Str kAdded{274};
-constexpr Str kDeleteTitle{272};
 
 constexpr std::size_t kMaxRows = 6;
 constexpr float kRowHeight = 30;
@@ -254,7 +248,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
     if (list.empty() && kind.hintWhenEmpty) {
-        textAt(start, tr(kEmptyHint), palette::kTextFaint, smallFont());
+        textAt(start, tr(txt::NoCategoriesYet), palette::kTextFaint, smallFont());
     }
     const float visibleBottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -281,7 +275,7 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     std::uint32_t& colour = g.*kind.newColor;
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(std::min(cardWidth - kNewNameReserve, kMaxNameWidth));
-    ImGui::InputTextWithHint(kind.newNameId, tr(kNewCategory), name, sizeof(g.*kind.newName));
+    ImGui::InputTextWithHint(kind.newNameId, tr(txt::NewCategory), name, sizeof(g.*kind.newName));
 
     ImGui::SameLine(0, kAddRowGap);
     ImGui::PushID(kind.newSwatchScope);
@@ -292,12 +286,12 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     const std::string trimmed = su::trim(name);
     ImGui::BeginDisabled(trimmed.empty());
     pushGreenButton();
-    const bool add = ImGui::Button(tr(kAdd), ImVec2(kAddWidth, 0));
+    const bool add = ImGui::Button(tr(txt::AddCategory), ImVec2(kAddWidth, 0));
     ImGui::PopStyleColor(kButtonColours);
     ImGui::EndDisabled();
     if (!add) return;
     kind.create(app, trimmed, colour);
-    toasts::push(trf(kAdded, trimmed), "", true, 0);
+    toasts::push(trf(txt::CategoryAdded, trimmed), "", true, 0);
     name[0] = '\0';
 }
 
@@ -327,7 +321,7 @@ void drawDeleteDialog(App& app, const CategoryKind& kind) {
         dialog.delLabel = kind.label(dialog.delKey);
         dialog.opening = true;
     }
-    const std::string popupId = std::string(tr(kDeleteTitle)) + kind.dialogSuffix;
+    const std::string popupId = std::string(tr(txt::DeleteCategoryQuestion)) + kind.dialogSuffix;
     if (dialog.opening) {
         ImGui::OpenPopup(popupId.c_str());
         dialog.opening = false;

@@ -20,11 +20,6 @@ namespace {
 
 using namespace ui::settings;
 
-constexpr Str kTitle{234};
-constexpr Str kVersion{422};
-constexpr Str kInterface{235};
-constexpr Str kInterfaceLanguage{236};
-
 const ImVec2 kHeadingAt{32, 26};
 constexpr float kVersionGap = 12;
 constexpr float kVersionDrop = 5;
@@ -58,13 +53,13 @@ constexpr LanguageChoice kLanguages[] = {{Lang::Ru, "Русский"}, {Lang::En
 void drawHeading() {
     ImGui::SetCursorPos(kHeadingAt);
     ImGui::PushFont(titleFont());
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::SettingsTitle));
     ImGui::PopFont();
     ImGui::SameLine(0, kVersionGap);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kVersionDrop);
     ImGui::PushFont(smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-    ImGui::TextUnformatted(trf(kVersion, kProgramVersion).c_str());
+    ImGui::TextUnformatted(trf(txt::VersionNumber, kProgramVersion).c_str());
     ImGui::PopStyleColor();
     ImGui::PopFont();
 }
@@ -73,8 +68,8 @@ void drawHeading() {
 // next start; choosing the language already in use stores it again.
 void drawInterfaceCard(App& app, ImVec2 p) {
     panelBox(ImGui::GetWindowDrawList(), p, kLeftWidth, kInterfaceHeight);
-    cardTitle(p, kInterface);
-    textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(kInterfaceLanguage),
+    cardTitle(p, txt::Interface);
+    textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(txt::InterfaceLanguage),
            palette::kTextMuted);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kLanguageComboAt.x, p.y + kLanguageComboAt.y));

@@ -25,24 +25,7 @@
 namespace tplui {
 namespace {
 
-constexpr Str kNameLabel{86};
-constexpr Str kDescLabel{132};
-constexpr Str kApply{130};
-constexpr Str kDuplicate{131};
-constexpr Str kExport{129};
-constexpr Str kUndo{276};
-constexpr Str kDelete{103};
-constexpr Str kItemsTitle{133};
-constexpr Str kDragHint{134};
-constexpr Str kColumns[] = {Str{135}, Str{136}, Str{137}, Str{138}, Str{139}, Str{140}};
-constexpr Str kAddItem{141};
-constexpr Str kClickHint{142};
-constexpr Str kBuiltinHint{143};
-constexpr Str kEmpty{144};
-constexpr Str kNameNeeded{145};
-constexpr Str kNameTaken{460};
-constexpr Str kCopied{170};
-constexpr Str kDeleted{171};
+constexpr Str kColumns[] = {txt::ColumnTime, txt::ColumnTitle, txt::ColumnCategory, txt::ColumnRepeat, txt::ColumnAmount, txt::ColumnMinutes};
 
 constexpr const char* kDragPayload = "TPLITEM";
 
@@ -99,8 +82,8 @@ void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std
 void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                             const std::vector<TemplateItem>& items) {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(kNameLabel));
-    smallText(list, ImVec2(p.x(), p.y() + kLabelDescY), kHintSize, palette::kTextMuted, tr(kDescLabel));
+    smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(txt::Title));
+    smallText(list, ImVec2(p.x(), p.y() + kLabelDescY), kHintSize, palette::kTextMuted, tr(txt::Description));
     ImGui::BeginDisabled(tpl.is_builtin);
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kNameY));
     ImGui::SetNextItemWidth(kNameWidth);
@@ -114,7 +97,7 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
     }
     ImGui::EndDisabled();
     if (s.nameProblem != TemplateNameProblem::none) {
-        const Str message = s.nameProblem == TemplateNameProblem::empty ? kNameNeeded : kNameTaken;
+        const Str message = s.nameProblem == TemplateNameProblem::empty ? txt::EnterTemplateName : txt::TemplateNameTaken;
         smallText(list, ImVec2(p.x() + kNameWidth + 12, p.y() + kNameY + 8), kHintSize, palette::kRed, tr(message));
     }
 }
@@ -130,26 +113,26 @@ bool hasUndoableApply(App& app, long long templateId) {
 // The action buttons; false when the template was deleted (nothing more is drawn of it).
 bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kActionsY));
-    if (greenButton(tr(kApply), kApplySize)) s.applyRequest = tpl.id;
+    if (greenButton(tr(txt::ApplyEllipsis), kApplySize)) s.applyRequest = tpl.id;
     ImGui::SameLine();
-    if (ImGui::Button(tr(kDuplicate), kDuplicateSize)) {
+    if (ImGui::Button(tr(txt::Duplicate), kDuplicateSize)) {
         const long long copyId = tplsvc::duplicate(*app.templates, tpl.id);
         if (const std::optional<Template> copy = copyId ? app.templates->get(copyId) : std::nullopt) {
-            ui::toasts::push(trf(kCopied, copy->name), "", true, 0);
+            ui::toasts::push(trf(txt::CopyCreated, copy->name), "", true, 0);
             s.selectedId = copy->id;
             s.loadedId = -1;
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button((std::string("⭳ ") + tr(kExport)).c_str(), kExportSize)) s.exportRequest = tpl.id;
+    if (ImGui::Button((std::string("⭳ ") + tr(txt::ExportTemplateButton)).c_str(), kExportSize)) s.exportRequest = tpl.id;
     if (hasUndoableApply(app, tpl.id)) {
         ImGui::SameLine();
-        if (ImGui::Button(tr(kUndo), kUndoSize)) s.undoRequest = tpl.id;
+        if (ImGui::Button(tr(txt::UndoApply), kUndoSize)) s.undoRequest = tpl.id;
     }
     if (tpl.is_builtin) return true;
     ImGui::SetCursorScreenPos(ImVec2(p.right() - kInset - kDeleteSize.x, p.y() + kActionsY));
-    if (!redButton(tr(kDelete), kDeleteSize)) return true;
-    ui::toasts::push(trf(kDeleted, tpl.name), "", true, 0);
+    if (!redButton(tr(txt::Delete), kDeleteSize)) return true;
+    ui::toasts::push(trf(txt::TemplateDeleted, tpl.name), "", true, 0);
     app.templates->remove(tpl.id);
     s.selectedId = -1;
     s.loadedId = -1;
@@ -159,10 +142,10 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
 void drawTableHeader(const Panel& p, std::size_t itemCount) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     ImFont* title = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
-    const std::string heading = trf(kItemsTitle, itemCount);
+    const std::string heading = trf(txt::ItemsCount, itemCount);
     list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), u32(palette::kText), heading.c_str(),
                   heading.c_str() + heading.size());
-    const std::string hint = tr(kDragHint);
+    const std::string hint = tr(txt::DragToReorder);
     smallText(list, ImVec2(p.right() - kInset - smallTextWidth(kHintSize, hint), p.y() + kDragHintY), kHintSize,
               palette::kTextFaint, hint);
     const float tw = p.tableWidth();
@@ -270,7 +253,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
     if (items.empty() && editable) {
         ImGui::SetCursorPos(ImVec2(0, 0));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-        ImGui::TextUnformatted(tr(kEmpty));
+        ImGui::TextUnformatted(tr(txt::EmptyTemplate));
         ImGui::PopStyleColor();
     }
 }
@@ -308,16 +291,16 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
             s.itemIndex = -2;
         }
         drawDashedRect(list, min, max, u32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
-        const char* label = tr(kAddItem);
+        const char* label = tr(txt::AddItem);
         const ImVec2 size = ImGui::CalcTextSize(label);
         list->AddText(ImVec2(min.x + (tw - size.x) / 2, min.y + (kAddRowHeight - size.y) / 2),
                       u32(palette::kTextFaint), label);
     }
     smallText(list, ImVec2(p.x(), p.bottom() - kClickHintFromBottom), kColumnSize, palette::kTextFaint,
-              tr(kClickHint));
+              tr(txt::ClickItemToEditHint));
     if (tpl.is_builtin)
         smallText(list, ImVec2(p.x(), p.bottom() - kBuiltinHintFromBottom), kColumnSize, palette::kTextFaint,
-                  trf(kBuiltinHint, tpl.name));
+                  trf(txt::BuiltInReadOnlyHint, tpl.name));
 }
 
 }  // namespace

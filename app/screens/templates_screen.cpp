@@ -26,15 +26,6 @@
 namespace tplui {
 namespace {
 
-constexpr Str kTitle{124};
-constexpr Str kSearchHint{125};
-constexpr Str kBuiltin{126};
-constexpr Str kNewTemplate{127};
-constexpr Str kImport{128};
-constexpr Str kImported{165};
-constexpr Str kImportedBody{166};
-constexpr Str kImportFailed{172};
-
 constexpr const char* kImportFilter = "Plumtide template (*.json)";
 constexpr const char* kImportExtension = "json";
 // Far above any template a person writes; a larger pick is refused unread.
@@ -71,13 +62,13 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
 
 bool createTemplate(App& app) {
     Template fresh;
-    fresh.name = tplsvc::freeName(*app.templates, tr(kNewTemplate));  // "New template (2)" when taken
+    fresh.name = tplsvc::freeName(*app.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
     selectTemplate(state(app), app.templates->create(fresh, {}));
     return true;
 }
 
 bool importTemplate(App& app) {
-    const std::string path = ui::openFileDialog(tr(kImport), kImportFilter, kImportExtension);
+    const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
     if (path.empty()) return false;
     std::optional<long long> id;
     try {
@@ -88,17 +79,17 @@ bool importTemplate(App& app) {
     }
     const std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
     if (!stored) {
-        ui::toasts::push(tr(kImportFailed), "", false, 0);
+        ui::toasts::push(tr(txt::ImportFailed), "", false, 0);
         return false;
     }
     const int count = static_cast<int>(app.templates->items(*id).size());
-    ui::toasts::push(trf(kImported, stored->name), trf(kImportedBody, tpltext::itemsWord(count)), true, 0);
+    ui::toasts::push(trf(txt::Imported, stored->name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
     selectTemplate(state(app), *id);
     return true;
 }
 
 void drawBuiltinBadge(ImDrawList* list, ImVec2 row) {
-    const std::string text = tr(kBuiltin);
+    const std::string text = tr(txt::BuiltIn);
     const float width = smallTextWidth(kBadgeFontSize, text) + 2 * kBadgePad;
     const float right = row.x + kRowSize.x - kBadgeRight;
     list->AddRectFilled(ImVec2(right - width, row.y + kBadgeTop), ImVec2(right, row.y + kBadgeBottom),
@@ -143,7 +134,7 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + kInset));
     ImGui::SetNextItemWidth(kSearchWidth);
-    ImGui::InputTextWithHint("##search", tr(kSearchHint), s.search, sizeof s.search);
+    ImGui::InputTextWithHint("##search", tr(txt::SearchHint), s.search, sizeof s.search);
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + kListTop));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, theme::rgb(palette::kTrack));
@@ -157,9 +148,9 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + height - kButtonsFromBottom));
     bool stored = false;
-    if (greenButton((std::string("+ ") + tr(kNewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
+    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(kImport)).c_str(), kImportButton)) stored = importTemplate(app);
+    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton)) stored = importTemplate(app);
     return stored;
 }
 
@@ -171,7 +162,7 @@ void drawTemplatesScreen(App& app) {
     using namespace tplui;
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::PlanTemplates));
     if (theme::fontSemibold) ImGui::PopFont();
 
     std::vector<Template> templates = app.templates->all();

@@ -17,13 +17,6 @@
 namespace timescreen {
 namespace {
 
-constexpr Str kTitle{225};
-constexpr Str kGroupTitle{393};
-constexpr Str kSubtitle{226};
-constexpr Str kEmpty{233};
-constexpr Str kFootnote{232};
-constexpr Str kGroupFootnote{394};
-
 const ImVec2 kTitleAt{20, 14};
 constexpr float kSubtitleGap = 14;
 constexpr float kSubtitleDrop = 2;
@@ -114,7 +107,7 @@ void drawList(App& app, const std::vector<Deviation>& rows, bool group) {
     const float contentTop = listPos.y - ImGui::GetScrollY();
     if (rows.empty()) {
         drawText(draw, ImVec2(listPos.x + kEmptyAt.x, contentTop + kEmptyAt.y), packed(palette::kTextFaint),
-                 tr(kEmpty));
+                 tr(txt::NoTasksInPeriod));
     }
     // The width less the scroll bar when one shows (the region's padding on both sides added back).
     const float width = ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowContentRegionMin().x;
@@ -136,13 +129,13 @@ void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, flo
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
-    const std::string title = trf(group ? kGroupTitle : kTitle, scope.label);
+    const std::string title = trf(group ? txt::GroupDeviations : txt::Deviations, scope.label);
     const ImVec2 titleAt(origin.x + kTitleAt.x, origin.y + kTitleAt.y);
     drawText(draw, titleAt, packed(palette::kText), title);
     ImFont* small = smallFont();
     const float titleWidth = ImGui::CalcTextSize(title.c_str(), title.c_str() + title.size(), false).x;
     draw->AddText(small, small->FontSize, ImVec2(titleAt.x + titleWidth + kSubtitleGap, titleAt.y + kSubtitleDrop),
-                  packed(palette::kTextFaint), tr(kSubtitle));
+                  packed(palette::kTextFaint), tr(txt::DeviationsSubtitle));
 
     const std::vector<Deviation> rows = deviations(period.notable, period.nowAbsMin);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + kListTop));
@@ -153,7 +146,7 @@ void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, flo
     ImGui::PopStyleColor();
 
     draw->AddText(small, small->FontSize, ImVec2(origin.x + kFootnoteX, origin.y + h - kFootnoteUp),
-                  packed(palette::kTextFaint), tr(group ? kGroupFootnote : kFootnote));
+                  packed(palette::kTextFaint), tr(group ? txt::GroupDeviationsFootnote : txt::DeviationsFootnote));
 }
 
 }  // namespace timescreen

@@ -14,12 +14,6 @@
 namespace timescreen {
 namespace {
 
-constexpr Str kTitle{216};
-constexpr Str kPlan{217};
-constexpr Str kFact{218};
-constexpr Str kFooter{219};
-constexpr Str kMinutes{223};
-
 constexpr std::uint32_t kPlanColour = palette::kSeriesBlue;
 constexpr std::uint32_t kFactColour = palette::kGreen;
 
@@ -48,8 +42,8 @@ constexpr float kFooterUp = 18;
 
 void drawLegend(ImDrawList* draw, ImVec2 origin, float w) {
     ImFont* font = smallFont();
-    const std::string plan = tr(kPlan);
-    const std::string fact = tr(kFact);
+    const std::string plan = tr(txt::Plan);
+    const std::string fact = tr(txt::Actual);
     const float planWidth = textWidth(font, kLegendSize, plan);
     const float left = origin.x + w - kLegendRight - planWidth - textWidth(font, kLegendSize, fact) - kLegendGaps;
     const float second = left + planWidth + kLegendSecond;
@@ -63,8 +57,8 @@ void drawLegend(ImDrawList* draw, ImVec2 origin, float w) {
 void dayTooltip(const std::string& day, int plan, int fact) {
     ImGui::BeginTooltip();
     ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", widgets::compactDate(day).c_str());
-    ImGui::TextColored(theme::rgb(kPlanColour), "%s %s", tr(kPlan), trf(kMinutes, plan).c_str());
-    ImGui::TextColored(theme::rgb(kFactColour), "%s %s", tr(kFact), trf(kMinutes, fact).c_str());
+    ImGui::TextColored(theme::rgb(kPlanColour), "%s %s", tr(txt::Plan), trf(txt::Minutes, plan).c_str());
+    ImGui::TextColored(theme::rgb(kFactColour), "%s %s", tr(txt::Actual), trf(txt::Minutes, fact).c_str());
     ImGui::EndTooltip();
 }
 
@@ -112,7 +106,7 @@ void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float 
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
-    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(palette::kText), tr(kTitle));
+    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(palette::kText), tr(txt::PlanVsActualMinutes));
     drawLegend(draw, origin, w);
 
     const PlanFactSeries series = planFactByDay(period.totals, scope.from, scope.days);
@@ -127,7 +121,7 @@ void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float 
         if (scope.days > 0) drawDays(draw, series, scope, origin, h, x0, pw, baseline);
     }
     if (!group) {
-        const std::string footer = trf(kFooter, accuracyText(series.totalFact, series.totalPlan));
+        const std::string footer = trf(txt::PlanActualFooter, accuracyText(series.totalFact, series.totalPlan));
         draw->AddText(smallFont(), smallFont()->FontSize, ImVec2(x0, bottom - kFooterUp), packed(palette::kTextFaint),
                       footer.c_str());
     }

@@ -22,15 +22,6 @@
 
 namespace {
 
-constexpr Str kIWatch{320};
-constexpr Str kOverdue{321};
-constexpr Str kStatuses{322};
-constexpr Str kGroup{323};
-constexpr Str kWatchedProgress{324};
-constexpr Str kNobodyWatched{327};
-constexpr Str kAddProfile{308};
-constexpr Str kNoOneToAdd{311};
-
 constexpr const char* kPersonKind = "person";
 constexpr const char* kGroupKind = "group";
 
@@ -66,7 +57,7 @@ bool watches(const std::vector<WatchRule>& rules, const char* kind, long long ta
 void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rules,
                   const std::vector<ProfileGroup>& groups, float w) {
     ImGui::SetNextItemWidth(w);
-    if (!ImGui::BeginCombo("##addwatch", tr(kAddProfile))) return;
+    if (!ImGui::BeginCombo("##addwatch", tr(txt::AddProfileEllipsis))) return;
     bool any = false;
     auto offer = [&](const char* kind, long long id, const std::string& label) {
         any = true;
@@ -78,9 +69,9 @@ void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rul
         if (person.id != watcher && !watches(rules, kPersonKind, person.id)) offer(kPersonKind, person.id, person.name);
     }
     for (const ProfileGroup& group : groups) {
-        if (!watches(rules, kGroupKind, group.id)) offer(kGroupKind, group.id, group.name + " · " + tr(kGroup));
+        if (!watches(rules, kGroupKind, group.id)) offer(kGroupKind, group.id, group.name + " · " + tr(txt::GroupLower));
     }
-    if (!any) ImGui::TextDisabled("%s", tr(kNoOneToAdd));
+    if (!any) ImGui::TextDisabled("%s", tr(txt::NoOneToAdd));
     ImGui::EndCombo();
 }
 
@@ -93,7 +84,7 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 8, nameY), colour(palette::kText),
                   name.c_str(), nullptr, 0, &clip);
     if (group)
-        draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), colour(palette::kTextMuted), tr(kGroup));
+        draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), colour(palette::kTextMuted), tr(txt::GroupLower));
 
     ImGui::PushID(fmt::format("{}{}", rule.target_kind, rule.target_id).c_str());
     bool overdue = rule.evt_overdue;
@@ -126,13 +117,13 @@ void drawCaption(Str text, float centreX, float y) {
 void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
-    ImGui::TextUnformatted(tr(kWatchedProgress));
+    ImGui::TextUnformatted(tr(txt::WatchedProgress));
     ImGui::PopStyleColor();
     const float top = at.y + ImGui::GetFontSize() + 8;
     ImGui::SetCursorScreenPos(ImVec2(at.x, top));
     if (ImGui::BeginChild("##watchedprogress", ImVec2(w, std::max(30.0f, h - (top - at.y))), false)) {
         const std::vector<long long> watched = app.groups->watchedPersonIds(watcher);
-        if (watched.empty()) ImGui::TextDisabled("%s", tr(kNobodyWatched));
+        if (watched.empty()) ImGui::TextDisabled("%s", tr(txt::NobodyWatchedYet));
         const std::string today = date::today();
         for (long long id : watched) {
             const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -161,7 +152,7 @@ void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
     const Person* me = app.activePerson();
     if (!me) return;
     const long long watcher = me->id;
-    cardTitle(pos, tr(kIWatch));
+    cardTitle(pos, tr(txt::IWatch));
 
     const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
     const std::vector<ProfileGroup> groups = app.groups->all();
@@ -171,8 +162,8 @@ void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
     const float r = w - 32;
     const float statusX = pos.x + 12 + r - kCrossSlot - 12 - kSwitchWidth;
     const float overdueX = statusX - kSwitchPitch;
-    drawCaption(kOverdue, overdueX + kSwitchWidth / 2, pos.y + kCaptionsTop);
-    drawCaption(kStatuses, statusX + kSwitchWidth / 2, pos.y + kCaptionsTop);
+    drawCaption(txt::Overdue, overdueX + kSwitchWidth / 2, pos.y + kCaptionsTop);
+    drawCaption(txt::Statuses, statusX + kSwitchWidth / 2, pos.y + kCaptionsTop);
 
     const float rulesHeight = std::max(60.0f, (h - kRulesTop) * 0.55f);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kRulesTop));

@@ -47,9 +47,6 @@ constexpr float kMarkFontSize = 15;
 constexpr float kLegendFirst = 56;
 constexpr float kLegendSecond = 38;
 
-constexpr Str kLegendDone{120};
-constexpr Str kLegendSkipped{121};
-
 struct ColumnLook {
     std::uint32_t fill;
     std::uint32_t border;
@@ -150,9 +147,9 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
 
     if (isToday) {
         drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendFirst), colourU32(palette::kTextFaint),
-                 tr(kLegendDone));
+                 tr(txt::LegendDoneInProgress));
         drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendSecond), colourU32(palette::kTextFaint),
-                 tr(kLegendSkipped));
+                 tr(txt::LegendSkippedPostponed));
     }
     ImGui::SetCursorScreenPos(ImVec2(p.x + 2, p.y + kRuleY));
     ImGui::Dummy(ImVec2(planner::atLeastOne(w - 4), std::max(y, p.y + kCardsTop) - (p.y + kRuleY)));

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "core/strings.h"
 #include "core/strings_table.h"
 #include "harness/gui_harness.h"
 #include "ui/theme.h"
@@ -79,7 +80,12 @@ std::vector<char32_t> utf8CodePoints(const char* text) {
 // variation selector). Only the Telegram bot sends the texts that carry them: its menu buttons,
 // its day view and replies, the watchers' messages and the daily report.
 const std::set<char32_t> kNoFontHolds = {0x2705, 0xFE0F, 0x1F319, 0x1F4C8, 0x1F4CA, 0x1F4CB};
-const std::set<int> kBotOnlyTexts = {325, 332, 336, 337, 338, 345, 348, 349, 355, 356, 357, 361, 362};
+const std::set<Str> kBotOnlyTexts = {
+    txt::ProgressButton,    txt::BotLinked,          txt::BotButtonToday,      txt::BotButtonTomorrow,
+    txt::BotButtonReport,   txt::BotButtonDone,      txt::BotButtonAsPlanned,  txt::BotButtonCustomAmount,
+    txt::BotEchoDone,       txt::BotEchoDoneCharged, txt::BotEchoDoneCredited, txt::BotDayReportHeading,
+    txt::BotReportDone,
+};
 
 TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
     GuiHarness gui([] {});
@@ -88,7 +94,7 @@ TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
             for (char32_t c : utf8CodePoints(text)) {
                 if (c < 0x20) continue;  // line breaks and tabs are laid out, not drawn
                 if (kNoFontHolds.count(c)) {
-                    EXPECT_TRUE(kBotOnlyTexts.count(row.id)) << "Str " << row.id << " draws U+" << std::hex << unsigned(c);
+                    EXPECT_TRUE(kBotOnlyTexts.count(Str{row.id})) << "Str " << row.id << " draws U+" << std::hex << unsigned(c);
                     continue;
                 }
                 ASSERT_LE(c, 0xFFFFu) << "Str " << row.id;
