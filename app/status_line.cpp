@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* kDatabasePiece = " · БД: ";
 constexpr const char* kSeparator = " · ";
 constexpr long long kMinutesPerDay = 1440;
 
@@ -19,7 +18,7 @@ long long minutesOfDay(const std::string& time) {
 }  // namespace
 
 std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn) {
-    return std::string(tr(txt::Ready)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator +
+    return std::string(tr(txt::Ready)) + tr(txt::DatabasePiece) + databaseLabel(dbPath) + kSeparator +
            tr(botConnected ? txt::BotConnected : txt::BotOff) + kSeparator + tr(remindersOn ? txt::RemindersOn : txt::RemindersOff);
 }
 

@@ -66,6 +66,9 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
     }
     // Texts added since, each from the range of the change that needed it.
     for (int id : {435, 460, 461, 490}) expected.push_back(id);
+    // The calendar names, then the file chooser's failure and the status line's database piece.
+    for (int id = 600; id <= 637; ++id) expected.push_back(id);
+    for (int id = 640; id <= 642; ++id) expected.push_back(id);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);
@@ -98,7 +101,9 @@ TEST(StringTable, EveryTextIsAWellFormedFormat) {
 
 TEST(StringTable, RussianTextsAreTranslated) {
     // Only the program's name and texts made of fields and punctuation read the same in both.
-    const Str languageNeutral[] = {txt::ProductName, txt::ProductHeading, txt::ProfileProgressLine};
+    // The status line's database piece stays Russian in the English window.
+    const Str languageNeutral[] = {txt::ProductName, txt::ProductHeading, txt::ProfileProgressLine,
+                                   txt::DatabasePiece};
     for (const StrRow& row : strTable()) {
         SCOPED_TRACE("row " + std::to_string(row.id));
         const bool neutral = std::find(std::begin(languageNeutral), std::end(languageNeutral), Str{row.id}) !=
