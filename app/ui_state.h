@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/screens/templates_state.h"
+#include "app/templates/templates_state.h"
 
 enum ScreenCode : std::int32_t {
     kScreenDay = 0,

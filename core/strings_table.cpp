@@ -838,6 +838,14 @@ constexpr StrRow kTable[] = {
                           "Choose at least one weekday"},
     {txt::NotifyDesktop, "На рабочем столе",
                          "On the desktop"},
+    {txt::AlreadyRunning, "Plumtide уже запущен с папкой данных {}. Эта копия не запускается: закройте её окно.",
+                          "Plumtide is already running with the data folder {}. This copy does not start: close its window."},
+    {txt::BotTooManyAttempts, "Слишком много попыток. Попробуй снова через {} мин.",
+                              "Too many attempts. Try again in {} min."},
+    {txt::BotWaitingForDatabase, "Бот: ждёт базу данных",
+                                 "Bot: waiting for the database"},
+    {txt::DatabaseTakesNoWrites, "база данных не принимает записи — ожидание…",
+                                 "the database takes no writes — waiting…"},
     {txt::MondayShort, "Пн",
                        "Mon"},
     {txt::TuesdayShort, "Вт",
@@ -920,6 +928,8 @@ constexpr StrRow kTable[] = {
                          "Install the zenity package."},
     {txt::DatabasePiece, " · БД: ",
                          " · БД: "},
+    {txt::DrawingFailed, "Сбой при отрисовке экрана",
+                         "Something went wrong drawing the screen"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

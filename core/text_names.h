@@ -418,6 +418,10 @@ inline constexpr TextName<1> BotMoreTasks{Str{435}};
 inline constexpr TextName<0> TemplateNameTaken{Str{460}};
 inline constexpr TextName<0> ChooseAWeekday{Str{461}};
 inline constexpr TextName<0> NotifyDesktop{Str{490}};
+inline constexpr TextName<1> AlreadyRunning{Str{500}};
+inline constexpr TextName<1> BotTooManyAttempts{Str{520}};
+inline constexpr TextName<0> BotWaitingForDatabase{Str{521}};
+inline constexpr TextName<0> DatabaseTakesNoWrites{Str{522}};
 inline constexpr TextName<0> MondayShort{Str{600}};
 inline constexpr TextName<0> TuesdayShort{Str{601}};
 inline constexpr TextName<0> WednesdayShort{Str{602}};
@@ -459,5 +463,6 @@ inline constexpr TextName<0> OfDecember{Str{637}};
 inline constexpr TextName<0> FileChooserMissing{Str{640}};
 inline constexpr TextName<0> InstallZenity{Str{641}};
 inline constexpr TextName<0> DatabasePiece{Str{642}};
+inline constexpr TextName<0> DrawingFailed{Str{700}};
 
 }  // namespace txt

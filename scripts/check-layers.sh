@@ -8,7 +8,17 @@
 #   ui       → ui, domain, store, core, platform (gui_* and file_* only)
 #   app      → everything above
 #   updater  → updater alone (it links nothing of the program)
-# Prints each include that breaks the rule as "file:line: folder may not include …" and exits 1.
+# Inside app/, lowest first:
+#   app/*          the application object (all but main.cpp) → itself; of a feature only its
+#                  *_state.h, the screen state App still holds
+#   app/shared/    what two features share → app/*, itself
+#   app/planner/, templates/, finance/, time/, settings/, people/ (the features)
+#                  → app/*, app/shared/, itself; never another feature
+#   app/frame/     the frame and its bars → app/*, app/shared/, the features, itself
+#   app/main.cpp   → all of app/
+# and no file of app/ includes itself through others (an include circle).
+# Prints each include that breaks a rule as "file:line: folder may not include …" and each circle
+# as "include circle: a -> b -> … -> a", and exits 1.
 # Outside core/ a text is known by its name (txt::Save): a numbered one (Str{101}, Str kSave{101},
 # static_cast<Str>(101)) is printed as "file:line: a text is named …" and fails the check too.
 #
@@ -35,6 +45,30 @@ allowed() {  # allowed FOLDER INCLUDED_PATH
   esac
 }
 
+app_features=" planner templates finance time settings people "
+
+app_room() {  # app_room PATH: the room of app/ that PATH lies in
+  local rest=${1#app/}
+  case $rest in
+    main.cpp) echo main ;;
+    */*) echo "${rest%%/*}" ;;
+    *) echo base ;;
+  esac
+}
+
+app_allowed() {  # app_allowed FILE INCLUDED_PATH, both in app/
+  local from to
+  from=$(app_room "$1") to=$(app_room "$2")
+  [[ $from == "$to" || $to == base ]] && return 0
+  case $from in
+    main) return 0 ;;
+    base) [[ $app_features == *" $to "* && $2 == *_state.h ]] ;;
+    shared) return 1 ;;
+    frame) [[ $to == shared || $app_features == *" $to "* ]] ;;
+    *) [[ $to == shared ]] ;;
+  esac
+}
+
 status=0
 for folder in core store domain platform services ui app updater; do
   [[ -d $folder ]] || continue
@@ -48,9 +82,43 @@ for folder in core store domain platform services ui app updater; do
     if ! allowed "$folder" "$included"; then
       echo "$file:$line: $folder/ may not include \"$included\""
       status=1
+    elif [[ $folder == app && $included == app/* ]] && ! app_allowed "$file" "$included"; then
+      echo "$file:$line: $(dirname "$file")/ may not include \"$included\""
+      status=1
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp')
 done
+# Include circles inside app/: follow every include from each file, depth first.
+if [[ -d app ]]; then
+  declare -A edges=() state=()
+  while IFS=: read -r file _ text; do
+    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $included == app/* && $included != "$file" ]] && edges[$file]+="$included "
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/' app --include='*.h' --include='*.cpp')
+  path=()
+  visit() {  # state: 1 on the current path, 2 done
+    local node=$1 next i
+    state[$node]=1
+    path+=("$node")
+    for next in ${edges[$node]:-}; do
+      if [[ ${state[$next]:-0} == 1 ]]; then
+        local circle=""
+        for ((i = 0; i < ${#path[@]}; i++)); do
+          [[ -n $circle || ${path[i]} == "$next" ]] && circle+="${path[i]} -> "
+        done
+        echo "include circle: $circle$next"
+        status=1
+      elif [[ ${state[$next]:-0} == 0 ]]; then
+        visit "$next"
+      fi
+    done
+    unset 'path[${#path[@]}-1]'
+    state[$node]=2
+  }
+  for node in $(printf '%s\n' "${!edges[@]}" | sort); do
+    [[ ${state[$node]:-0} == 0 ]] && visit "$node"
+  done
+fi
 
 numbered='\bStr[[:space:]]*[{(][[:space:]]*-?[0-9]|\bStr[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[{=(][[:space:]]*-?[0-9]|static_cast<Str>\([[:space:]]*-?[0-9]|TextName<[0-9]+>[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\{'
 for folder in store domain platform services ui app updater tests bench; do
@@ -60,5 +128,6 @@ for folder in store domain platform services ui app updater tests bench; do
     status=1
   done < <(grep -rnE "$numbered" "$folder" --include='*.h' --include='*.cpp')
 done
+
 [[ $status == 0 ]] && echo "layering: every include goes downward, every text goes by its name"
 exit $status

@@ -2,7 +2,7 @@
 // day report card, the clicks that reach the task actions, and the quick-add form.
 #include <gtest/gtest.h>
 
-#include "app/screens/quick_add.h"
+#include "app/planner/quick_add.h"
 #include "app/ui_state.h"
 #include "planner_fixture.h"
 #include "store/time_entry_repository.h"
@@ -294,7 +294,7 @@ TEST_F(DayScreen, TheCardGrowsForTheWeekdaysAndForAnError) {
     form.recurrence = RecurrenceKind::custom;
     EXPECT_FLOAT_EQ(ui::quickAddHeight(form), 290);
     form.recurrence = RecurrenceKind::monthly;
-    form.error = "x";
+    form.error = txt::EnterTitle;  // "Enter a title"
     EXPECT_GT(ui::quickAddHeight(form), 254);
 }
 

@@ -1,7 +1,7 @@
 // The finance screen's ledger: read again when the scope or the store moved, and only then.
 #include <gtest/gtest.h>
 
-#include "app/screens/finance_ledger.h"
+#include "app/finance/finance_ledger.h"
 #include "store/db.h"
 #include "store/person_repository.h"
 #include "support/finance_rows.h"

@@ -7,8 +7,8 @@
 
 #include <imgui.h>
 
-#include "app/dialogs/finance_add_dialog.h"
-#include "app/screens/finance_model.h"
+#include "app/finance/finance_add_dialog.h"
+#include "app/finance/finance_model.h"
 #include "app/ui_state.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
@@ -278,10 +278,10 @@ TEST(FinanceAddCheck, TheAmountFirstThenTheCategory) {
         {"12", "", kCategory, 0},
     };
     for (const Case& c : cases) {
-        const OperationCheck check = checkOperation(c.amount, c.label);
-        EXPECT_EQ(check.error, c.error) << "'" << c.amount << "' '" << c.label << "'";
+        const Checked<long long> check = checkOperation(c.amount, c.label);
+        EXPECT_EQ(check.error(), c.error) << "'" << c.amount << "' '" << c.label << "'";
         if (!c.error) {
-            EXPECT_EQ(check.amountMinor, c.minor) << c.amount;
+            EXPECT_EQ(check.value(), c.minor) << c.amount;
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "app/link_code.h"
+#include "app/people/link_code.h"
 
 namespace {
 

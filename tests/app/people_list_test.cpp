@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/screens/people_parts.h"
+#include "app/people/people_parts.h"
 #include "core/search_fold.h"
 #include "people_fixture.h"
 

@@ -3,7 +3,7 @@
 // day popup's heading and counter.
 #include <gtest/gtest.h>
 
-#include "app/screens/planner_data.h"
+#include "app/planner/planner_data.h"
 #include "support/scoped_lang.h"
 
 namespace {

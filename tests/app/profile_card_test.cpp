@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "app/link_code.h"
-#include "app/profile_name.h"
-#include "app/screens/people_parts.h"
+#include "app/people/link_code.h"
+#include "app/shared/profile_name.h"
+#include "app/people/people_parts.h"
 #include "people_fixture.h"
 #include "services/telegram_bot.h"
 #include "support/fake_bot_api.h"
@@ -141,6 +141,21 @@ TEST_F(ProfileCard, TheQrCodeOfTheDeepLinkShowsOnceTheBotsNameIsStored) {
     EXPECT_EQ(ui::qr::texture(people::deepLink("plumtide_home_bot", code), 6, nullptr),
               reinterpret_cast<ImTextureID>(std::intptr_t(1)));
     EXPECT_EQ(gpu.made, 1);
+}
+
+// A name stored before the bot checked its form (a 5,000-character one, say) makes no chat link:
+// the dialog shows the command alone, as when the bot never connected.
+TEST_F(ProfileCard, ABotNameNotOfTheServicesFormShowsNoQrCode) {
+    ui::qr::setDevice(&gpu.device);
+    for (const std::string& name : {std::string(5000, 'b'), std::string("bad-name"), std::string("abc")}) {
+        app().settings->set("telegram_bot_username", name);
+        const std::string code = pressLink();
+        gui().frame();
+        EXPECT_NE(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr) << gui().dump();
+        EXPECT_EQ(probe::findIn(gui(), "or scan with your phone camera:", kLinkDialog), nullptr) << name.size();
+        EXPECT_EQ(gpu.made, 0) << name.size();
+        clickIn("Close", kLinkDialog);
+    }
 }
 
 TEST_F(ProfileCard, ACodeMadeBeforeMidnightExpiresTheNextDayAndTheBotHonoursThat) {

@@ -3,7 +3,7 @@
 // caches reloaded so every screen reads the change in the next frame.
 #include <gtest/gtest.h>
 
-#include "app/screens/settings_cards.h"
+#include "app/settings/settings_cards.h"
 #include "domain/category_text.h"
 #include "domain/fin_category_label.h"
 #include "settings_fixture.h"

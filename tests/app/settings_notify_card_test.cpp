@@ -2,7 +2,7 @@
 // reminder lead kept within 1..120, and the day report time stored only when it is a time.
 #include <gtest/gtest.h>
 
-#include "app/screens/settings_cards.h"
+#include "app/settings/settings_cards.h"
 #include "settings_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/task_actions.h"
+#include "app/planner/task_actions.h"
 #include "harness/gui_harness.h"
 #include "store/db.h"
 #include "store/task_repository.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/task_actions.h"
+#include "app/planner/task_actions.h"
 #include "services/telegram_bot.h"
 #include "store/db.h"
 #include "store/finance_repository.h"

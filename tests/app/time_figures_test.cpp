@@ -2,8 +2,8 @@
 // the per-day and per-category sums, the members' minutes and the deviations.
 #include <gtest/gtest.h>
 
-#include "app/screens/time_figures.h"
-#include "app/screens/time_scope.h"
+#include "app/time/time_figures.h"
+#include "app/time/time_scope.h"
 #include "app/ui_state.h"
 #include "core/stamp_minutes.h"
 #include "support/scoped_lang.h"

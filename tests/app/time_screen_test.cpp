@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/screens/time_cards.h"
-#include "app/screens/time_figures.h"
-#include "app/screens/time_scope.h"
+#include "app/time/time_cards.h"
+#include "app/time/time_figures.h"
+#include "app/time/time_scope.h"
 #include "harness/app_harness.h"
 #include "store/group_repository.h"
 #include "store/task_repository.h"

@@ -32,6 +32,13 @@ reset_tree() {
   write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"' '#include "platform/file_write.h"'
   write ui/theme.cpp '#include "store/db.h"' '#include "platform/gui_fonts.h"' '#include "backends/imgui_impl_glfw.h"'
   write app/app.cpp '#include "ui/theme.h"' '#include "services/bot.h"' '#include "platform/gui_window.h"'
+  write app/app.h '#pragma once' '#include "app/finance/finance_state.h"'
+  write app/shared/scope.h '#pragma once' '#include "app/app.h"'
+  write app/finance/finance_state.h '#pragma once' '#include "app/finance/ledger.h"'
+  write app/finance/screen.cpp '#include "app/app.h"' '#include "app/shared/scope.h"' '#include "app/finance/ledger.h"'
+  write app/time/screen.cpp '#include "app/app.h"' '#include "app/shared/scope.h"'
+  write app/frame/frame.cpp '#include "app/finance/screen.h"' '#include "app/time/screen.h"' '#include "app/frame/bar.h"'
+  write app/main.cpp '#include "app/frame/frame.h"' '#include "app/app.h"'
 }
 
 reset_tree
@@ -49,6 +56,12 @@ cases=(
   'services/win.cpp|#include "platform/gui_window.h"|services/win.cpp:2: services/ may not include "platform/gui_window.h"'
   'updater/main.cpp|#include "core/date.h"|updater/main.cpp:2: updater/ may not include "core/date.h"'
   'platform/x.h|  #  include "core/date.h"|platform/x.h:2: platform/ may not include "core/date.h"'
+  'app/time/cards.cpp|#include "app/finance/ledger.h"|app/time/cards.cpp:2: app/time/ may not include "app/finance/ledger.h"'
+  'app/time/cards.cpp|#include "app/frame/bar.h"|app/time/cards.cpp:2: app/time/ may not include "app/frame/bar.h"'
+  'app/shared/scope.cpp|#include "app/time/screen.h"|app/shared/scope.cpp:2: app/shared/ may not include "app/time/screen.h"'
+  'app/shared/scope.cpp|#include "app/frame/bar.h"|app/shared/scope.cpp:2: app/shared/ may not include "app/frame/bar.h"'
+  'app/ui_state.h|#include "app/time/screen.h"|app/ui_state.h:2: app/ may not include "app/time/screen.h"'
+  'app/ui_state.h|#include "app/main.cpp"|app/ui_state.h:2: app/ may not include "app/main.cpp"'
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r file include message <<<"$row"
@@ -56,6 +69,16 @@ for row in "${cases[@]}"; do
   write "$file" '#pragma once' "$include"
   expect fail "$message"
 done
+
+# Include circles inside app/, each named with its files in order.
+reset_tree
+write app/finance/ledger.h '#pragma once' '#include "app/finance/finance_state.h"'
+expect fail 'include circle: app/finance/finance_state.h -> app/finance/ledger.h -> app/finance/finance_state.h'
+reset_tree
+write app/shared/scope.h '#pragma once' '#include "app/shared/names.h"'
+write app/shared/names.h '#pragma once' '#include "app/shared/texts.h"'
+write app/shared/texts.h '#pragma once' '#include "app/shared/scope.h"'
+expect fail 'include circle: app/shared/scope.h -> app/shared/names.h -> app/shared/texts.h -> app/shared/scope.h'
 
 # A text named by its number outside core/ fails; names, ids chosen at run time and core/ pass.
 texts=(

@@ -11,7 +11,7 @@
 #include "store/group_repository.h"
 #include "support/scoped_lang.h"
 #include "support/temp_dir.h"
-#include "app/group_scope.h"
+#include "app/shared/group_scope.h"
 
 namespace {
 

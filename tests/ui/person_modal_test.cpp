@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/profile_name.h"
+#include "app/shared/profile_name.h"
 #include "app_frame_fixture.h"
 
 namespace {

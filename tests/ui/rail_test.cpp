@@ -1,7 +1,7 @@
 // The navigation rail and its More menu on a live App, and the day report it copies.
 #include <gtest/gtest.h>
 
-#include "app/day_report.h"
+#include "app/frame/day_report.h"
 #include "app_frame_fixture.h"
 #include "store/db.h"
 #include "support/task_rows_sql.h"

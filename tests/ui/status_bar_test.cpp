@@ -2,8 +2,8 @@
 // and the update indicator drawn for every state of the update client.
 #include <gtest/gtest.h>
 
-#include "app/status_line.h"
-#include "app/update_indicator.h"
+#include "app/frame/status_line.h"
+#include "app/frame/update_indicator.h"
 #include "app_frame_fixture.h"
 #include "store/settings_repository.h"
 #include "store/time_entry_repository.h"
@@ -22,9 +22,13 @@ TEST(StatusLine, LeftTextKeepsTheDatabasePieceInRussian) {
               "Ready · БД: data/plumtide.db · Bot: off · Reminders: on");
     EXPECT_EQ(statusLeftText("/p/data/plumtide.db", true, false),
               "Ready · БД: data/plumtide.db · Bot: connected · Reminders: off");
+    EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true, true),
+              "Ready · БД: data/plumtide.db · Bot: waiting for the database · Reminders: on");
     setLang(Lang::Ru);
     EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true),
               "Готово · БД: data/plumtide.db · Бот: выкл · Напоминания: вкл");
+    EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true, true),
+              "Готово · БД: data/plumtide.db · Бот: ждёт базу данных · Напоминания: вкл");
 }
 
 TEST(StatusLine, TheTimerCountsFromTheEntrysDateAndStart) {

@@ -1,0 +1,116 @@
+// One whole GUI frame: the housekeeping of the background services, then the fatal screen or
+// the normal window (App::drawFrame, App::drawContent).
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/finance/finance_screen.h"
+#include "app/people/people_screen.h"
+#include "app/planner/planner_screens.h"
+#include "app/settings/settings_screen.h"
+#include "app/templates/templates_screen.h"
+#include "app/time/time_screen.h"
+#include "ui/bar_window.h"
+#include "core/strings.h"
+#include "services/scheduler.h"
+#include "services/telegram_bot.h"
+#include "services/update_client.h"
+#include "store/settings_repository.h"
+#include "ui/frame_layout.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+#include "ui/tray.h"
+#include "ui/palette.h"
+
+namespace {
+
+const ImVec2 kPromptAt{40, 40};
+constexpr std::uint32_t kWindowBg = palette::kWindowBg;
+constexpr std::uint32_t kPromptColour = palette::kTextMuted;
+constexpr std::uint32_t kFatalColour = palette::kRed;
+
+void drawFatal(const std::string& error) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->Pos);
+    ImGui::SetNextWindowSize(viewport->Size);
+    ImGui::Begin("##fatal", nullptr, kFixedWindowFlags);
+    ImGui::TextColored(theme::rgb(kFatalColour), "Fatal: %s", error.c_str());
+    ImGui::End();
+}
+
+// The text and button that stand in for a planner screen while there is no profile.
+bool drawNoProfilePrompt() {
+    ImGui::SetCursorPos(kPromptAt);
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kPromptColour));
+    ImGui::TextUnformatted(tr(txt::NoProfilesYet));
+    ImGui::PopStyleColor();
+    ImGui::Spacing();
+    ImGui::SetCursorPosX(kPromptAt.x);
+    return ImGui::Button(tr(txt::NewProfile));
+}
+
+void drawScreen(App& app, std::int32_t screen) {
+    using DrawScreen = void (*)(App&);
+    static constexpr DrawScreen kScreens[] = {
+        ui::drawDayScreen,     ui::drawWeekScreen, ui::drawMonthScreen,  ui::drawTemplatesScreen,
+        ui::drawFinanceScreen, ui::drawTimeScreen, ui::drawPeopleScreen, ui::drawSettingsScreen,
+    };
+    if (screen >= 0 && screen < std::int32_t(std::size(kScreens))) {
+        kScreens[screen](app);
+        return;
+    }
+    ImGui::SetCursorPos(kPromptAt);
+    ImGui::TextColored(theme::rgb(kPromptColour), "%s", tr(txt::WorkInProgress));
+}
+
+bool drawsWithoutProfile(std::int32_t screen) {
+    return screen == kScreenTemplates || screen == kScreenPeople || screen == kScreenSettings;
+}
+
+}  // namespace
+
+void App::showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons) {
+    for (const GuiEvent& notice : queue.drain()) {
+        ui::toasts::push(notice.title, notice.body, notice.ok, notice.seconds);
+        if (balloons) tray::balloon(notice.title, notice.body);
+    }
+}
+
+void App::drawFrame() {
+    const bool balloons = settings && settings->getInt("notify_windows", 1) != 0;
+    if (bot) {
+        bot->applyConfig();
+        showNotices(bot->events, balloons);
+        if (bot->takeDataChanged()) refreshPeople();
+    }
+    if (scheduler) showNotices(scheduler->events, balloons);
+
+    if (!fatalError.empty()) {
+        drawFatal(fatalError);
+        return;
+    }
+    if (updates) updates->maybeCheck();
+    drawTopBar();
+    drawRail();
+    drawContent();
+    drawStatusBar();
+    ui::drawTaskDialogs(*this);
+    drawPersonModal();
+    ui::toasts::draw();
+}
+
+void App::drawContent() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + kRailWidth, viewport->Pos.y + kTopBarHeight));
+    ImGui::SetNextWindowSize(
+        ImVec2(viewport->Size.x - kRailWidth, viewport->Size.y - kTopBarHeight - kStatusBarHeight));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
+    if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
+        if (!activePerson() && !drawsWithoutProfile(uiState.screen)) {
+            if (drawNoProfilePrompt()) showNewPersonModal = true;
+        } else {
+            drawScreen(*this, uiState.screen);
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleColor();
+}

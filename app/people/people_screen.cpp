@@ -1,0 +1,168 @@
+// The profiles screen: four columns (the profile list, the groups editor, the watch-rule editor
+// and the active profile's card), then its dialogs. The list: a search over the names, the
+// group filter's chip, one row per profile with its week's progress and Telegram dot, and the
+// new-profile button.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "app/app.h"
+#include "app/people/people_screen.h"
+#include "app/people/people_parts.h"
+#include "core/search_fold.h"
+#include "core/strings.h"
+#include "store/group_repository.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+
+namespace {
+
+const ImVec2 kTitleAt{24, 26};
+constexpr float kColumnsTop = 58;
+constexpr float kBottomMargin = 14;
+constexpr float kLeftMargin = 24;
+constexpr float kColumnGap = 10;
+constexpr int kColumns = 4;
+
+constexpr float kRowHeight = 44;
+constexpr float kRowStep = 48;
+constexpr float kRowRounding = 8;
+constexpr float kChipHeight = 26;
+constexpr float kChipRounding = 13;
+constexpr float kSmallSize = 13;
+constexpr float kDotRadius = 4;
+constexpr float kMinListHeight = 60;
+constexpr float kButtonHeight = 32;
+
+ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
+
+ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
+
+// The chip of the group filter; false when the filter names no group any more (then it is off).
+bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& members) {
+    PeopleScreenState& g = app.peopleScreen;
+    const std::vector<ProfileGroup> groups = app.groups->all();
+    const auto group = std::find_if(groups.begin(), groups.end(),
+                                    [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
+    if (group == groups.end()) {
+        g.groupFilter = 0;
+        return false;
+    }
+    members = app.groups->membersOf(group->id);
+
+    const float chipW = std::min(w - 24, ImGui::CalcTextSize(group->name.c_str()).x + 54);
+    const ImVec2 end(at.x + chipW, at.y + kChipHeight);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(at, end, colour(palette::kGreenDeep), kChipRounding);
+    draw->AddRect(at, end, colour(palette::kGreen), kChipRounding, 0, 1.0f);
+    const ImVec4 clip(at.x, at.y, end.x - 22, end.y);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + 14, at.y + 6), colour(palette::kGreenLight),
+                  group->name.c_str(), nullptr, 0, &clip);
+    draw->AddText(ImVec2(end.x - 20, at.y + 6), colour(palette::kTextFaint), "✕");
+    ImGui::SetCursorScreenPos(at);
+    if (ImGui::InvisibleButton("##chipx", ImVec2(chipW, kChipHeight))) g.groupFilter = 0;
+    return true;
+}
+
+void drawProfileRow(App& app, const Person& person, bool active, bool filtered, float r) {
+    PeopleScreenState& g = app.peopleScreen;
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    if (active) {
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreenDeep), kRowRounding);
+        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreen), kRowRounding, 0, 1.0f);
+    }
+    ImGui::PushID(fmt::format("{}", person.id).c_str());
+    if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.selectPerson(person.id);
+    ImGui::SetItemAllowOverlap();
+    if (filtered) {
+        ImGui::SetCursorScreenPos(ImVec2(p.x + r - 40, p.y + 10));
+        if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.groups->setMembership(g.groupFilter, person.id, false);
+        draw->AddText(ImVec2(p.x + r - 34, p.y + 14), colour(active ? palette::kGreenLight : palette::kTextFaint),
+                      "✕");
+    }
+    ImGui::PopID();
+
+    const ImVec4 clip(p.x, p.y - 4, p.x + r - 40, p.y + 28);
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 7),
+                  colour(active ? palette::kGreenLight : palette::kText), person.name.c_str(), nullptr, 0, &clip);
+    const TaskStats week = people::weekStats(app, person.id);
+    const std::string progress = fmt::format("{}/{}", week.done, week.total());
+    draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 24), colour(palette::kTextMuted), progress.c_str());
+    draw->AddCircleFilled(ImVec2(p.x + r - 14, p.y + 22), kDotRadius,
+                          colour(person.telegram_chat_id != -1 ? palette::kGreen : palette::kTextFaint));
+    ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
+}
+
+}  // namespace
+
+namespace people {
+
+void drawListPanel(App& app, ImVec2 pos, float w, float h) {
+    PeopleScreenState& g = app.peopleScreen;
+    panelBox(ImGui::GetWindowDrawList(), pos, w, h);
+
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
+    ImGui::SetNextItemWidth(w - 16);
+    ImGui::InputTextWithHint("##pplsearch", tr(txt::SearchHint), g.search, sizeof g.search);
+    const std::string query = su::fold(g.search);
+
+    std::vector<long long> members;
+    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, ImVec2(pos.x + 8, pos.y + 38), w, members);
+
+    const float listTop = (filtered ? pos.y + 72 : pos.y + 38) + 2;
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, listTop));
+    const float listHeight = std::max(kMinListHeight, pos.y + h - 44 - 8 - listTop);
+    if (ImGui::BeginChild("##pplscroll", ImVec2(w - 16, listHeight), false)) {
+        const long long activeId = app.activePerson() ? app.activePerson()->id : -1;
+        bool any = false;
+        for (const Person& person : app.people()) {
+            if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
+            if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
+            drawProfileRow(app, person, person.id == activeId, filtered, w - 24);
+            any = true;
+        }
+        if (any) ImGui::Dummy(ImVec2(0, 0));  // the last row's step counts in the scroll height
+    }
+    ImGui::EndChild();
+
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + h - 44));
+    pushGreenButton();
+    if (ImGui::Button(fmt::format("+ {}", tr(txt::NewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
+        app.showNewPersonModal = true;
+    popButtonLook();
+}
+
+}  // namespace people
+
+namespace ui {
+
+void drawPeopleScreen(App& app) {
+    ImGui::SetCursorPos(kTitleAt);
+    if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
+    ImGui::TextUnformatted(tr(txt::ProfilesTitle));
+    if (theme::fontSemibold) ImGui::PopFont();
+
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const float c = (size.x - kLeftMargin - 16 - 30) * 0.25f;
+    const float top = origin.y + kColumnsTop;
+    const float h = size.y - kColumnsTop - kBottomMargin;
+    if (c < 1 || h < 1) return;  // no room for the columns (a window shrunk to nothing)
+    auto column = [&](int k) { return ImVec2(origin.x + kLeftMargin + k * (c + kColumnGap), top); };
+    static_assert(kColumns == 4);
+
+    people::drawListPanel(app, column(0), c, h);
+    // The groups, the watch rules and the card all belong to profiles: without one there is
+    // nothing for them to show.
+    if (app.activePerson()) {
+        people::drawGroupsCard(app, column(1), c, h);
+        people::drawWatchCard(app, column(2), c, h);
+        people::drawDetailCard(app, column(3), c, h);
+    }
+    people::drawLinkDialog(app);
+    people::drawDeleteDialog(app);
+    people::drawGroupDeleteDialog(app);
+}
+
+}  // namespace ui

@@ -1,0 +1,382 @@
+// The day screen: the selected day of the active profile. On the left the task panel with the
+// day's progress and one row per task (status box, context menu, double-click to edit) and a
+// ghost row that leads to the quick-add form; on the right the quick-add card and the day report
+// card. Everything is read from the store every frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/planner/planner_screens.h"
+#include "app/planner/planner_data.h"
+#include "app/planner/planner_draw.h"
+#include "app/planner/quick_add.h"
+#include "app/planner/task_actions.h"
+#include "core/date.h"
+#include "core/strings.h"
+#include "core/text_format.h"
+#include "store/finance_repository.h"
+#include "store/task_repository.h"
+#include "ui/palette.h"
+#include "ui/pills.h"
+#include "ui/theme.h"
+
+namespace ui {
+namespace {
+
+using planner::colourU32;
+using planner::drawText;
+using planner::textWidth;
+
+// Layout of the two areas.
+constexpr float kAreaTop = 10;
+constexpr float kAreaBottomMargin = 24;
+constexpr float kPanelLeft = 32;
+constexpr float kRightColumnWidth = 352;
+constexpr float kPanelWidthLoss = 416;  // the panel is the window's width less this
+constexpr float kColumnGap = 48;
+const ImVec2 kPanelPadding{20, 16};
+const ImVec2 kCardPadding{20, 16};
+const ImVec2 kCardSpacing{8, 10};
+constexpr float kCardGap = 10;
+
+// The panel's header.
+constexpr float kSubtitleGap = 12;
+constexpr float kSubtitleDrop = 4;
+constexpr float kProgressDrop = 8;
+constexpr float kProgressRightInset = 40;
+constexpr float kPanelBarHeight = 8;
+constexpr float kPanelBarSpacer = 18;
+
+// Rows.
+constexpr float kRowHeight = 44;
+constexpr float kBoxSide = 16;
+constexpr float kBoxTop = 14;
+constexpr float kTimeX = 32;
+constexpr float kTitleX = 120;
+constexpr float kAfterTitle = 16;
+constexpr float kSmallTextDrop = 3;
+constexpr float kRightTextInset = 4;
+constexpr float kRightTextTop = 13.5f;
+constexpr float kPillZoneWidth = 260;
+constexpr float kPillZoneTop = 11;
+constexpr float kPillZoneHeight = 24;
+constexpr float kPillGap = 8;
+constexpr float kTextBeforePills = 8;
+constexpr float kHitLeft = 28;
+constexpr float kRowRounding = 6;
+constexpr float kRunningAlpha = 0.25f;
+constexpr float kGhostHeight = 36;
+constexpr float kGhostHoverAlpha = 12.0f / 255.0f;
+constexpr float kAfterGhost = 8;
+
+// The report card.
+constexpr float kReportMinHeight = 138;
+constexpr float kReportBarWidth = 312;
+constexpr float kReportBarHeight = 10;
+constexpr float kReportBarSpacer = 14;
+
+struct RowLook {
+    std::uint32_t time;
+    std::uint32_t title;
+    float strike;  // 0 = not struck through
+};
+
+RowLook rowLook(TaskStatus status) {
+    switch (status) {
+        case TaskStatus::done: return {palette::kTextMuted, palette::kTextMuted, 1.2f};
+        case TaskStatus::skipped: return {palette::kTextFaint, palette::kTextFaint, 1.2f};
+        case TaskStatus::postponed: return {palette::kTextFaint, palette::kTextMuted, 1.0f};
+        case TaskStatus::pending:
+        case TaskStatus::in_progress: break;
+    }
+    return {palette::kText, palette::kText, 0};
+}
+
+struct RightText {
+    std::string text;
+    std::uint32_t colour = palette::kTextMuted;
+};
+
+RightText rightText(const TaskInstance& instance) {
+    switch (instance.status) {
+        case TaskStatus::in_progress:
+            return {widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
+                        tr(txt::Running),
+                    palette::kGreen};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
+        case TaskStatus::postponed:
+            return {trf(txt::PostponedToMark, widgets::compactDate(instance.postponed_to_date)), palette::kTextMuted};
+        case TaskStatus::pending:
+        case TaskStatus::done: break;
+    }
+    if (instance.duration_min <= 0) return {};
+    return {trf(txt::MinutesShort, instance.duration_min),
+            instance.status == TaskStatus::done ? palette::kTextFaint : palette::kTextMuted};
+}
+
+int total(const TaskStats& stats) {
+    return stats.done + stats.inProgress + stats.skipped + stats.postponed + stats.pending;
+}
+
+// A track with the done share filled in green over it.
+void progressBar(ImDrawList* drawList, ImVec2 p, ImVec2 size, const TaskStats& stats) {
+    const float radius = size.y / 2;
+    drawList->AddRectFilled(p, ImVec2(p.x + size.x, p.y + size.y), colourU32(palette::kTrack), radius);
+    const int all = total(stats);
+    if (all > 0 && stats.done > 0) {
+        const float fill = size.x * float(stats.done) / float(all);
+        drawList->AddRectFilled(p, ImVec2(p.x + fill, p.y + size.y), colourU32(palette::kGreen), radius);
+    }
+}
+
+void drawPills(const TaskInstance& instance, ImVec2 at, float width) {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
+                                        ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground;
+    ImGui::SetCursorScreenPos(at);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    const bool visible = ImGui::BeginChild("##pillzone", planner::atLeastOne(ImVec2(width, kPillZoneHeight)), false, kFlags);
+    ImGui::PopStyleVar();
+    if (visible) {
+        const bool muted = instance.status == TaskStatus::skipped || instance.status == TaskStatus::postponed;
+        ImGui::SetCursorPosY(1);
+        widgets::categoryPill(instance.category, muted);
+        if (instance.planned_amount_minor != 0) {
+            ImGui::SameLine(0, kPillGap);
+            widgets::moneyPill(instance.planned_amount_minor, muted);
+        }
+    }
+    ImGui::EndChild();
+}
+
+// One task row at the cursor: status box, time and title, the running or notes mark, the
+// right-hand text, the pills, and the hit area of the rest of the row.
+void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, float width, float height) {
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const float x = p.x;
+    const float y = p.y;
+    ImFont* regular = ImGui::GetFont();
+    ImFont* small = planner::smallFont();
+
+    if (instance.status == TaskStatus::in_progress)
+        drawList->AddRectFilled(ImVec2(x - 4, y), ImVec2(x + width, y + height),
+                                colourU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
+
+    ImGui::SetCursorScreenPos(ImVec2(x, y + kBoxTop));
+    if (ImGui::InvisibleButton("##box", ImVec2(kBoxSide, kBoxSide))) {
+        if (isOpen(instance.status)) {
+            taskops::requestCompletion(app, instance);
+        } else {
+            taskops::undoCompletion(app, instance);
+        }
+    }
+    widgets::statusGlyph(drawList, ImVec2(x, y + kBoxTop), kBoxSide, instance.status);
+
+    // What sits right: the right-hand text, and the pills just before it.
+    const RightText right = rightText(instance);
+    const float rightWidth = right.text.empty() ? 0 : textWidth(small, right.text);
+    const float pillZoneX = x + width - kPillZoneWidth;
+    // Time, title and marks stop before the pills, so a long title never runs under them.
+    const ImVec4 textClip(x, y, pillZoneX - kTextBeforePills, y + height);
+
+    const float lineHeight = ImGui::GetTextLineHeight();
+    const float ty = y + (height - lineHeight) / 2;
+    const RowLook look = rowLook(instance.status);
+    drawText(drawList, regular, ImVec2(x + kTimeX, ty), colourU32(look.time), planner::timeOrDashes(instance),
+             &textClip);
+    drawText(drawList, regular, ImVec2(x + kTitleX, ty), colourU32(look.title), instance.title, &textClip);
+    const float titleWidth = textWidth(regular, instance.title);
+    if (look.strike > 0) {
+        const float ly = ty + lineHeight / 2 - 1;
+        drawList->AddLine(ImVec2(x + kTitleX, ly), ImVec2(std::min(x + kTitleX + titleWidth, textClip.z), ly),
+                          colourU32(look.title), look.strike);
+    }
+    // The marks after the title show only where they fit whole before the pills.
+    const float sx = x + kTitleX + titleWidth + kAfterTitle;
+    float notesX = sx;
+    if (instance.status == TaskStatus::in_progress) {
+        const std::string since = trf(txt::InProgressSince, planner::startedTime(instance.started_at));
+        const float sinceWidth = textWidth(small, since);
+        if (sx + sinceWidth <= textClip.z)
+            drawText(drawList, small, ImVec2(sx, ty + kSmallTextDrop), colourU32(palette::kGreen), since);
+        // After the running text, however long it is in this language.
+        notesX = sx + std::max(textWidth(regular, "WWWWWW"), sinceWidth + kAfterTitle / 2);
+    }
+    if (!instance.notes.empty() && notesX + textWidth(small, "…") <= textClip.z)
+        drawText(drawList, small, ImVec2(notesX, ty + kSmallTextDrop), colourU32(palette::kTextFaint), "…");
+
+    if (!right.text.empty())
+        drawText(drawList, small, ImVec2(x + width - rightWidth - kRightTextInset, y + kRightTextTop),
+                 colourU32(right.colour), right.text);
+    drawPills(instance, ImVec2(pillZoneX, y + kPillZoneTop), kPillZoneWidth - rightWidth - 16);
+
+    ImGui::SetCursorScreenPos(ImVec2(x + kHitLeft, y));
+    ImGui::InvisibleButton("##row", planner::atLeastOne(ImVec2(width - kHitLeft, height)));
+    if (ImGui::IsItemHovered()) {
+        if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
+        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
+    }
+    taskops::drawTaskContextMenu(app, instance);
+
+    drawList->AddLine(ImVec2(x, y + height - 0.5f), ImVec2(x + width, y + height - 0.5f), colourU32(palette::kRuleFaint));
+    ImGui::SetCursorScreenPos(ImVec2(x, y + height));
+    ImGui::Dummy(ImVec2(width, 0.1f));
+    ImGui::PopID();
+}
+
+void drawGhostRow(App& app, float width) {
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 size = planner::atLeastOne(ImVec2(width, kGhostHeight));
+    if (ImGui::InvisibleButton("##ghost", size)) app.planner.focusQuickAdd = true;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    if (ImGui::IsItemHovered()) drawList->AddRectFilled(min, max, IM_COL32(255, 255, 255, 12), kRowRounding);
+    drawList->AddRect(min, max, colourU32(palette::kRule), kRowRounding);
+    const std::string text = tr(txt::NewTaskEllipsis);
+    const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
+    drawText(drawList, ImGui::GetFont(),
+             ImVec2(min.x + (size.x - textSize.x) / 2, min.y + (size.y - textSize.y) / 2),
+             colourU32(palette::kTextFaint), text);
+    ImGui::SetCursorScreenPos(ImVec2(min.x, max.y + kAfterGhost));
+    ImGui::Dummy(ImVec2(size.x, 2));
+}
+
+void drawPanelHeader(const std::string& date, const TaskStats& stats, float panelWidth) {
+    ImGui::PushFont(planner::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::Day));
+    ImGui::PopFont();
+
+    ImGui::SameLine(0, kSubtitleGap);
+    const float lineY = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(lineY + kSubtitleDrop + (ImGui::GetTextLineHeight() - planner::kSmallFontSize) / 2);
+    const std::string dayMonth = fmt::format("{:02d}.{:02d}", date::dayOf(date), date::monthOf(date));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
+    ImGui::TextUnformatted(trf(txt::PlanForTheDay, dayMonth).c_str());
+
+    const std::string progress = trf(txt::DoneOfInProgress, stats.done, total(stats), stats.inProgress);
+    ImGui::PushFont(planner::smallFont());
+    ImGui::SameLine();
+    ImGui::SetCursorPos(
+        ImVec2(panelWidth - kProgressRightInset - ImGui::CalcTextSize(progress.c_str()).x, lineY + kProgressDrop));
+    ImGui::TextUnformatted(progress.c_str());
+    ImGui::PopFont();
+    ImGui::PopStyleColor();
+}
+
+void drawTaskPanel(App& app, long long personId, float panelWidth) {
+    const std::string& date = app.uiState.date;
+    const TaskStats stats = app.tasks->statsForDate(personId, date);
+    const std::vector<TaskInstance> instances = app.tasks->instancesForDate(personId, date);
+    const float contentWidth = planner::atLeastOne(panelWidth - 2 * kPanelPadding.x);
+
+    drawPanelHeader(date, stats, panelWidth);
+    ImGui::Spacing();
+    progressBar(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ImVec2(contentWidth, kPanelBarHeight), stats);
+    ImGui::Dummy(ImVec2(contentWidth, kPanelBarSpacer));
+
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    const bool visible = ImGui::BeginChild("##rows", ImVec2(contentWidth, 0), false, ImGuiWindowFlags_NoScrollbar);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    if (visible) {
+        if (instances.empty()) {
+            ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
+        } else {
+            ImDrawList* drawList = ImGui::GetWindowDrawList();
+            for (const TaskInstance& instance : instances) drawTaskRow(app, drawList, instance, contentWidth, kRowHeight);
+        }
+        drawGhostRow(app, contentWidth);
+        ImGui::PushFont(planner::smallFont());
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
+        ImGui::PushTextWrapPos(0);  // the legend wraps in a narrow window rather than being cut off
+        ImGui::TextUnformatted(tr(txt::TaskStatesLegend));
+        ImGui::PopTextWrapPos();
+        ImGui::PopStyleColor();
+        ImGui::PopFont();
+    }
+    ImGui::EndChild();
+}
+
+void drawReport(App& app, long long personId) {
+    const std::string& date = app.uiState.date;
+    ImGui::PushFont(planner::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::DayReport));
+    ImGui::PopFont();
+    ImGui::Spacing();
+
+    const TaskStats stats = app.tasks->statsForDate(personId, date);
+    progressBar(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ImVec2(kReportBarWidth, kReportBarHeight),
+                stats);
+    ImGui::Dummy(ImVec2(kReportBarWidth, kReportBarSpacer));
+
+    ImGui::PushFont(planner::smallFont());
+    ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s",
+                       trf(txt::StatusCounters, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
+    ImGui::PopFont();
+
+    const std::string next = planner::nextTaskText(app.tasks->instancesForDate(personId, date), date, date::today(),
+                                                   date::nowHHMM());
+    ImGui::TextUnformatted(next.empty() ? tr(txt::NothingElseToday) : trf(txt::NextTask, next).c_str());
+
+    const std::string money =
+        planner::dayMoneyAmounts(app.finance->forDate(personId, date), app.tasks->instancesForDate(personId, date));
+    if (!money.empty()) {
+        ImGui::PushFont(planner::smallFont());
+        ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(txt::MoneyForTheDay, money).c_str());
+        ImGui::PopFont();
+    }
+}
+
+void drawRightColumn(App& app, long long personId, float height) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    const bool visible = ImGui::BeginChild("##rightcol", ImVec2(kRightColumnWidth, height), false,
+                                           ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    if (visible) {
+        drawQuickAdd(app);
+        const float quickAdd = quickAddHeight(app.planner.quickAdd);
+        ImGui::SetCursorPos(ImVec2(0, quickAdd + kCardGap));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kCardPadding);
+        const bool report = ImGui::BeginChild(
+            "##report", ImVec2(kRightColumnWidth, std::max(kReportMinHeight, height - quickAdd - kCardGap)), true);
+        ImGui::PopStyleVar();
+        if (report) {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
+            drawReport(app, personId);
+            ImGui::PopStyleVar();
+        }
+        ImGui::EndChild();
+    }
+    ImGui::EndChild();
+}
+
+}  // namespace
+
+void drawDayScreen(App& app) {
+    const Person* person = app.activePerson();
+    if (!person) return;
+    const long long personId = person->id;
+    const ImVec2 window = ImGui::GetWindowSize();
+    const float height = window.y - kAreaBottomMargin;
+    const float panelWidth = window.x - kPanelWidthLoss;
+    if (height < 1 || panelWidth < 1) return;  // a window too small (or minimised) has no body
+
+    ImGui::SetCursorPos(ImVec2(kPanelLeft, kAreaTop));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPanelPadding);
+    const bool panel = ImGui::BeginChild("##taskspanel", ImVec2(panelWidth, height), true);
+    ImGui::PopStyleVar();
+    if (panel) drawTaskPanel(app, personId, panelWidth);
+    ImGui::EndChild();
+
+    ImGui::SetCursorPos(ImVec2(panelWidth + kColumnGap, kAreaTop));
+    drawRightColumn(app, personId, height);
+}
+
+}  // namespace ui

@@ -1,0 +1,257 @@
+#include "app/planner/month_day_popup.h"
+
+#include <cfloat>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/planner/planner_draw.h"
+#include "app/planner/task_actions.h"
+#include "core/date.h"
+#include "core/money_format.h"
+#include "core/strings.h"
+#include "core/text_format.h"
+#include "domain/category_text.h"
+#include "store/task_repository.h"
+#include "ui/palette.h"
+#include "ui/pills.h"
+#include "ui/theme.h"
+
+namespace ui {
+namespace {
+
+using planner::colourU32;
+using planner::drawText;
+using planner::textWidth;
+
+constexpr const char* kPopupId = "##daypopup";
+const ImVec2 kPopupSize{440, 410};
+constexpr float kCounterDrop = 4;
+constexpr float kRowHeight = 34;
+constexpr float kRunningAlpha = 0.25f;
+constexpr float kRowRounding = 6;
+constexpr float kBoxSide = 16;
+constexpr float kBoxTop = 9;
+const ImVec2 kTextAt{28, 4};
+constexpr float kCategoryX = 236;
+constexpr float kSmallTop = 10;
+constexpr float kPillTop = 8;
+constexpr float kPillHeight = 18;
+constexpr float kPillPadX = 8;
+constexpr float kPillRounding = 9;
+constexpr float kPillFill = 0.16f;
+constexpr float kMutedPillFill = 0.1f;
+constexpr float kAfterPill = 10;
+constexpr float kGapBeforeRight = 8;  // left texts stop this far before what follows them
+constexpr float kHitLeft = 24;
+constexpr float kListSideRoom = 8;    // the row backgrounds reach into the popup's padding
+const ImVec2 kOpenInDaySize{200, 34};
+const ImVec2 kCloseSize{180, 34};
+
+struct PopupLook {
+    std::uint32_t text;
+    bool struck;
+};
+
+PopupLook popupLook(TaskStatus status) {
+    switch (status) {
+        case TaskStatus::done: return {palette::kTextMuted, false};
+        case TaskStatus::skipped:
+        case TaskStatus::postponed: return {palette::kTextFaint, true};
+        case TaskStatus::pending:
+        case TaskStatus::in_progress: break;
+    }
+    return {palette::kText, false};
+}
+
+struct Hint {
+    std::string text;
+    std::uint32_t colour = palette::kTextFaint;
+};
+
+Hint statusHint(const TaskInstance& instance) {
+    switch (instance.status) {
+        case TaskStatus::in_progress:
+            return {"▶ " + widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
+                        tr(txt::Running),
+                    palette::kGreen};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
+        case TaskStatus::postponed:
+            if (instance.postponed_to_date.empty()) break;
+            return {"↗ → " + widgets::compactDate(instance.postponed_to_date), palette::kTextFaint};
+        case TaskStatus::pending:
+        case TaskStatus::done: break;
+    }
+    return {};
+}
+
+// The planned amount as a pill whose right edge is at right; returns the pill's left edge.
+float drawMoneyPill(ImDrawList* drawList, float right, float top, long long amount, bool muted) {
+    ImFont* small = planner::smallFont();
+    const std::string text = widgets::formatMoney(amount, true);
+    const float width = textWidth(small, text) + 2 * kPillPadX;
+    const std::uint32_t colour = amount < 0 ? palette::kRed : palette::kIncome;
+    const ImVec2 min(right - width, top);
+    drawList->AddRectFilled(min, ImVec2(right, top + kPillHeight),
+                            colourU32(colour, muted ? kMutedPillFill : kPillFill), kPillRounding);
+    drawText(drawList, small, ImVec2(min.x + kPillPadX, min.y + 2), colourU32(colour), text);
+    return min.x;
+}
+
+void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) {
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const float aw = ImGui::GetContentRegionAvail().x;
+    ImFont* small = planner::smallFont();
+
+    if (instance.status == TaskStatus::in_progress)
+        drawList->AddRectFilled(ImVec2(p.x - 4, p.y), ImVec2(p.x + aw + 8, p.y + kRowHeight),
+                                colourU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
+
+    ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kBoxTop));
+    if (ImGui::InvisibleButton("##g", ImVec2(kBoxSide, kBoxSide))) {
+        if (isOpen(instance.status)) {
+            taskops::requestCompletion(app, instance);
+        } else {
+            taskops::undoCompletion(app, instance);
+        }
+    }
+    widgets::statusGlyph(drawList, ImVec2(p.x, p.y + kBoxTop), kBoxSide, instance.status);
+
+    // Right to left: the money pill, then the status hint before it.
+    float right = p.x + aw;
+    const bool muted = instance.status == TaskStatus::skipped || instance.status == TaskStatus::postponed;
+    if (instance.planned_amount_minor != 0)
+        right = drawMoneyPill(drawList, right, p.y + kPillTop, instance.planned_amount_minor, muted) - kAfterPill;
+    const Hint hint = statusHint(instance);
+    if (!hint.text.empty()) {
+        right -= textWidth(small, hint.text);
+        drawText(drawList, small, ImVec2(right, p.y + kSmallTop), colourU32(hint.colour), hint.text);
+    }
+
+    // Left to right, each stopping short of what follows, so nothing is drawn over anything.
+    const PopupLook look = popupLook(instance.status);
+    const std::string text = planner::timeOrDashes(instance) + " " + instance.title;
+    const float textX = p.x + kTextAt.x;
+    const float textY = p.y + kTextAt.y;
+    const ImVec4 textClip(textX, p.y, p.x + kCategoryX - kGapBeforeRight, p.y + kRowHeight);
+    drawText(drawList, ImGui::GetFont(), ImVec2(textX, textY), colourU32(look.text), text, &textClip);
+    if (look.struck) {
+        const float ly = textY + ImGui::GetTextLineHeight() / 2 - 1;
+        drawList->AddLine(ImVec2(textX, ly), ImVec2(std::min(textX + textWidth(ImGui::GetFont(), text), textClip.z), ly),
+                          colourU32(look.text), 1.0f);
+    }
+    const ImVec4 categoryClip(p.x + kCategoryX - kGapBeforeRight / 2, p.y, right - kGapBeforeRight, p.y + kRowHeight);
+    drawText(drawList, small, ImVec2(p.x + kCategoryX, p.y + kSmallTop), theme::categoryU32(instance.category),
+             widgets::categoryLabel(instance.category), &categoryClip);
+
+    ImGui::SetCursorScreenPos(ImVec2(p.x + kHitLeft, p.y));
+    ImGui::InvisibleButton("##row", planner::atLeastOne(ImVec2(aw - kHitLeft, kRowHeight)));
+    if (ImGui::IsItemHovered()) {
+        if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
+        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
+    }
+    taskops::drawTaskContextMenu(app, instance);
+    ImGui::PopID();
+    ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowHeight));
+    ImGui::Dummy(ImVec2(planner::atLeastOne(aw), 0.1f));
+}
+
+void drawHeading(const std::string& date, const planner::DayAgg* agg) {
+    const float lineY = ImGui::GetCursorScreenPos().y;
+    ImGui::PushFont(planner::semiboldFont());
+    ImGui::TextUnformatted(planner::popupHeading(date).c_str());
+    ImGui::PopFont();
+    const std::string counter = planner::popupCounter(agg);
+    if (counter.empty()) return;
+    ImFont* small = planner::smallFont();
+    const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
+    drawText(ImGui::GetWindowDrawList(), small, ImVec2(right - textWidth(small, counter), lineY + kCounterDrop),
+             colourU32(palette::kTextMuted), counter);
+}
+
+// The day's rows in a region of their own above the footer, so the buttons stay in view
+// however many tasks the day has.
+void drawRows(App& app, const std::vector<TaskInstance>& instances, float footerHeight) {
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    ImGui::SetCursorScreenPos(ImVec2(start.x - kListSideRoom, start.y));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kListSideRoom, 0));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
+    const bool visible = ImGui::BeginChild(
+        "##dayrows", planner::atLeastOne(ImVec2(avail.x + 2 * kListSideRoom, avail.y - footerHeight)), false,
+        ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+    if (visible) {
+        ImDrawList* drawList = ImGui::GetWindowDrawList();
+        for (const TaskInstance& instance : instances) drawPopupRow(app, drawList, instance);
+    }
+    ImGui::EndChild();
+}
+
+void closePopup(PlannerState& state) {
+    ImGui::CloseCurrentPopup();
+    state.popupOpening = false;
+    state.popupDate.clear();
+}
+
+}  // namespace
+
+void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) {
+    PlannerState& state = app.planner;
+    if (state.popupDate.empty()) {
+        state.popupOpening = false;
+        return;
+    }
+    // Opened once per request.
+    if (!state.popupOpening) {
+        ImGui::OpenPopup(kPopupId);
+        state.popupOpening = true;
+    }
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(kPopupSize, ImGuiCond_Always);
+    bool open = true;
+    if (!ImGui::BeginPopupModal(kPopupId, &open,
+                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
+        // Closed, whoever closed it: another modal (the edit or completion dialog) that opened
+        // in its place ends it too, and it stays away after that one closes, until a cell is
+        // clicked again.
+        state.popupDate.clear();
+        state.popupOpening = false;
+        return;
+    }
+
+    const std::string date = state.popupDate;
+    const auto found = days.find(date);
+    drawHeading(date, found == days.end() ? nullptr : &found->second);
+    ImGui::Separator();
+
+    const Person* person = app.activePerson();
+    const std::vector<TaskInstance> instances =
+        person ? app.tasks->instancesForDate(person->id, date) : std::vector<TaskInstance>{};
+    const float spacing = ImGui::GetStyle().ItemSpacing.y;
+    const float footerHeight = planner::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;
+    drawRows(app, instances, footerHeight);
+
+    ImGui::Spacing();
+    ImGui::PushFont(planner::smallFont());
+    ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", tr(txt::WeekGridHint));
+    ImGui::PopFont();
+    ImGui::Spacing();
+    if (planner::greenButton(tr(txt::OpenInDay), kOpenInDaySize)) {
+        app.uiState.date = date;
+        app.uiState.screen = kScreenDay;
+        app.ensureMaterialized();
+        closePopup(state);
+    }
+    ImGui::SameLine();
+    if (ImGui::Button(tr(txt::Close), kCloseSize)) closePopup(state);
+    ImGui::EndPopup();
+}
+
+}  // namespace ui

@@ -1,0 +1,189 @@
+// The week screen: the week of the selected date, Monday to Sunday, as seven day columns of the
+// active profile's tasks. A card click opens that day on the day screen; the screen itself
+// changes no task. The week is materialised once per change of week and read every frame.
+#include <algorithm>
+#include <cfloat>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/planner/planner_screens.h"
+#include "app/planner/planner_data.h"
+#include "app/planner/planner_draw.h"
+#include "core/date.h"
+#include "core/strings.h"
+#include "core/text_format.h"
+#include "store/task_repository.h"
+#include "ui/palette.h"
+
+namespace ui {
+namespace {
+
+using planner::colourU32;
+using planner::drawText;
+using planner::textWidth;
+
+constexpr int kDays = 7;
+constexpr float kMargin = 16;
+constexpr float kGap = 9;
+constexpr float kTop = 12;
+constexpr float kBottomLoss = 24;
+constexpr float kRounding = 8;
+constexpr float kInset = 12;
+constexpr float kHeaderTop = 12;
+constexpr float kCounterTop = 14;
+constexpr float kRuleY = 34;
+constexpr float kCardsTop = 44;
+constexpr float kCardHeight = 26;
+constexpr float kCardsBottomReserve = 48;
+constexpr float kTextTop = 6;
+constexpr float kMarkArea = 46;
+constexpr float kMarkFontSize = 15;
+constexpr float kLegendFirst = 56;
+constexpr float kLegendSecond = 38;
+
+struct ColumnLook {
+    std::uint32_t fill;
+    std::uint32_t border;
+    float borderWidth;
+    std::uint32_t counter;
+    std::uint32_t rule;
+};
+constexpr ColumnLook kToday{palette::kTodayColumn, palette::kGreen, 1.5f, palette::kGreenLight, palette::kTodayRule};
+constexpr ColumnLook kOtherDay{palette::kPanelBg, palette::kRule, 1.0f, palette::kTextMuted, palette::kRuleFaint};
+
+struct CardLook {
+    std::uint32_t text;
+    const char* mark;  // null = none; the running time stands in for the in-progress mark
+    std::uint32_t markColour;
+};
+
+CardLook cardLook(TaskStatus status) {
+    switch (status) {
+        case TaskStatus::in_progress: return {palette::kGreen, nullptr, palette::kGreen};
+        case TaskStatus::done: return {palette::kTextMuted, "✓", palette::kGreen};
+        case TaskStatus::skipped: return {palette::kTextFaint, "✗", palette::kTextFaint};
+        case TaskStatus::postponed: return {palette::kTextFaint, "↗", palette::kTextFaint};
+        case TaskStatus::pending: break;
+    }
+    return {palette::kText, nullptr, 0};
+}
+
+bool isWeekend(int weekday) { return weekday >= 5; }
+
+// One card at height y of the column whose frame starts at p and is w wide; a click opens its day.
+void drawCard(App& app, ImDrawList* drawList, const std::string& date, const TaskInstance& instance, ImVec2 p,
+              float w, float y) {
+    ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
+    ImGui::SetCursorScreenPos(ImVec2(p.x + 2, y));
+    if (ImGui::InvisibleButton("##r", planner::atLeastOne(ImVec2(w - 4, kCardHeight)))) {
+        app.uiState.date = date;
+        app.uiState.screen = kScreenDay;
+    }
+    ImGui::PopID();
+
+    const CardLook look = cardLook(instance.status);
+    ImFont* font = ImGui::GetFont();
+    // From the card's own left edge, so a glyph that reaches left of its pen (▶, W) is not cut.
+    const ImVec4 clip(p.x + 2, y, p.x + w - kMarkArea, y + kCardHeight);
+    drawText(drawList, font, ImVec2(p.x + kInset, y + kTextTop), colourU32(look.text), planner::weekCardText(instance),
+             &clip);
+
+    std::string mark;
+    ImFont* markFont = font;
+    float markSize = kMarkFontSize;
+    if (instance.status == TaskStatus::in_progress) {
+        mark = widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now()));
+        markFont = planner::smallFont();
+        markSize = markFont->FontSize;
+    } else if (look.mark) {
+        mark = look.mark;
+    }
+    if (mark.empty()) return;
+    const ImVec2 size = markFont->CalcTextSizeA(markSize, FLT_MAX, 0, mark.c_str());
+    drawList->AddText(markFont, markSize, ImVec2(p.x + w - kInset - size.x, y + (kCardHeight - size.y) / 2),
+                      colourU32(look.markColour), mark.c_str());
+}
+
+void drawColumn(App& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const float w = avail.x;
+    const float h = avail.y;
+    const ColumnLook& look = isToday ? kToday : kOtherDay;
+    drawList->AddRectFilled(p, ImVec2(p.x + w, p.y + h), colourU32(look.fill), kRounding);
+    drawList->AddRect(p, ImVec2(p.x + w, p.y + h), colourU32(look.border), kRounding, 0, look.borderWidth);
+
+    // The counter comes from the day's instances of the week's one query: the same rows that
+    // statsForDate would count, without seven more queries a frame.
+    const int total = int(instances.size());
+    const auto done = std::count_if(instances.begin(), instances.end(),
+                                    [](const TaskInstance& i) { return i.status == TaskStatus::done; });
+    const int weekday = date::weekday(date);
+    ImFont* semibold = planner::semiboldFont();
+    drawText(drawList, semibold, ImVec2(p.x + kInset, p.y + kHeaderTop),
+             colourU32(isWeekend(weekday) ? palette::kRed : palette::kText),
+             fmt::format("{} {:02d}", widgets::weekdayShort(weekday), date::dayOf(date)));
+    ImFont* small = planner::smallFont();
+    if (total > 0) {
+        const std::string counter = fmt::format("{}/{}", done, total);
+        drawText(drawList, small, ImVec2(p.x + w - kInset - textWidth(small, counter), p.y + kCounterTop),
+                 colourU32(look.counter), counter);
+    }
+    drawList->AddLine(ImVec2(p.x + kInset, p.y + kRuleY), ImVec2(p.x + w - kInset, p.y + kRuleY), colourU32(look.rule));
+
+    float y = p.y + kCardsTop;
+    for (const TaskInstance& instance : instances) {
+        if (y + kCardHeight > p.y + h - kCardsBottomReserve) break;
+        drawCard(app, drawList, date, instance, p, w, y);
+        y += kCardHeight;
+    }
+
+    if (isToday) {
+        drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendFirst), colourU32(palette::kTextFaint),
+                 tr(txt::LegendDoneInProgress));
+        drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendSecond), colourU32(palette::kTextFaint),
+                 tr(txt::LegendSkippedPostponed));
+    }
+    ImGui::SetCursorScreenPos(ImVec2(p.x + 2, p.y + kRuleY));
+    ImGui::Dummy(ImVec2(planner::atLeastOne(w - 4), std::max(y, p.y + kCardsTop) - (p.y + kRuleY)));
+}
+
+}  // namespace
+
+void drawWeekScreen(App& app) {
+    const Person* person = app.activePerson();
+    if (!person) return;
+    const long long personId = person->id;
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const ImVec2 window = ImGui::GetWindowSize();
+    const float columnWidth = (window.x - 2 * kMargin - (kDays - 1) * kGap) / kDays;
+    const float columnHeight = window.y - kBottomLoss;
+    if (columnWidth < 1 || columnHeight < 1) return;  // a window too small (or minimised) has no body
+
+    const planner::WeekRange week = planner::weekOf(app.uiState.date);
+    app.ensureRangeVisible(week.monday, week.sunday);
+    std::map<std::string, std::vector<TaskInstance>> byDate;
+    for (TaskInstance& instance : app.tasks->instancesForRange(personId, week.monday, week.sunday))
+        byDate[instance.date].push_back(std::move(instance));
+
+    const std::string today = date::today();
+    for (int i = 0; i < kDays; ++i) {
+        ImGui::PushID(i);
+        const std::string day = date::addDays(week.monday, i);
+        ImGui::SetCursorScreenPos(ImVec2(origin.x + kMargin + float(i) * (columnWidth + kGap), origin.y + kTop));
+        ImGui::BeginChild("##col", ImVec2(columnWidth, columnHeight), false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+        drawColumn(app, day, byDate[day], day == today);
+        ImGui::EndChild();
+        ImGui::PopID();
+    }
+}
+
+}  // namespace ui

@@ -1,0 +1,148 @@
+// The apply dialog: turns a template into task series for a chosen profile from a chosen
+// date, as recurring series or all on that one day, and records the apply in the profile's
+// history so that it can be rolled back.
+#include <algorithm>
+#include <cfloat>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/templates/template_texts.h"
+#include "app/templates/templates_parts.h"
+#include "core/date.h"
+#include "core/strings.h"
+#include "domain/apply_history.h"
+#include "domain/template_service.h"
+#include "store/db.h"
+#include "store/template_repository.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+#include "ui/widgets.h"
+
+namespace tplui {
+namespace {
+
+constexpr const char* kId = "tplapply";
+
+constexpr float kWidth = 420;
+constexpr float kDateBoxHeight = 32;
+constexpr float kDateLabelRoom = 20;
+const ImVec2 kButtonSize{180, 34};
+constexpr float kSmallSize = 13;
+
+bool isProfile(const App& app, long long id) {
+    const auto& people = app.people();
+    return std::any_of(people.begin(), people.end(), [&](const Person& p) { return p.id == id; });
+}
+
+void drawProfileCombo(App& app, TemplatesScreenState::ApplyDialog& d) {
+    formLabel(tr(txt::Profile));
+    std::string preview = "…";
+    for (const Person& person : app.people())
+        if (person.id == d.personId) preview = person.name;
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    if (!ImGui::BeginCombo("##person", preview.c_str())) return;
+    for (const Person& person : app.people()) {
+        ImGui::PushID(std::to_string(person.id).c_str());
+        if (widgets::listEntry(person.name, person.id == d.personId)) d.personId = person.id;
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+}
+
+void drawDateBox(TemplatesScreenState::ApplyDialog& d) {
+    formLabel(tr(txt::StartFromDate));
+    ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::rgb(palette::kWindowBg));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(palette::kRule));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.f);
+    if (ImGui::BeginChildFrame(ImGui::GetID("##datebox"), ImVec2(-FLT_MIN, kDateBoxHeight),
+                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
+        if (ImGui::SmallButton("‹")) d.startDate = date::addDays(d.startDate, -1);
+        const std::string label = tpltext::dateBoxLabel(d.startDate);
+        const float offset = ImGui::GetContentRegionAvail().x - ImGui::CalcTextSize(label.c_str()).x -
+                             ImGui::CalcTextSize("›").x - kDateLabelRoom;
+        ImGui::SameLine(std::max(offset, ImGui::GetCursorPosX()));
+        ImGui::TextUnformatted(label.c_str());
+        ImGui::SameLine();
+        if (ImGui::SmallButton("›")) d.startDate = date::addDays(d.startDate, 1);
+    }
+    ImGui::EndChildFrame();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(2);
+}
+
+void drawModes(TemplatesScreenState::ApplyDialog& d) {
+    formLabel(tr(txt::Mode));
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
+    ImGui::RadioButton(tr(txt::SeriesMode), &d.mode, 0);
+    ImGui::RadioButton(trf(txt::OnlyOneDayMode, tpltext::dottedDate(d.startDate)).c_str(), &d.mode, 1);
+    ImGui::PopStyleColor();
+}
+
+// The series, and the record of them in the profile's history, are stored together or not at all.
+void apply(App& app, const TemplatesScreenState::ApplyDialog& d, const Template& tpl,
+           const std::vector<TemplateItem>& items) {
+    std::vector<long long> ids;
+    {
+        Transaction tx(*app.db);
+        ids = tplsvc::apply(*app.tasks, *app.materializer, items, d.personId, d.startDate, d.mode == 0);
+        std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, d.personId);
+        tplsvc::appendBatch(history, {tpl.id, tpl.name, d.startDate, ids});
+        tplsvc::saveBatches(*app.settings, d.personId, history);
+        tx.commit();
+    }
+    const Person* active = app.activePerson();
+    if (active && active->id == d.personId) app.ensureMaterialized();
+    ui::toasts::push(trf(txt::TemplateApplied, tpl.name), trf(txt::TasksCreated, ids.size()), true, 0);
+}
+
+}  // namespace
+
+void drawApplyDialog(App& app) {
+    TemplatesScreenState& s = state(app);
+    TemplatesScreenState::ApplyDialog& d = s.apply;
+    if (s.applyRequest != 0 && !d.open) {
+        d.tplId = s.applyRequest;
+        s.applyRequest = 0;
+        const Person* active = app.activePerson();
+        d.personId = active ? active->id : 0;
+        d.startDate = date::today();
+        d.mode = 0;
+        openDialog(kId, tr(txt::ApplyTemplate), d.open);
+    }
+    if (!beginDialog(kId, tr(txt::ApplyTemplate), d.open, kWidth)) return;
+    const std::optional<Template> tpl = app.templates->get(d.tplId);
+    if (!tpl) {
+        closeDialog(d.open);  // the template was deleted meanwhile
+        ImGui::EndPopup();
+        return;
+    }
+    const std::vector<TemplateItem> items = app.templates->items(tpl->id);
+    const int count = static_cast<int>(items.size());
+
+    ImDrawList* list = ImGui::GetWindowDrawList();
+    const std::string heading = "«" + tpl->name + "» · " + tpltext::itemsWord(count);
+    smallText(list, ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextMuted, heading);
+    ImGui::Dummy(ImVec2(1, kSmallSize));
+    ImGui::Spacing();
+    drawProfileCombo(app, d);
+    drawDateBox(d);
+    drawModes(d);
+    smallText(list, ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint, trf(txt::TasksToCreate, count));
+    ImGui::Dummy(ImVec2(1, kSmallSize));
+    ImGui::Spacing();
+
+    ImGui::BeginDisabled(!isProfile(app, d.personId));
+    const bool applying = greenButton(tr(txt::Apply), kButtonSize);
+    ImGui::EndDisabled();
+    ImGui::SameLine();
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
+    if (applying) apply(app, d, *tpl, items);
+    if (applying || cancelling) {
+        closeDialog(d.open);
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace tplui

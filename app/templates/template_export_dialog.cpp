@@ -1,0 +1,96 @@
+// The export dialog: writes one template with its items to a template file that the import
+// of the list panel reads back, here or on another computer. The file is replaced whole or
+// not at all.
+#include <cfloat>
+#include <exception>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/templates/template_texts.h"
+#include "app/templates/templates_parts.h"
+#include "core/failure_log.h"
+#include "core/strings.h"
+#include "core/text_buffer.h"
+#include "domain/template_file.h"
+#include "store/template_repository.h"
+#include "ui/file_dialogs.h"
+#include "ui/file_io.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+#include "ui/toasts.h"
+
+namespace tplui {
+namespace {
+
+constexpr const char* kId = "tplexport";
+
+constexpr const char* kFileDescription = "Plumtide template";
+constexpr const char* kFileExtension = "plumtide-template.json";
+constexpr float kWidth = 460;
+constexpr float kBrowseRoom = 76, kBrowseWidth = 68;
+const ImVec2 kButtonSize{200, 34};
+constexpr float kSmallSize = 13;
+
+// True when the file now holds the template; any failure (no template, a refused path, a
+// failed write) leaves the old file as it was.
+bool writeTemplate(App& app, const Template& tpl, const std::string& path) {
+    try {
+        return ui::replaceFile(path, tplsvc::exportJson(tpl, app.templates->items(tpl.id)));
+    } catch (const std::exception&) {
+        failure::logCaught("exporting a template");
+        return false;
+    }
+}
+
+}  // namespace
+
+void drawExportDialog(App& app) {
+    TemplatesScreenState& s = state(app);
+    TemplatesScreenState::ExportDialog& d = s.exportDialog;
+    if (s.exportRequest != 0 && !d.open) {
+        d.tplId = s.exportRequest;
+        s.exportRequest = 0;
+        const std::optional<Template> tpl = app.templates->get(d.tplId);
+        su::copyToBuffer(d.path, tpltext::exportFileName(tpl ? tpl->name : std::string()));
+        openDialog(kId, tr(txt::ExportTemplate), d.open);
+    }
+    if (!beginDialog(kId, tr(txt::ExportTemplate), d.open, kWidth)) return;
+    const std::optional<Template> tpl = app.templates->get(d.tplId);
+    if (!tpl) {
+        closeDialog(d.open);  // the template was deleted meanwhile
+        ImGui::EndPopup();
+        return;
+    }
+
+    formLabel(trf(txt::TemplateWillBeSaved, tpl->name).c_str());
+    ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - kBrowseRoom);
+    ImGui::InputText("##path", d.path, sizeof d.path);
+    ImGui::SameLine();
+    if (ImGui::Button(tr(txt::BrowseEllipsis), ImVec2(kBrowseWidth, 0))) {
+        const std::string chosen =
+            ui::saveFileDialog(tr(txt::ExportTemplate), kFileDescription, kFileExtension, tpltext::slugify(tpl->name));
+        if (!chosen.empty()) su::copyToBuffer(d.path, chosen);
+    }
+    smallText(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint,
+              tr(txt::ImportHint));
+    ImGui::Dummy(ImVec2(1, kSmallSize));
+    ImGui::Spacing();
+
+    const bool exporting = greenButton(tr(txt::Export), kButtonSize);
+    ImGui::SameLine();
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
+    if (exporting) {
+        if (writeTemplate(app, *tpl, d.path)) {
+            ui::toasts::push(trf(txt::Exported, tpl->name), "", true, 0);
+            closeDialog(d.open);
+        } else {
+            ui::toasts::push(tr(txt::CouldNotWriteFile), "", false, 0);
+        }
+    } else if (cancelling) {
+        closeDialog(d.open);
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace tplui

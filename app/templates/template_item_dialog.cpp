@@ -1,0 +1,174 @@
+// The template item dialog: edits one item of an editable template, or adds one. Save and
+// Delete write the whole template at once; the item's checklist text is carried along.
+#include <algorithm>
+#include <cfloat>
+
+#include <imgui.h>
+
+#include "app/app.h"
+#include "app/templates/template_item_form.h"
+#include "app/templates/templates_parts.h"
+#include "core/strings.h"
+#include "core/text_buffer.h"
+#include "store/template_repository.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace tplui {
+namespace {
+
+constexpr const char* kId = "tplitem";
+constexpr Str kAmountModes[] = {txt::NoAmount, txt::MinusExpense, txt::PlusIncome};
+constexpr std::uint32_t kAmountChecks[] = {palette::kGreen, palette::kRed, palette::kIncome};
+
+constexpr float kWidth = 520;
+constexpr float kNotesHeight = 64;
+constexpr float kColumn2 = 116, kColumn3 = 232, kSmallField = 100;
+constexpr float kRepeatWidth = 180, kMonthDayWidth = 64, kAmountWidth = 134;
+constexpr float kRadioGap = 20;
+const ImVec2 kSaveSize{180, 34}, kCancelSize{110, 34}, kDeleteSize{100, 34};
+
+void close(TemplatesScreenState& s) {
+    s.itemTemplateId = 0;
+    s.itemIndex = -1;
+    s.item.open = false;
+    ImGui::CloseCurrentPopup();
+}
+
+void open(App& app, TemplatesScreenState& s) {
+    const std::optional<Template> tpl = app.templates->get(s.itemTemplateId);
+    if (!tpl || tpl->is_builtin) {  // gone meanwhile, or read-only
+        s.itemTemplateId = 0;
+        s.itemIndex = -1;
+        return;
+    }
+    s.item.tpl = *tpl;
+    s.item.items = app.templates->items(tpl->id);
+    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
+    if (!existing) s.itemIndex = -2;
+    tplform::fill(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
+    openDialog(kId, tr(txt::TemplateItem), s.item.open);
+}
+
+void drawRepeat(TemplateItemForm& form) {
+    formLabel(tr(txt::Repeat));
+    ImGui::SetNextItemWidth(kRepeatWidth);
+    widgets::recurrenceCombo("##rec", form.recurrence);
+    if (form.recurrence == RecurrenceKind::monthly) {
+        ImGui::SameLine();
+        ImGui::TextUnformatted(tr(txt::DayOfMonth));
+        ImGui::SameLine();
+        ImGui::SetNextItemWidth(kMonthDayWidth);
+        ImGui::InputInt("##mday", &form.monthDay, 0, 0);
+        form.monthDay = std::clamp(form.monthDay, tplform::kMinMonthDay, tplform::kMaxMonthDay);
+    }
+    if (form.recurrence == RecurrenceKind::weekly || form.recurrence == RecurrenceKind::custom)
+        widgets::weekdayToggles(form.weekdayMask);
+}
+
+void drawAmount(TemplateItemForm& form) {
+    formLabel(tr(txt::MoneyAmountOptional));
+    for (int mode = 0; mode < 3; ++mode) {
+        if (mode > 0) ImGui::SameLine(0, kRadioGap);
+        ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(kAmountChecks[mode]));
+        ImGui::RadioButton(tr(kAmountModes[mode]), &form.amountMode, mode);
+        ImGui::PopStyleColor();
+    }
+    if (form.amountMode == 0) return;
+    ImGui::SameLine(0, kRadioGap);
+    ImGui::SetNextItemWidth(kAmountWidth);
+    ImGui::InputText("##amount", form.amountBuf, sizeof form.amountBuf);
+    ImGui::SameLine(0, 6);
+    formLabel("₽");
+}
+
+void drawForm(TemplateItemForm& form) {
+    formLabel(tr(txt::Title));
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    ImGui::InputText("##t", form.titleBuf, sizeof form.titleBuf);
+    formLabel(tr(txt::Notes));
+    ImGui::InputTextMultiline("##notes", form.notesBuf, sizeof form.notesBuf, ImVec2(-FLT_MIN, kNotesHeight));
+
+    const float left = ImGui::GetCursorPosX();
+    formLabel(tr(txt::Time));
+    ImGui::SameLine(left + kColumn2);
+    formLabel(tr(txt::DurationMinutes));
+    ImGui::SameLine(left + kColumn3);
+    formLabel(tr(txt::Category));
+    ImGui::SetNextItemWidth(kSmallField);
+    widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(txt::TimeHint));
+    ImGui::SameLine(left + kColumn2);
+    ImGui::SetNextItemWidth(kSmallField);
+    ImGui::InputText("##dur", form.durBuf, sizeof form.durBuf, ImGuiInputTextFlags_CharsDecimal);
+    if (ImGui::IsItemDeactivatedAfterEdit() && form.durBuf[0] != '\0')
+        su::copyToBuffer(form.durBuf, std::to_string(tplform::durationOf(form.durBuf)));
+    ImGui::SameLine(left + kColumn3);
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    widgets::categoryCombo("##cat", form.category);
+
+    drawRepeat(form);
+    drawAmount(form);
+    ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
+    ImGui::Checkbox(tr(txt::TaskCanBeRescheduled), &form.reschedulable);
+    ImGui::PopStyleColor();
+    if (form.error) {
+        ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
+        ImGui::TextUnformatted(tr(*form.error));
+        ImGui::PopStyleColor();
+    }
+}
+
+void save(App& app, TemplatesScreenState& s) {
+    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
+    const Checked<TemplateItem> built =
+        tplform::build(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
+    s.item.form.error = built.error();
+    if (!built.ok()) return;
+    if (existing)
+        s.item.items[s.itemIndex] = built.value();
+    else
+        s.item.items.push_back(built.value());
+    app.templates->update(s.item.tpl, s.item.items);
+    close(s);
+}
+
+void remove(App& app, TemplatesScreenState& s) {
+    s.item.items.erase(s.item.items.begin() + s.itemIndex);
+    app.templates->update(s.item.tpl, s.item.items);
+    close(s);
+}
+
+}  // namespace
+
+void drawItemDialog(App& app) {
+    TemplatesScreenState& s = state(app);
+    if (s.itemTemplateId != 0 && !s.item.open) open(app, s);
+    const bool wasOpen = s.item.open;
+    if (!beginDialog(kId, tr(txt::TemplateItem), s.item.open, kWidth)) {
+        if (wasOpen && !s.item.open) {  // closed by its title-bar button: nothing is written
+            s.itemTemplateId = 0;
+            s.itemIndex = -1;
+        }
+        return;
+    }
+    drawForm(s.item.form);
+    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
+    const bool saving = greenButton(tr(txt::Save), kSaveSize);
+    ImGui::SameLine();
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kCancelSize);
+    bool deleting = false;
+    if (existing) {
+        ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - kDeleteSize.x);
+        deleting = redButton(tr(txt::Delete), kDeleteSize);
+    }
+    if (saving)
+        save(app, s);
+    else if (cancelling)
+        close(s);
+    else if (deleting)
+        remove(app, s);
+    ImGui::EndPopup();
+}
+
+}  // namespace tplui

@@ -1,0 +1,131 @@
+// The look that the templates screen's panels and dialogs share.
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/app.h"
+#include "app/templates/templates_parts.h"
+#include "ui/palette.h"
+#include "ui/theme.h"
+
+namespace tplui {
+namespace {
+
+constexpr float kDash = 6;
+constexpr float kDashGap = 4;
+constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+
+struct ButtonColours {
+    std::uint32_t fill, border, text;
+};
+constexpr ButtonColours kGreen{palette::kGreenDeep, palette::kGreen, palette::kGreenLight};
+constexpr ButtonColours kRed{palette::kRedDeep, palette::kRed, palette::kRedLight};
+
+void pushButton(const ButtonColours& colours) {
+    ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(colours.fill));
+    ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(colours.border));
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colours.text));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.f);
+}
+
+ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
+
+std::string popupName(const char* id, const char* title) { return fmt::format("{}###{}", title, id); }
+
+void dashedLine(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float thickness) {
+    const float length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length <= 0) return;
+    const ImVec2 step((b.x - a.x) / length, (b.y - a.y) / length);
+    for (float at = 0; at < length; at += kDash + kDashGap) {
+        const float end = std::min(at + kDash, length);
+        list->AddLine(ImVec2(a.x + step.x * at, a.y + step.y * at), ImVec2(a.x + step.x * end, a.y + step.y * end),
+                      colour, thickness);
+    }
+}
+
+}  // namespace
+
+TemplatesScreenState& state(App& app) { return app.uiState.templates; }
+
+void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness) {
+    dashedLine(list, min, ImVec2(max.x, min.y), colour, thickness);
+    dashedLine(list, ImVec2(max.x, min.y), max, colour, thickness);
+    dashedLine(list, max, ImVec2(min.x, max.y), colour, thickness);
+    dashedLine(list, ImVec2(min.x, max.y), min, colour, thickness);
+}
+
+void pushGreenButton() { pushButton(kGreen); }
+void pushRedButton() { pushButton(kRed); }
+void popButtonColours() {
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor(3);
+}
+
+bool greenButton(const char* label, ImVec2 size) {
+    pushGreenButton();
+    const bool clicked = ImGui::Button(label, size);
+    popButtonColours();
+    return clicked;
+}
+
+bool redButton(const char* label, ImVec2 size) {
+    pushRedButton();
+    const bool clicked = ImGui::Button(label, size);
+    popButtonColours();
+    return clicked;
+}
+
+void smallText(ImDrawList* list, ImVec2 pos, float size, std::uint32_t colour, const std::string& text) {
+    list->AddText(smallFont(), size, pos, ImGui::GetColorU32(theme::rgb(colour)), text.c_str(),
+                  text.c_str() + text.size());
+}
+
+float smallTextWidth(float size, const std::string& text) {
+    return smallFont()->CalcTextSizeA(size, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x;
+}
+
+void formLabel(const char* text) {
+    ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
+    ImGui::TextUnformatted(text);
+    ImGui::PopStyleColor();
+}
+
+void centerNext() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+}
+
+bool beginDialog(const char* id, const char* title, bool& open, float width) {
+    if (!open) return false;
+    const std::string name = popupName(id, title);
+    centerNext();
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    if (ImGui::BeginPopupModal(name.c_str(), &open, kDialogFlags)) return true;
+    // Closed by its button, or gone from the popup stack (another modal, a frame without the
+    // screen): 1.86 can leave the flag set then.
+    if (!ImGui::IsPopupOpen(name.c_str())) open = false;
+    return false;
+}
+
+void openDialog(const char* id, const char* title, bool& open) {
+    ImGui::OpenPopup(popupName(id, title).c_str());
+    open = true;
+}
+
+void closeDialog(bool& open) {
+    open = false;
+    ImGui::CloseCurrentPopup();
+}
+
+std::vector<TemplateItem> movedItem(std::vector<TemplateItem> items, int from, int to) {
+    const int count = static_cast<int>(items.size());
+    if (from == to || from < 0 || from >= count || to < 0 || to >= count) return items;
+    TemplateItem moving = std::move(items[from]);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, std::move(moving));
+    return items;
+}
+
+}  // namespace tplui

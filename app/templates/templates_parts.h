@@ -1,0 +1,66 @@
+#pragma once
+// The pieces of the templates screen that its files share: the list and editor panels, the
+// four dialogs, and the look they have in common (card, button colours, small texts, the
+// dialog pattern). Each dialog is opened by a request field of TemplatesScreenState that a
+// panel sets, and is drawn by the screen every frame after the panels.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "app/templates/templates_state.h"
+#include "ui/panel_box.h"
+
+class App;
+
+namespace tplui {
+
+TemplatesScreenState& state(App& app);
+
+// True when it stored a template (new or imported), which the list read before it lacks.
+bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates);
+void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth,
+                     const std::vector<Template>& templates);
+void drawApplyDialog(App& app);
+void drawUndoDialog(App& app);
+void drawExportDialog(App& app);
+void drawItemDialog(App& app);
+
+using widgets::panelBox;  // the card of every management screen
+// Each side clockwise from min in dashes of 6 px with gaps of 4 px.
+void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness);
+
+// The screen's green (apply, save, export, new) and red (delete, roll back) buttons: fill,
+// border and text while drawn; popButtonColours ends either.
+void pushGreenButton();
+void pushRedButton();
+void popButtonColours();
+// A button in those colours.
+bool greenButton(const char* label, ImVec2 size);
+bool redButton(const char* label, ImVec2 size);
+
+// A text in the small font at size px (the current font when the small one is missing).
+void smallText(ImDrawList* list, ImVec2 pos, float size, std::uint32_t colour, const std::string& text);
+float smallTextWidth(float size, const std::string& text);
+// A label line of a dialog form in the muted colour.
+void formLabel(const char* text);
+
+// The next window begun sits at the centre of the main viewport.
+void centerNext();
+// Begins a dialog of the screen: while open, a centred modal `width` wide with its height
+// fitted, a title-bar close button and no resizing, moving or collapsing. id keeps the popup
+// the same when the language changes. False when it is not drawn this frame; open then
+// turns false once the popup has closed, whoever closed it.
+bool beginDialog(const char* id, const char* title, bool& open, float width);
+// Opens the dialog's popup (in the scope beginDialog uses) and marks it open.
+void openDialog(const char* id, const char* title, bool& open);
+// Inside a begun dialog: closes its popup and marks it closed (the caller still ends it).
+void closeDialog(bool& open);
+
+// items with the one at from moved to place to (the ones between shift by one); unchanged
+// for an index out of range or from == to.
+std::vector<TemplateItem> movedItem(std::vector<TemplateItem> items, int from, int to);
+
+}  // namespace tplui

@@ -1,0 +1,71 @@
+#pragma once
+// What the templates screen keeps from one frame to the next: the selection and its edit
+// buffers, the search text, the requests by which the editor opens the dialogs, and each
+// dialog's own working copy. One record for the whole run (UiState::templates); switching
+// screens resets none of it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/strings.h"
+#include "store/template_repository.h"
+
+// The item dialog's form: the item being edited, as the user types it.
+struct TemplateItemForm {
+    char titleBuf[256] = {};
+    char notesBuf[2048] = {};
+    char timeBuf[16] = {};
+    char durBuf[8] = {};
+    std::string category = "general";
+    RecurrenceKind recurrence = RecurrenceKind::once;
+    std::uint8_t weekdayMask = 0;  // bit 0 Monday
+    std::int32_t monthDay = 1;     // kept within 1..31
+    std::int32_t amountMode = 0;   // 0 no amount, 1 expense, 2 income
+    char amountBuf[32] = {};
+    bool reschedulable = false;
+    std::optional<Str> error;      // the failed check's message
+};
+
+struct TemplatesScreenState {
+    // --- Selection and the editor's buffers ---
+    long long selectedId = -1;  // -1: the editor selects the first template
+    long long loadedId = -1;    // the template whose name and description are in the buffers
+    char nameBuf[256] = {};
+    char descBuf[512] = {};
+    std::optional<Str> nameError;  // why the name field's text is not stored
+    char search[128] = {};
+    long long scrolledFor = -1;  // the template whose item list was last scrolled to the top
+
+    // --- Requests: set by the editor, taken by the dialogs later in the same frame (0 = none) ---
+    long long applyRequest = 0;
+    long long exportRequest = 0;
+    long long undoRequest = 0;
+    long long itemTemplateId = 0;  // stays set while the item dialog is open
+    std::int32_t itemIndex = -1;   // -1 none, -2 a new item, else the row
+
+    // --- The dialogs ---
+    struct ItemDialog {
+        bool open = false;
+        Template tpl;                     // as read when the dialog opened
+        std::vector<TemplateItem> items;  // likewise, in store order
+        TemplateItemForm form;
+    } item;
+    struct ApplyDialog {
+        bool open = false;
+        long long tplId = 0;
+        long long personId = 0;  // 0 = none chosen
+        std::string startDate;
+        std::int32_t mode = 0;   // 0 series, 1 one day
+    } apply;
+    struct UndoDialog {
+        bool open = false;
+        long long tplId = 0;
+    } undo;
+    struct ExportDialog {
+        bool open = false;
+        long long tplId = 0;
+        char path[1024] = {};
+    } exportDialog;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The time-tracking screen.
+
+class App;
+
+namespace ui {
+
+void drawTimeScreen(App& app);
+
+}  // namespace ui
