@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "platform/file_write.h"
 #include "services/https_client.h"
 #include "services/update_download.h"
@@ -114,11 +115,13 @@ void UpdateClient::storeResult(const Offer* offer) {
 }
 
 void UpdateClient::checkThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
     std::optional<Offer> manifest;
     try {
         manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
     } catch (...) {
+        failure::logCaught("checking for an update");
         manifest.reset();  // no readable manifest: the next start checks again
     }
     const Offer* offer = manifest && !manifest->version.empty() ? &*manifest : nullptr;
@@ -127,6 +130,7 @@ void UpdateClient::checkThread() {
             storeResult(offer);
         } catch (...) {
             // The offer still holds for this run; the next start asks the site again.
+            failure::logCaught("storing the update offer");
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -161,6 +165,7 @@ void UpdateClient::startDownload() {
 }
 
 void UpdateClient::downloadThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
     Offer offer;
     {
@@ -186,6 +191,7 @@ void UpdateClient::downloadThread() {
                   platform::makePrivateFolders(baseDir_ + "/data/updates") &&
                   downloadProgram(offer, path, kDownloadTimeoutMs, &progress, stopping_);
     } catch (...) {
+        if (!stopping_.load()) failure::logCaught("downloading the update");
         written = false;
     }
     if (!written && stopping_.load()) return;  // closing: nothing written, the state stays

@@ -131,7 +131,9 @@ std::uint64_t peakResidentBytes() {
 }
 
 // Waits for a worker's result; the worker runs on its own thread.
-bool waitFor(const std::function<bool()>& done) { return testwait::eventually(done); }
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds guard = testwait::kHangGuard) {
+    return testwait::eventually(done, guard);
+}
 
 // The request's own silence limits; a close that returns in a third of one was the cancel.
 constexpr auto kCheckSilenceLimit = 15s;
