@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "core/failure_log.h"
+#include "services/bot_reply.h"
+
 namespace bot {
 namespace {
 
@@ -70,7 +73,7 @@ std::string apiRequest(const std::string& httpMethod, const std::string& token, 
     std::string path = prefix + "/bot" + token + "/" + methodAndQuery;
     try {
         return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr,
-                            net::Bounds{kApiDeadlineMs, threadStopFlag});
+                            net::Bounds{kApiDeadlineMs, threadStopFlag, kMaxReplyBytes});
     } catch (const net::HttpError& e) {
         const std::string apiMethod = methodAndQuery.substr(0, methodAndQuery.find('?'));
         throw net::HttpError(e.status(), e.body(), "HTTP " + std::to_string(e.status()) + ": " + apiMethod);
@@ -86,7 +89,7 @@ std::string apiCall(const std::string& token, const std::string& method, const n
 }
 
 long long send(const std::string& token, long long chatId, const std::string& text, const std::string& markup) {
-    nlohmann::json response = nlohmann::json::parse(apiCall(token, "sendMessage", messageBody(chatId, text, markup)));
+    nlohmann::json response = parseReply(apiCall(token, "sendMessage", messageBody(chatId, text, markup)));
     const nlohmann::json& result = response.at("result");
     if (!result.is_object()) throw std::runtime_error("sendMessage: no result object");
     return result.contains("message_id") ? result["message_id"].get<long long>() : 0;
@@ -111,6 +114,7 @@ void delMsg(const std::string& token, long long chatId, long long messageId) {
         apiCall(token, "deleteMessage", {{"chat_id", chatId}, {"message_id", messageId}});
     } catch (const std::exception&) {
         // A message that is already gone or too old to delete stays; nothing to tell the user.
+        failure::logCaught("deleting a chat message");
     }
 }
 

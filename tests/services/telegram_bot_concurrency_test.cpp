@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <map>
 #include <thread>
 
+#include "services/bot_api.h"
 #include "support/bot_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -29,17 +32,8 @@ protected:
         bot.applyConfig();
     }
 
-    // Waits on real time for the thread to get somewhere; false after the time-out.
-    static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
     bool statusBecomes(int status) {
-        return eventually([&] { return bot.status() == status; });
+        return testwait::eventually([&] { return bot.status() == status; });
     }
 
     std::vector<std::string> methods() const {
@@ -310,12 +304,10 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
     configure(true, kToken);
     ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
 
-    auto release = std::async(std::launch::async, [&] {
-        std::this_thread::sleep_for(100ms);
-        api.releaseStalls();
-    });
     configure(false, kToken);  // cancels the poll in flight
-    release.get();
+    // The answer comes only after the stop has ended: it reaches no one. (Let go on a timer
+    // instead, it could come before a slow stop began, and be handled as it should then be.)
+    api.releaseStalls();
     EXPECT_EQ(bot.status(), bot::kStatusOff);
     EXPECT_EQ(methods().back(), "getUpdates");
     EXPECT_TRUE(api.requestsFor("answerCallbackQuery").empty());
@@ -327,7 +319,9 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
 }
 
 // Whatever the network does, stopping cancels the request in flight instead of waiting it out:
-// the token check, a poll or a message that stalls, or drips a byte every few seconds.
+// the token check, a poll or a message that stalls, or drips a byte every few seconds. None of
+// these replies ends before the request's own limits (15 s of silence for the token check, 20 s
+// for the others, 30 s in all): a stop that returns in a third of the shortest was the cancel.
 TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
     const auto dripping = FakeReply::drip(R"({"ok":true,"result":[]})", 1, 5s);
     const std::vector<std::pair<std::string, FakeReply>> cases = {
@@ -351,7 +345,7 @@ TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
         const auto took = std::chrono::steady_clock::now() - started;
         std::cout << "[ stop ] " << method << " in flight: "
                   << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us\n";
-        EXPECT_LT(took, 1000ms);  // generous: a loaded machine, not a speed check
+        EXPECT_LT(took, std::chrono::milliseconds(bot::kGetMeTimeoutMs) / 3);
         EXPECT_EQ(bot.status(), bot::kStatusOff);
         api.releaseStalls();
         api.setDefaultReply(method, method == "getUpdates" ? FakeReply::ok(nlohmann::json::array())
@@ -392,6 +386,67 @@ TEST_F(TelegramBotThreadTest, AFailingUpdateDoesNotStopTheThread) {
     EXPECT_EQ(bot.status(), bot::kStatusConnected);
 }
 
+// A name the service could not have given is kept nowhere: the link dialog builds no chat link.
+TEST_F(TelegramBotThreadTest, OnlyABotNameOfTheServicesFormIsStored) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"family_bot", "family_bot"},
+        {std::string(5000, 'n'), ""},
+        {"bad-name", ""},
+        {"abcd", ""},
+    };
+    int run = 0;
+    for (const auto& [reported, stored] : cases) {
+        settings.set("telegram_bot_username", "stale_name");
+        api.setBotUsername(reported);
+        configure(true, "123456:run" + std::to_string(++run));
+        ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+        EXPECT_EQ(settings.get("telegram_bot_username", "?"), stored) << reported.substr(0, 20);
+        configure(false, "");
+    }
+}
+
+// While another process holds the store's write lock the press waits, the status says so, and
+// once the store takes writes again the press takes effect once.
+TEST_F(TelegramBotThreadTest, APressWaitsForAStoreThatRefusesWritesAndTakesEffectOnce) {
+    const Person anna = addProfile("Anna", kChat);
+    const long long task = addTask(anna.id);
+    bot.timing.longestStoreWait = 40ms;
+    db().exec("PRAGMA busy_timeout=0");
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    api.queueCallback(kChat, 9, "s:" + std::to_string(task));
+    ASSERT_TRUE(statusBecomes(bot::kStatusWaitingForStore));
+    const size_t polls = api.requestsFor("getUpdates").size();
+    ASSERT_TRUE(api.waitForRequests("getUpdates", polls + 2)) << "it keeps trying";
+    EXPECT_EQ(bot.status(), bot::kStatusWaitingForStore);
+    EXPECT_TRUE(answers().empty());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    const size_t later = api.requestsFor("getUpdates").size();
+    ASSERT_TRUE(api.waitForRequests("getUpdates", later + 2));
+    configure(false, kToken);
+    EXPECT_EQ(answers().size(), 1u);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
+    EXPECT_EQ(instance(task).status, TaskStatus::in_progress);
+}
+
+// However large or deep the reply, the bot stays bounded and stopping does not wait for it.
+TEST_F(TelegramBotThreadTest, AHugeNestedReplyIsRefusedOnEveryPollAndStoppingDoesNotWait) {
+    api.setDefaultReply("getUpdates", FakeReply::raw(200, std::string(50u << 20, '[')));
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 2));
+    EXPECT_TRUE(statusBecomes(bot::kStatusRetrying));
+    configure(false, kToken);
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
+}
+
 TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {
     addProfile("Anna", kChat);
     bot.timing.pollPause = 1ms;
@@ -400,7 +455,7 @@ TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {
 
     const auto start = std::chrono::steady_clock::now();
     configure(true, kToken);
-    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", kUpdates, 120s));
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", kUpdates));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     configure(false, kToken);
 
