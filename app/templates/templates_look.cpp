@@ -92,6 +92,12 @@ void formLabel(const char* text) {
     ImGui::PopStyleColor();
 }
 
+void fieldCaption(const char* text) {
+    ImGui::PushFont(smallFont());
+    formLabel(text);
+    ImGui::PopFont();
+}
+
 void centerNext() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
