@@ -7,6 +7,7 @@
 #include "app/app.h"
 #include "ui/bar_window.h"
 #include "app/frame/date_navigation.h"
+#include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
 #include "core/date.h"
@@ -96,7 +97,7 @@ void sameLineTextAt(float gap, const Line& line) {
 
 void drawProductName(const Line& line) {
     ImGui::SetCursorPos(ImVec2(kNameX, line.pad));
-    ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(kProductName));
     ImGui::PopFont();
 }
@@ -149,7 +150,7 @@ void drawScopeSelector(App& app, const Line& line, const char* id, long long& sc
     ImGui::SetNextItemWidth(kScopeWidth);
     const bool scoped = check.highlight == ScopeHighlight::scope;
     if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(kGroup), scoped)) return;
-    ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
+    ImGui::PushFont(draw::smallFont());
     mutedText(tr(kGroupsHeading), kBarFaint);
     ImGui::PopFont();
     const std::vector<ProfileGroup> groups = app.groups->all();

@@ -24,6 +24,7 @@
 #include "store/category_repository.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -254,7 +255,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
     if (list.empty() && kind.hintWhenEmpty) {
-        textAt(start, tr(kEmptyHint), palette::kTextFaint, smallFont());
+        textAt(start, tr(kEmptyHint), palette::kTextFaint, draw::smallFont());
     }
     const float visibleBottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight();
     ImDrawList* draw = ImGui::GetWindowDrawList();

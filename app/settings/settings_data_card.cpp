@@ -6,6 +6,7 @@
 #include "app/settings/database_backup.h"
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/toasts.h"
 
@@ -41,7 +42,7 @@ void drawDataCard(App& app, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, kTitle);
 
-    ImFont* small = smallFont();
+    ImFont* small = draw::smallFont();
     const ImVec2 pathAt(pos.x + kPathAt.x, pos.y + kPathAt.y);
     textAt(pathAt, tr(kDatabase), palette::kTextMuted, small);
     ImGui::PushFont(small);

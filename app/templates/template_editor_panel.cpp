@@ -18,6 +18,7 @@
 #include "domain/template_service.h"
 #include "store/settings_repository.h"
 #include "store/template_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -158,7 +159,7 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
 
 void drawTableHeader(const Panel& p, std::size_t itemCount) {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImFont* title = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* title = draw::semiboldFont();
     const std::string heading = trf(kItemsTitle, itemCount);
     list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), u32(palette::kText), heading.c_str(),
                   heading.c_str() + heading.size());
@@ -200,7 +201,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
     const float pillWidth = smallTextWidth(kPillSize, label) + 2 * kPillPadX;
     list->AddRectFilled(ImVec2(categoryX, y + 8), ImVec2(categoryX + pillWidth, y + 8 + kPillHeight),
                         ImGui::GetColorU32(ImVec4(colour.x, colour.y, colour.z, kPillAlpha)), kPillHeight / 2);
-    list->AddText(theme::fontSmall ? theme::fontSmall : ImGui::GetFont(), kPillSize,
+    list->AddText(draw::smallFont(), kPillSize,
                   ImVec2(categoryX + kPillPadX, y + 8 + kPillPadY), ImGui::GetColorU32(colour), label.c_str(),
                   label.c_str() + label.size());
 
