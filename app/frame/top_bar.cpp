@@ -10,6 +10,7 @@
 #include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
+#include "app/frame/screen_table.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
@@ -210,7 +211,8 @@ void App::drawTopBar() {
 
     // The finance and time screens read their scope after this, so it is checked first.
     const std::int32_t screen = uiState.screen;
-    long long* scope = screen == kScreenFinance ? &financeGroupScope : screen == kScreenTime ? &timeGroupScope : nullptr;
+    const ScreenEntry* entry = screenEntry(screen);
+    long long* scope = entry && entry->groupScope ? &(this->*entry->groupScope) : nullptr;
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
@@ -223,7 +225,7 @@ void App::drawTopBar() {
     const DateNavigation navigation = dateNavigationFor(screen, uiState.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
     if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, screen == kScreenFinance ? "##scopeF" : "##scopeT", *scope, check, groupIds);
+        drawScopeSelector(*this, line, entry->scopeSelectorId, *scope, check, groupIds);
     }
     drawRightBlock(*this, line);
     endBarWindow();
