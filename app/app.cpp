@@ -18,6 +18,7 @@
 #include "store/finance_repository.h"
 #include "store/group_repository.h"
 #include "store/materializer.h"
+#include "store/setting_peek.h"
 #include "store/settings_repository.h"
 #include "store/task_repository.h"
 #include "store/template_repository.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kDaysAhead = 90;
 constexpr const char* kActivePersonKey = "active_person_id";
+constexpr Str kAlreadyRunning{500};
+constexpr const char* kDatabaseName = "plumtide.db";
 
 // Profile colours: green, purple, orange, blue, red, teal.
 constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0xD96868, 0x4FB8B8};
@@ -38,6 +41,16 @@ constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0x
 App::App(const std::string& programFolder) : programFolder(programFolder) {
     uiState.date = date::today();
     uiState.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
+    // Two copies on one data folder would both run the bot and the scheduler: the second one
+    // stops here, before the store is opened or moved.
+    dataFolderLock = lockDataFolder(programFolder);
+    if (dataFolderLock->state() == platform::FileLock::State::heldElsewhere) {
+        // Said in the language the running copy's window speaks, read without opening the store.
+        const std::string dataFolder = programFolder + "/data";
+        setLang(langFromCode(peekSetting(dataFolder + "/" + kDatabaseName, "language").value_or("ru")));
+        fatalError = trf(kAlreadyRunning, dataFolder);
+        return;
+    }
     dbPath = prepareDatabasePath(programFolder);
     try {
         start();

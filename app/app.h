@@ -24,6 +24,7 @@
 #include "app/settings/settings_state.h"
 #include "app/time/time_screen_state.h"
 #include "app/ui_state.h"
+#include "platform/file_lock.h"
 #include "store/person_repository.h"
 
 class Db;
@@ -53,7 +54,9 @@ class App {
 public:
     // Builds everything for a program file in programFolder: its data folder is
     // programFolder + "/data" (tests give a folder of their own). Never throws for a store or
-    // service failure: that puts App in the fatal state, with the text in fatalError.
+    // service failure: that puts App in the fatal state, with the text in fatalError. While
+    // another App (another copy of the program) holds the data folder, it opens nothing and
+    // starts nothing: the fatal state says the program already runs.
     explicit App(const std::string& programFolder);
     // Stops the threads (scheduler, then bot) and closes the store, in the reverse order of the
     // members.
@@ -62,6 +65,8 @@ public:
     App& operator=(const App&) = delete;
 
     // --- Owned stores and services (null when start-up stopped before them) ---------------
+    // The data folder's one-copy lock: the first member, so it is released after everything.
+    std::unique_ptr<platform::FileLock> dataFolderLock;
     std::unique_ptr<Db> db;
     std::unique_ptr<PersonRepository> persons;
     std::unique_ptr<GroupRepository> groups;

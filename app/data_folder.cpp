@@ -14,6 +14,7 @@ constexpr const char* kBackupsFolder = "/backups";
 constexpr const char* kUpdatesFolder = "/updates";
 constexpr const char* kDatabaseName = "plumtide.db";
 constexpr const char* kLegacyName = "vesko.db";
+constexpr const char* kLockName = "plumtide.lock";
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
 
 }  // namespace
@@ -26,6 +27,12 @@ std::string prepareDatabasePath(const std::string& programFolder) {
         platform::keepFolderPrivate(dataFolder + folder);
     moveLegacyDatabase(dataFolder);
     return dataFolder + "/" + kDatabaseName;
+}
+
+std::unique_ptr<platform::FileLock> lockDataFolder(const std::string& programFolder) {
+    const std::string dataFolder = programFolder + kDataFolder;
+    platform::makePrivateFolder(dataFolder);
+    return std::make_unique<platform::FileLock>(dataFolder + "/" + kLockName);
 }
 
 void moveLegacyDatabase(const std::string& dataFolder) {

@@ -6,13 +6,23 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/failure_log.h"
+#include "core/strings.h"
 #include "ui/toasts.h"
 
 namespace {
 
-void report(const char* what) {
-    const std::string text = what && *what ? what : "unknown error";
-    if (!ui::toasts::showing(text, "")) ui::toasts::push(text, "", false, 0);
+constexpr Str kDrawFailed{700};
+
+// Inside the catch block: the toast names the failure in the window's language, the technical
+// text below it (for a store error the engine's own reason).
+void report(const std::exception& e) {
+    const std::string title = tr(kDrawFailed);
+    std::string technical = failure::technicalText(e);
+    if (technical.empty()) technical = "unknown error";
+    if (ui::toasts::showing(title, technical)) return;
+    failure::logCaught("drawing a frame");  // once per toast, not once per failing frame
+    ui::toasts::push(title, technical, false, 0);
 }
 
 }  // namespace
@@ -22,7 +32,7 @@ void drawFrameRecovering(const std::function<void()>& draw) {
         draw();
     } catch (const std::exception& e) {
         ImGui::ErrorCheckEndFrameRecover(nullptr);
-        report(e.what());
+        report(e);
         ui::toasts::draw();  // the frame stopped before its own toasts; a fault every frame still shows
     }
 }

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/frame_guard.h"
+#include "core/failure_log.h"
 #include "platform/gui_files.h"
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
@@ -19,6 +20,7 @@
 #include "ui/tray.h"
 
 int main() {
+    failure::nameThread("gui");
     net::globalInit();  // before any thread starts
 
     std::string whyNot;

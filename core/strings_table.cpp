@@ -836,6 +836,10 @@ constexpr StrRow kTable[] = {
           "Choose at least one weekday"},
     {490, "На рабочем столе",
           "On the desktop"},
+    {500, "Plumtide уже запущен с папкой данных {}. Эта копия не запускается: закройте её окно.",
+          "Plumtide is already running with the data folder {}. This copy does not start: close its window."},
+    {700, "Сбой при отрисовке экрана",
+          "Something went wrong drawing the screen"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

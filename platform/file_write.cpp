@@ -25,28 +25,47 @@ bool makePrivateFolders(const std::string& path) {
 }
 
 bool writeFileReplacing(const std::string& path, std::string_view bytes, mode_t mode) {
-    if (path.empty()) return false;
+    FileReplacement file(path, mode);
+    return file.write(bytes) && file.commit();
+}
+
+FileReplacement::FileReplacement(const std::string& path, mode_t mode) : path_(path), mode_(mode) {
+    if (path.empty()) return;
     // A new file of our own beside the target: never one that exists (a link or someone else's
     // file), and in the same folder, so the rename stays on one file system.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-        temporary = path + ".part" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) return false;
+    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
+        temporary_ = path + ".part" + std::to_string(attempt);
+        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST) return;
     }
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t written = 0; ok && written < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+void FileReplacement::discard() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    ::unlink(temporary_.c_str());
+    fd_ = -1;
+}
+
+bool FileReplacement::write(std::string_view bytes) {
+    for (size_t written = 0; fd_ >= 0 && written < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += size_t(n);
+        if (n <= 0) discard();
+        else written += size_t(n);
     }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
+    return fd_ >= 0;
+}
+
+bool FileReplacement::commit() {
+    if (fd_ < 0) return false;
+    bool ok = ::fchmod(fd_, mode_) == 0 && ::fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    ok = ok && ::rename(temporary_.c_str(), path_.c_str()) == 0;
+    if (!ok) ::unlink(temporary_.c_str());
     return ok;
 }
 

@@ -23,6 +23,32 @@ bool makePrivateFolders(const std::string& path);
 // file at path (if any) is unchanged and no temporary file stays.
 bool writeFileReplacing(const std::string& path, std::string_view bytes, mode_t mode);
 
+// The same written piece by piece (a download streamed to its file): the temporary file is made
+// at construction, and only commit() puts it in place. Destroyed without a commit, or after a
+// failed write, it leaves no temporary file and the old file at path unchanged.
+class FileReplacement {
+public:
+    FileReplacement(const std::string& path, mode_t mode);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the temporary file could not be made or a write failed.
+    bool ok() const { return fd_ >= 0; }
+    // Appends bytes; false (and nothing more is written) on a failure.
+    bool write(std::string_view bytes);
+    // Flushes the file, gives it its mode and renames it over path; false on any failure.
+    bool commit();
+
+private:
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    mode_t mode_;
+    int fd_ = -1;
+};
+
 // The whole content of a file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 

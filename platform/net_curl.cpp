@@ -37,6 +37,10 @@ struct Transfer {
     int requestsStarted = 0;  // one per connection made, redirects included
     bool headReceived = false;
     std::exception_ptr callbackError;
+    // A streamed body: where it goes, its bound and how much went there so far.
+    const BodySink* sink = nullptr;
+    std::uint64_t maxBody = 0;
+    std::uint64_t streamed = 0;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -69,6 +73,20 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     } catch (...) {
         t->callbackError = std::current_exception();
         return 0;  // a short count makes curl stop with a write error
+    }
+}
+
+size_t onBodyToSink(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    try {
+        if (bytes > t->maxBody - t->streamed) throw std::runtime_error("reply too large");
+        t->streamed += bytes;
+        (*t->sink)(data, bytes);
+        return bytes;
+    } catch (...) {
+        t->callbackError = std::current_exception();
+        return 0;
     }
 }
 
@@ -263,8 +281,9 @@ private:
 };
 
 void reportProgress(const Transfer& t, const HttpExchange& x, size_t& reported) {
-    if (t.body.size() == reported) return;
-    reported = t.body.size();
+    const size_t received = t.sink ? static_cast<size_t>(t.streamed) : t.body.size();
+    if (received == reported) return;
+    reported = received;
     if (x.progress && *x.progress) (*x.progress)(static_cast<std::uint64_t>(reported));
 }
 
@@ -307,10 +326,14 @@ void netGlobalInit() {
     });
 }
 
-HttpReply netPerform(const HttpExchange& exchange) {
+namespace {
+
+HttpReply perform(const HttpExchange& exchange, const BodySink* sink, std::uint64_t maxBodyBytes) {
     netGlobalInit();
     Transfer t;
     t.exchange = &exchange;
+    t.sink = sink;
+    t.maxBody = maxBodyBytes;
     if (exchange.totalTimeoutMs > 0) t.deadline = Clock::now() + std::chrono::milliseconds(exchange.totalTimeoutMs);
     if (const char* reason = stopReason(t)) failStopped(reason);
     buildUrl(t, exchange);
@@ -318,17 +341,33 @@ HttpReply netPerform(const HttpExchange& exchange) {
     t.multi = curl_multi_init();
     if (!t.easy || !t.multi) fail("curl init failed", "out of memory");
     configure(t, exchange);
+    if (sink) {
+        setOption(t.easy, CURLOPT_WRITEFUNCTION, onBodyToSink);
+        // A length announced beyond the bound is refused before any byte of the body.
+        setOption(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    }
     if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) fail("curl init failed", "cannot add handle");
     t.added = true;
 
     CURLcode result = drive(t, exchange);
     if (t.callbackError) std::rethrow_exception(t.callbackError);
     if (result == CURLE_ABORTED_BY_CALLBACK) failStopped(stopReason(t) ? stopReason(t) : "request cancelled");
+    if (result == CURLE_FILESIZE_EXCEEDED) throw std::runtime_error("reply too large");
     if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl_easy_strerror(result));
 
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     return HttpReply{static_cast<int>(status), std::move(t.body)};
+}
+
+}  // namespace
+
+HttpReply netPerform(const HttpExchange& exchange) {
+    return perform(exchange, nullptr, 0);
+}
+
+HttpReply netPerformStreaming(const HttpExchange& exchange, const BodySink& sink, std::uint64_t maxBodyBytes) {
+    return perform(exchange, &sink, maxBodyBytes);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 //    kCancelCheckMs, whatever the server does (a stalled or dripping answer included);
 //  - redirects (at most 10), never from https to plain http;
 //  - a body that breaks off in the middle is a failure, never a short success;
+//  - a body streamed to the caller piece by piece, within a bound, instead of kept whole;
 //  - the progress callable runs on the calling thread outside libcurl, so what it throws
 //    leaves netPerform after every handle is closed.
 // Does not implement: cookies, compression, connection reuse.
@@ -57,5 +58,14 @@ void netGlobalInit();
 // failed", "send request failed", "receive response failed" or "read body failed"; a raised
 // stop flag throws "request cancelled" and a passed whole-exchange limit "request took too long".
 HttpReply netPerform(const HttpExchange& exchange);
+
+// Where a streamed body goes: each piece in order, as it arrives. What it throws ends the
+// exchange and leaves netPerformStreaming after every handle is closed.
+using BodySink = std::function<void(const char* data, std::size_t size)>;
+
+// netPerform with the body handed to sink as it arrives and never kept: the reply's body stays
+// empty, and progress gets the bytes handed on so far. A body of more than maxBodyBytes, or
+// one announced so, ends the exchange with "reply too large".
+HttpReply netPerformStreaming(const HttpExchange& exchange, const BodySink& sink, std::uint64_t maxBodyBytes);
 
 }  // namespace platform

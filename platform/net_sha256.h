@@ -10,4 +10,20 @@ namespace platform {
 // The digest of bytes as 64 lower-case hex digits.
 std::string sha256Hex(std::string_view bytes);
 
+// The same digest of bytes that arrive piece by piece (a download streamed to its file).
+class Sha256 {
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
+    void add(std::string_view bytes);
+    // The digest of everything added, as sha256Hex gives it; ends the hashing.
+    std::string hex();
+
+private:
+    void* context_;  // OpenSSL's EVP_MD_CTX
+};
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "core/failure_log.h"
+
 namespace bot {
 namespace {
 
@@ -111,6 +113,7 @@ void delMsg(const std::string& token, long long chatId, long long messageId) {
         apiCall(token, "deleteMessage", {{"chat_id", chatId}, {"message_id", messageId}});
     } catch (const std::exception&) {
         // A message that is already gone or too old to delete stays; nothing to tell the user.
+        failure::logCaught("deleting a chat message");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "core/money_format.h"
 #include "core/text_format.h"
 #include "services/bot_api.h"
@@ -189,6 +190,7 @@ void TelegramBot::refreshToday(const std::string& token, long long chatId, long 
         showView(token, chatId, messageId, buildTodayView(person, date::today(), lang));
     } catch (const std::exception&) {
         // The action stands; the next screen the chat asks for shows it.
+        failure::logCaught("refreshing the day view");
     }
 }
 

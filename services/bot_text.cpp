@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "core/money_format.h"
 #include "core/text_format.h"
 #include "services/bot_api.h"
@@ -81,6 +82,7 @@ void TelegramBot::linkWithCode(const std::string& token, long long chatId, const
         sendTodayAsMenu(token, chatId, *person, lang);
     } catch (const std::exception&) {
         // The link stands; the chat gets its day view with its next message.
+        failure::logCaught("greeting a newly linked chat");
     }
 }
 
@@ -171,6 +173,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
         showView(token, chatId, pending.promptMessageId, buildTodayView(*owner, date::today(), ownerLang));
     } catch (const std::exception&) {
         // The task is done; the next screen the chat asks for shows it.
+        failure::logCaught("showing the day after a completion");
     }
 }
 

@@ -114,6 +114,22 @@ std::string request(const std::string& method, const std::string& host, int32_t 
     return std::move(reply.body);
 }
 
+void getStreaming(const UrlParts& url, int32_t timeoutMs, const std::function<void(const char*, size_t)>& sink,
+                  uint64_t maxBytes, const std::function<void(uint64_t)>* progress, const Bounds& bounds) {
+    platform::HttpExchange exchange;
+    exchange.https = url.https;
+    exchange.host = url.host;
+    exchange.port = url.port;
+    exchange.path = url.path;
+    exchange.receiveTimeoutMs = timeoutMs;
+    exchange.bypassProxy = isLoopbackHost(url.host);
+    exchange.progress = progress;
+    exchange.totalTimeoutMs = bounds.deadlineMs;
+    exchange.cancel = bounds.cancel;
+    const platform::HttpReply reply = platform::netPerformStreaming(exchange, sink, maxBytes);
+    if (reply.status >= 400) throw HttpError(reply.status, "", fmt::format("HTTP {}", reply.status));
+}
+
 std::string httpsRequest(const std::string& method, const std::string& host, const std::string& path,
                          const std::string& body, int32_t timeoutMs, const Bounds& bounds) {
     return request(method, host, 443, path, body, timeoutMs, true, nullptr, bounds);

@@ -61,6 +61,13 @@ std::string request(const std::string& method, const std::string& host, int32_t 
                     const std::string& body, int32_t timeoutMs, bool https,
                     const std::function<void(uint64_t)>* progress, const Bounds& bounds = {});
 
+// A GET whose body goes piece by piece to sink as it arrives (never held whole): at most
+// maxBytes, else it fails with "reply too large" (also at once when the answer announces more).
+// Throws as request() does; an HttpError then carries no body. progress, when given and not
+// empty, gets the body bytes handed on so far.
+void getStreaming(const UrlParts& url, int32_t timeoutMs, const std::function<void(const char*, size_t)>& sink,
+                  uint64_t maxBytes, const std::function<void(uint64_t)>* progress, const Bounds& bounds = {});
+
 // request() over https on port 443 without progress.
 std::string httpsRequest(const std::string& method, const std::string& host, const std::string& path,
                          const std::string& body, int32_t timeoutMs, const Bounds& bounds = {});

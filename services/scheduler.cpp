@@ -3,6 +3,8 @@
 
 #include "services/scheduler.h"
 
+#include "core/failure_log.h"
+
 namespace sched {
 
 Scheduler::Scheduler(Db& db, PersonRepository& persons, GroupRepository& groups, TaskRepository& tasks,
@@ -25,6 +27,7 @@ void Scheduler::stop() {
 }
 
 void Scheduler::run() {
+    failure::nameThread("scheduler");
     std::unique_lock lock(waitMutex_);
     while (!stopping_) {
         lock.unlock();
@@ -32,6 +35,7 @@ void Scheduler::run() {
             tick();
         } catch (...) {
             // A failed pass is dropped; what it did stays done and the next pass runs as usual.
+            failure::logCaught("running a pass");
         }
         // Its notices and changes show in the window's next frame.
         if (wakeWindow) wakeWindow();

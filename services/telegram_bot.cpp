@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
 #include "services/bot_update_reader.h"
@@ -167,6 +168,7 @@ bool TelegramBot::pause(std::chrono::milliseconds length) {
 }
 
 void TelegramBot::run(std::string token) {
+    failure::nameThread("bot");
     // stop() raises the flag: a request in flight ends at once instead of being waited out.
     const CancelScope cancelOnStop(&stopping_);
     // A token that cannot be one is refused without a request, so it never reaches a path.
@@ -181,6 +183,7 @@ void TelegramBot::run(std::string token) {
         offset = loadOffset(token);
     } catch (const std::exception&) {
         // An unreadable saved offset: poll from the service's own position.
+        failure::logCaught("reading the saved update offset");
     }
 
     while (!stopping_) {
@@ -252,8 +255,12 @@ void TelegramBot::sendOutbox(const std::string& token) {
         } catch (const nlohmann::json::exception&) {
             // A text that cannot be encoded, or an answer that cannot be read after the message
             // went out: sending it again would not help or would send it twice.
+            failure::logCaught("sending a queued message");
         } catch (const net::HttpError& e) {
-            if (!worthRetrying(e.status())) continue;  // refused for good (400, 403 blocked, …)
+            if (!worthRetrying(e.status())) {  // refused for good (400, 403 blocked, …)
+                failure::logCaught("sending a queued message, dropped");
+                continue;
+            }
             // Too many requests or trouble at the service: this message and the rest wait.
             sendPausedUntil_ = nowSecond() + retryWaitSeconds(e.body(), ++sendRefusals_);
             unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
@@ -298,6 +305,7 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
                 dispatchUpdate(token, update);
             } catch (const std::exception&) {
                 // This update is lost; the next one follows.
+                failure::logCaught("handling an update");
             }
         }
         try {

@@ -1,13 +1,16 @@
 #include "services/update_client.h"
 
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 
 #include "core/date.h"
-#include "platform/net_sha256.h"
+#include "core/failure_log.h"
 #include "platform/file_write.h"
 #include "services/https_client.h"
+#include "services/update_download.h"
 #include "services/updater_handover.h"
 #include "store/settings_repository.h"
 
@@ -21,6 +24,15 @@ constexpr const char* kBuiltinSiteUrl = "https://updates.plumtide.invalid";
 constexpr int kCheckTimeoutMs = 15000;
 constexpr int kDownloadTimeoutMs = 120000;
 constexpr const char* kChannel = "free";
+// The window is woken for the download's progress at most ten times a second.
+constexpr auto kProgressWakeGap = std::chrono::milliseconds(100);
+
+// A stored size: decimal digits, else none (0).
+std::uint64_t sizeFromText(const std::string& text) {
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    return error == std::errc() && end == text.data() + text.size() ? size : 0;
+}
 
 // Clears busy when the worker ends, however it ends, and wakes the window to show the result.
 struct WorkerEnd {
@@ -84,6 +96,7 @@ void UpdateClient::maybeCheck() {
         state_.notes = settings_->get("update_avail_notes", "");
         url_ = settings_->get("update_avail_url", "");
         sha256_ = settings_->get("update_avail_sha256", "");
+        size_ = sizeFromText(settings_->get("update_avail_size", ""));
         return;
     }
     bool idle = false;
@@ -97,15 +110,18 @@ void UpdateClient::storeResult(const Offer* offer) {
     settings_->set("update_avail_notes", offer ? offer->notes : "");
     settings_->set("update_avail_url", offer ? offer->url : "");
     settings_->set("update_avail_sha256", offer ? offer->sha256 : "");
+    settings_->set("update_avail_size", offer && offer->size > 0 ? std::to_string(offer->size) : "");
     settings_->set("update_avail_chan", kChannel);
 }
 
 void UpdateClient::checkThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
     std::optional<Offer> manifest;
     try {
         manifest = readManifest(fetch(siteUrl() + "/updates.json", kCheckTimeoutMs, nullptr, stopping_));
     } catch (...) {
+        failure::logCaught("checking for an update");
         manifest.reset();  // no readable manifest: the next start checks again
     }
     const Offer* offer = manifest && !manifest->version.empty() ? &*manifest : nullptr;
@@ -114,6 +130,7 @@ void UpdateClient::checkThread() {
             storeResult(offer);
         } catch (...) {
             // The offer still holds for this run; the next start asks the site again.
+            failure::logCaught("storing the update offer");
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
@@ -126,6 +143,7 @@ void UpdateClient::checkThread() {
         state_.notes = offer->notes;
         url_ = offer->url;
         sha256_ = offer->sha256;
+        size_ = offer->size;
     }
 }
 
@@ -147,32 +165,36 @@ void UpdateClient::startDownload() {
 }
 
 void UpdateClient::downloadThread() {
+    failure::nameThread("update worker");
     WorkerEnd end{busy_, wakeWindow};
-    std::string url, version, sha256;
+    Offer offer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        url = url_;
-        version = state_.version;
-        sha256 = sha256_;
+        offer.version = state_.version;
+        offer.url = url_;
+        offer.sha256 = sha256_;
+        offer.size = size_;
     }
-    const std::string path = downloadPath(baseDir_, version);
+    const std::string path = downloadPath(baseDir_, offer.version);
     bool written = false;
     try {
-        const std::function<void(std::uint64_t)> progress = [this](std::uint64_t bytes) {
+        auto lastWake = std::chrono::steady_clock::now() - kProgressWakeGap;
+        const std::function<void(std::uint64_t)> progress = [&](std::uint64_t bytes) {
             receivedBytes_.store(bytes);
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastWake < kProgressWakeGap) return;
+            lastWake = now;
             if (wakeWindow) wakeWindow();
         };
-        // Downloaded code is run: only from an allowed address, whole, and matching its digest.
-        const bool usable = versionSafe(version) && downloadUrlAllowed(url);
-        const std::string body = usable ? fetch(url, kDownloadTimeoutMs, &progress, stopping_) : std::string{};
-        if (stopping_.load()) return;  // closing: nothing written, the state stays
-        written = !body.empty() && (sha256.empty() || platform::sha256Hex(body) == sha256) &&
+        // Downloaded code is run: only from an allowed address, and only a whole, proven program.
+        written = versionSafe(offer.version) && downloadUrlAllowed(offer.url) &&
                   platform::makePrivateFolders(baseDir_ + "/data/updates") &&
-                  platform::writeFileReplacing(path, body, 0600);
+                  downloadProgram(offer, path, kDownloadTimeoutMs, &progress, stopping_);
     } catch (...) {
-        if (stopping_.load()) return;  // closing: nothing written, the state stays
+        if (!stopping_.load()) failure::logCaught("downloading the update");
         written = false;
     }
+    if (!written && stopping_.load()) return;  // closing: nothing written, the state stays
     if (!written) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);  // never a file under the final name that failed its checks

@@ -60,6 +60,7 @@ private:
     UpdateInfo state_;  // under mutex_
     std::string url_;   // under mutex_
     std::string sha256_;  // under mutex_: the offered file's digest, "" when none was named
+    std::uint64_t size_ = 0;  // under mutex_: the offered file's size, 0 when none was named
     std::thread worker_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> stopping_{false};

@@ -78,6 +78,10 @@ std::optional<Offer> readManifest(const std::string& body) {
         if (!member->is_string()) return none;
         *field = member->get<std::string>();
     }
+    if (const auto size = release->find("size"); size != release->end()) {
+        if (!size->is_number_unsigned()) return none;
+        offer.size = size->get<std::uint64_t>();
+    }
     for (char& c : offer.sha256)
         if (c >= 'A' && c <= 'F') c = char(c - 'A' + 'a');
     const bool sha256Usable = offer.sha256.empty() || isLowerHex64(offer.sha256);

@@ -1,8 +1,9 @@
 #pragma once
 // What the update site offers, read from its manifest, and the checks an offer passes before its
 // file may be downloaded and run: a version text that is newer and safe in a file name, an https
-// address (plain http only on this machine), and the optional SHA-256 of the file.
+// address (plain http only on this machine), and the optional SHA-256 and size of the file.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ struct Offer {
     std::string notes;
     std::string url;
     std::string sha256;  // 64 lower-case hex digits, or "" when the manifest names none
+    std::uint64_t size = 0;  // the file's length in bytes, or 0 when the manifest names none
 };
 
 // True when version text a is newer than b. Each text holds up to three dot-separated parts of

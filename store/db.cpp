@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/failure_log.h"
 #include "store/sql_functions.h"
 
 namespace {
@@ -34,7 +35,18 @@ void makeDatabaseFilePrivate(const std::string& path) {
     for (const char* suffix : kSideFileSuffixes) removeOthersAccess(path + suffix);
 }
 
+// The failure that SQLite has just reported on connection, thrown with its extended code and
+// its message beside the store's own text.
+[[noreturn]] void throwEngineError(sqlite3* connection, const std::string& message) {
+    throw SqlError(message, sqlite3_extended_errcode(connection), sqlite3_errmsg(connection));
+}
+
 }  // namespace
+
+SqlError::SqlError(const std::string& message) : SqlError(message, SQLITE_ERROR, "") {}
+
+SqlError::SqlError(const std::string& message, int code, std::string detail)
+    : std::runtime_error(message), code_(code), detail_(std::move(detail)) {}
 
 std::unique_ptr<Db> Db::open(const std::string& path) {
     makeDatabaseFilePrivate(path);
@@ -42,10 +54,13 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     int rc = sqlite3_open_v2(path.c_str(), &handle,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string message = handle ? sqlite3_errmsg(handle) : "sqlite3_open failed";
+        const std::string detail = handle ? sqlite3_errmsg(handle) : "";
+        const int code = handle ? sqlite3_extended_errcode(handle) : rc;
         if (handle) sqlite3_close(handle);
-        throw SqlError(message);
+        throw SqlError(handle ? detail : "sqlite3_open failed", code, detail);
     }
+    // Every failure then carries its exact reason (SQLITE_CONSTRAINT_UNIQUE, not SQLITE_CONSTRAINT).
+    sqlite3_extended_result_codes(handle, 1);
     std::unique_ptr<Db> db(new Db(handle));
     db->exec("PRAGMA journal_mode=WAL");
     db->exec("PRAGMA foreign_keys=ON");
@@ -67,10 +82,12 @@ Db::~Db() {
 void Db::exec(const std::string& sql) {
     Lock guard = lock();
     char* error = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return;
-    std::string message = error ? error : "sqlite3_exec failed";
+    const int rc = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) return;
+    const std::string detail = error ? error : "";
     sqlite3_free(error);
-    throw SqlError(message + " [in: " + sql.substr(0, kExecSqlPrefixBytes) + "...]");
+    const std::string message = detail.empty() ? "sqlite3_exec failed" : detail;
+    throw SqlError(message + " [in: " + sql.substr(0, kExecSqlPrefixBytes) + "...]", rc, detail);
 }
 
 long long Db::lastInsertId() const {
@@ -86,27 +103,33 @@ void Db::backupTo(const std::string& path) {
     Lock guard = lock();
     makeDatabaseFilePrivate(path);
     sqlite3* dest = nullptr;
-    if (sqlite3_open(path.c_str(), &dest) != SQLITE_OK) {
+    const int opened = sqlite3_open(path.c_str(), &dest);
+    if (opened != SQLITE_OK) {
+        const std::string detail = dest ? sqlite3_errmsg(dest) : sqlite3_errstr(opened);
+        const int code = dest ? sqlite3_extended_errcode(dest) : opened;
         if (dest) sqlite3_close(dest);
-        throw SqlError("backup: cannot create " + path);
+        throw SqlError("backup: cannot create " + path, code, detail);
     }
+    sqlite3_extended_result_codes(dest, 1);
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", handle_, "main");
     if (!backup) {
-        std::string message = sqlite3_errmsg(dest);
+        const std::string detail = sqlite3_errmsg(dest);
+        const int code = sqlite3_extended_errcode(dest);
         sqlite3_close(dest);
-        throw SqlError("backup: " + message);
+        throw SqlError("backup: " + detail, code, detail);
     }
     sqlite3_backup_step(backup, -1);
-    int rc = sqlite3_backup_finish(backup);
+    const int rc = sqlite3_backup_finish(backup);
+    const std::string detail = rc == SQLITE_OK ? "" : sqlite3_errmsg(dest);
     sqlite3_close(dest);
-    if (rc != SQLITE_OK) throw SqlError("backup: step failed");
+    if (rc != SQLITE_OK) throw SqlError("backup: step failed", rc, detail);
 }
 
 Statement::Statement(Db& db, const std::string& sql) : lock_(db.lock()) {
     if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &handle_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(handle_);
         handle_ = nullptr;
-        throw SqlError("prepare: " + std::string(sqlite3_errmsg(db.handle())) + " [sql: " + sql + "]");
+        throwEngineError(db.handle(), "prepare: " + std::string(sqlite3_errmsg(db.handle())) + " [sql: " + sql + "]");
     }
 }
 
@@ -118,11 +141,15 @@ bool Statement::step() {
     int rc = sqlite3_step(handle_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw SqlError("step failed");
+    throwEngineError(sqlite3_db_handle(handle_), "step failed");
 }
 
 void Statement::exec() {
-    if (sqlite3_step(handle_) != SQLITE_DONE) throw SqlError("exec: expected DONE");
+    const int rc = sqlite3_step(handle_);
+    if (rc == SQLITE_DONE) return;
+    // A row where none was expected is no failure of the engine: its code is SQLITE_ROW.
+    if (rc == SQLITE_ROW) throw SqlError("exec: expected DONE", rc, "");
+    throwEngineError(sqlite3_db_handle(handle_), "exec: expected DONE");
 }
 
 void Statement::reset() {
@@ -131,23 +158,24 @@ void Statement::reset() {
 
 namespace {
 
-void checkBind(int rc, int index) {
-    if (rc != SQLITE_OK) throw SqlError("bind out of range or OOM (param " + std::to_string(index) + ")");
+void checkBind(sqlite3_stmt* statement, int rc, int index) {
+    if (rc != SQLITE_OK)
+        throwEngineError(sqlite3_db_handle(statement), "bind out of range or OOM (param " + std::to_string(index) + ")");
 }
 
 }  // namespace
 
 void Statement::bind(int index, long long value) {
-    checkBind(sqlite3_bind_int64(handle_, index, value), index);
+    checkBind(handle_, sqlite3_bind_int64(handle_, index, value), index);
 }
 
 void Statement::bind(int index, const std::string& value) {
-    checkBind(sqlite3_bind_text64(handle_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
+    checkBind(handle_, sqlite3_bind_text64(handle_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
               index);
 }
 
 void Statement::bindNull(int index) {
-    checkBind(sqlite3_bind_null(handle_, index), index);
+    checkBind(handle_, sqlite3_bind_null(handle_, index), index);
 }
 
 long long Statement::colInt(int col) const {
@@ -175,7 +203,8 @@ Transaction::~Transaction() {
         db_.exec("ROLLBACK TO tx");
         db_.exec("RELEASE tx");
     } catch (const SqlError&) {
-        // The rollback of a failed operation has nothing left to report to.
+        // The rollback of a failed operation has no caller left to report to.
+        failure::logCaught("rolling back a failed operation");
     }
 }
 

@@ -11,13 +11,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/failure_log.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
-class SqlError : public std::runtime_error {
+// what() is the store's own fixed text ("step failed", "prepare: …"); code() is SQLite's extended
+// result code (SQLITE_CONSTRAINT_UNIQUE, SQLITE_READONLY, …), by which a caller tells failures
+// apart, and detail() the engine's message for it ("attempt to write a readonly database").
+class SqlError : public std::runtime_error, public failure::Detailed {
 public:
-    explicit SqlError(const std::string& message) : std::runtime_error(message) {}
-    explicit SqlError(const char* message) : std::runtime_error(message) {}
+    // An error of the store's own, not of the engine: SQLITE_ERROR and no detail.
+    explicit SqlError(const std::string& message);
+    SqlError(const std::string& message, int code, std::string detail);
+
+    int code() const { return code_; }
+    const std::string& detail() const override { return detail_; }
+
+private:
+    int code_;
+    std::string detail_;
 };
 
 class Db {

@@ -25,6 +25,7 @@ void registerSqlFunctions(sqlite3* handle) {
     constexpr int kFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     if (sqlite3_create_function(handle, "done_minutes", 3, kFlags, nullptr, doneMinutesSql, nullptr, nullptr) !=
         SQLITE_OK) {
-        throw SqlError("register done_minutes: " + std::string(sqlite3_errmsg(handle)));
+        const std::string reason = sqlite3_errmsg(handle);
+        throw SqlError("register done_minutes: " + reason, sqlite3_extended_errcode(handle), reason);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,33 +33,50 @@ bool readStat(long long pid, char& state, unsigned long long& startTime) {
     return bool(fields);
 }
 
-bool waitWithPidFd(long long pid, int timeoutMs) {
-    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
-    if (fd < 0) return errno == ESRCH;  // no such process: nothing to wait for
-    pollfd entry{fd, POLLIN, 0};
-    while (::poll(&entry, 1, timeoutMs) < 0 && errno == EINTR) {
-    }
-    ::close(fd);
-    return true;
-}
-
-void waitByPolling(long long pid, int timeoutMs) {
-    char state = 0;
-    unsigned long long started = 0;
-    if (!readStat(pid, state, started)) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        char nowState = 0;
-        unsigned long long nowStarted = 0;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return;
-        if (!readStat(pid, nowState, nowStarted) || nowState == 'Z' || nowState == 'X' || nowStarted != started) return;
-        std::this_thread::sleep_for(kPollStep);
-    }
-}
-
 }  // namespace
 
-void waitForProcessEnd(long long pid, int timeoutMs) {
-    if (pid <= 0) return;
-    if (!waitWithPidFd(pid, timeoutMs)) waitByPolling(pid, timeoutMs);
+AwaitedProcess::AwaitedProcess(long long pid) : pid_(pid) {
+    // An id beyond any process id names no process: nothing to wait for.
+    if (pid <= 0 || pid > INT_MAX) {
+        ended_ = true;
+        return;
+    }
+    fd_ = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (fd_ >= 0) return;
+    if (errno == ESRCH) {
+        ended_ = true;  // no such process
+        return;
+    }
+    char state = 0;
+    ended_ = !readStat(pid, state, startTime_) || state == 'Z' || state == 'X';
+}
+
+AwaitedProcess::~AwaitedProcess() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool AwaitedProcess::polledProcessEnded() {
+    char state = 0;
+    unsigned long long started = 0;
+    if (::kill(static_cast<pid_t>(pid_), 0) != 0 && errno == ESRCH) return true;
+    return !readStat(pid_, state, started) || state == 'Z' || state == 'X' || started != startTime_;
+}
+
+bool AwaitedProcess::waitForEnd(int timeoutMs) {
+    if (ended_) return true;
+    if (fd_ >= 0) {
+        pollfd entry{fd_, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&entry, 1, timeoutMs)) < 0 && errno == EINTR) {
+        }
+        ended_ = ready > 0;
+        return ended_;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (polledProcessEnded()) return ended_ = true;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, kPollStep));
+    }
 }

@@ -97,16 +97,14 @@ bool addButton() {
 // Checks the form and stores it; true when stored.
 bool store(App& app, FinanceAddForm& form) {
     const std::string label = widgets::finCategoryLabel(form.categoryKey);
-    const OperationCheck check = checkOperation(form.amount, label);
-    if (check.error) {
-        form.error = tr(*check.error);
-        return false;
-    }
+    const Checked<long long> amount = checkOperation(form.amount, label);
+    form.error = amount.error();
+    if (!amount.ok()) return false;
     FinanceTransaction operation;
     operation.person_id = app.activePerson()->id;
     operation.kind = form.kindChoice == 1 ? FinanceKind::income : FinanceKind::expense;
     operation.category = label;
-    operation.amount_minor = check.amountMinor;
+    operation.amount_minor = amount.value();
     operation.date = form.date;
     operation.note = form.note;
     operation.created_via = "gui";
@@ -117,17 +115,12 @@ bool store(App& app, FinanceAddForm& form) {
 
 }  // namespace
 
-OperationCheck checkOperation(const std::string& amountText, const std::string& categoryLabel) {
-    OperationCheck check;
+Checked<long long> checkOperation(const std::string& amountText, const std::string& categoryLabel) {
     std::int64_t amount = 0;
-    if (!widgets::parseMoney(amountText, amount) || amount <= 0 || amount > kMaxTypedAmount) {
-        check.error = kBadAmount;
-    } else if (categoryLabel.empty()) {
-        check.error = kNoCategory;
-    } else {
-        check.amountMinor = amount;
-    }
-    return check;
+    if (!widgets::parseMoney(amountText, amount) || amount <= 0 || amount > kMaxTypedAmount)
+        return Refusal{kBadAmount};
+    if (categoryLabel.empty()) return Refusal{kNoCategory};
+    return amount;
 }
 
 void requestAddDialog(FinanceAddForm& form, const std::string& date) {
@@ -168,9 +161,9 @@ void drawAddDialog(App& app) {
     caption(kComment);
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##note", form.note, sizeof form.note);
-    if (!form.error.empty()) {
+    if (form.error) {
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
-        ImGui::TextUnformatted(form.error.c_str());
+        ImGui::TextUnformatted(tr(*form.error));
         ImGui::PopStyleColor();
     }
     ImGui::Separator();

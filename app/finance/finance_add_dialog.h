@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/checked.h"
 #include "core/strings.h"
 
 class App;
@@ -20,7 +21,7 @@ struct FinanceAddForm {
     char amount[64] = {};
     char note[256] = {};
     std::string date;   // YYYY-MM-DD
-    std::string error;  // the validation message shown; "" = none
+    std::optional<Str> error;  // the validation message shown
 };
 
 namespace ui::finance {
@@ -29,14 +30,9 @@ namespace ui::finance {
 // from the 64-bit limit.
 inline constexpr long long kMaxTypedAmount = 1'000'000'000'000'000;
 
-// The outcome of pressing Add: the amount in kopecks, or the text to show instead.
-struct OperationCheck {
-    std::optional<Str> error;
-    long long amountMinor = 0;
-};
-// The amount first (it must read as more than zero and at most kMaxTypedAmount kopecks), then
+// The outcome of pressing Add: the amount in kopecks, or the text to show instead. The amount first (it must read as more than zero and at most kMaxTypedAmount kopecks), then
 // the category's label (not empty).
-OperationCheck checkOperation(const std::string& amountText, const std::string& categoryLabel);
+Checked<long long> checkOperation(const std::string& amountText, const std::string& categoryLabel);
 
 // Resets the form to ask for the dialog on date (the form opens on it in the same frame when
 // drawn after).

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/planner/planner_data.h"
+#include "core/strings.h"
 
 #include "store/task_records.h"
 
@@ -20,7 +22,7 @@ struct QuickAddState {
     RecurrenceKind recurrence = RecurrenceKind::once;
     std::uint8_t weekdayMask = 1;    // Monday only
     bool reschedulable = false;
-    std::string error;               // shown in the card; "" = none
+    std::optional<Str> error;        // shown in the card
 };
 
 // The month grid's day aggregates as last folded, with what they were folded from: the grid is

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/planner/planner_draw.h"
+#include "core/checked.h"
 #include "core/date.h"
 #include "core/money_format.h"
 #include "core/string_util.h"
@@ -76,31 +77,32 @@ void drawRecurrence(QuickAddState& form) {
     if (showsWeekdays(form.recurrence)) widgets::weekdayToggles(form.weekdayMask);
 }
 
+// The typed amount, signed as typed; 0 when the field is blank.
+Checked<long long> typedAmount(const QuickAddState& form) {
+    std::int64_t amount = 0;
+    if (!su::trim(form.amount.data()).empty() && !widgets::parseMoney(form.amount.data(), amount))
+        return Refusal{kBadAmount};
+    return amount;
+}
+
 }  // namespace
 
 float quickAddHeight(const QuickAddState& state) {
     float height = kCardHeight;
     if (showsWeekdays(state.recurrence)) height += kWeekdayRowHeight;
-    if (!state.error.empty()) height += ImGui::GetTextLineHeight() + kCardSpacing.y;
+    if (state.error) height += ImGui::GetTextLineHeight() + kCardSpacing.y;
     return height;
 }
 
 bool addQuickTask(App& app) {
     QuickAddState& form = app.planner.quickAdd;
-    form.error.clear();
     const std::string title = su::trim(form.title.data());
     int hour = 0;
     int minute = 0;
     const std::string time = su::parseHHMM(form.time.data(), hour, minute) ? date::formatHHMM(hour, minute) : "";
-    if (title.empty()) {
-        form.error = tr(kEnterTitle);
-        return false;
-    }
-    std::int64_t amount = 0;
-    if (!su::trim(form.amount.data()).empty() && !widgets::parseMoney(form.amount.data(), amount)) {
-        form.error = tr(kBadAmount);
-        return false;
-    }
+    const Checked<long long> amount = title.empty() ? Refusal{kEnterTitle} : typedAmount(form);
+    form.error = amount.error();
+    if (!amount.ok()) return false;
     const Person* person = app.activePerson();
     if (!person) return false;
     const std::string& day = app.uiState.date;
@@ -116,7 +118,7 @@ bool addQuickTask(App& app) {
     series.monthly_day = date::dayOf(day);
     series.valid_from = day;
     series.reschedulable = form.reschedulable;
-    series.planned_amount_minor = amount;
+    series.planned_amount_minor = amount.value();
     app.tasks->createSeries(series);
     app.ensureMaterialized();
     form.title[0] = '\0';
@@ -139,9 +141,9 @@ void drawQuickAdd(App& app) {
         drawTimeAmountCategory(form);
         drawRecurrence(form);
         ImGui::Checkbox(tr(kReschedulable), &form.reschedulable);
-        if (!form.error.empty()) {
+        if (form.error) {
             ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kErrorText));
-            ImGui::TextUnformatted(form.error.c_str());
+            ImGui::TextUnformatted(tr(*form.error));
             ImGui::PopStyleColor();
         }
         if (planner::greenButton(tr(kAdd), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app);

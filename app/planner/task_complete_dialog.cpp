@@ -124,16 +124,16 @@ void drawCompleteDialog(App& app) {
     int64_t typed = 0;
     const bool valid = widgets::parseMoney(su::trim(form.amount), typed) && typed >= 0;
     if (plan != 0) drawAmount(form, *instance, valid, typed);
-    if (!form.error.empty()) ImGui::TextColored(theme::rgb(palette::kRed), "%s", form.error.c_str());
+    if (form.error) ImGui::TextColored(theme::rgb(palette::kRed), "%s", tr(*form.error));
 
     const std::string shown = widgets::formatMoney(valid ? typed : std::llabs(plan), false);
     const std::string primary =
         plan == 0 ? tr(kComplete) : trf(plan < 0 ? kCompleteAndCharge : kCompleteAndCredit, shown);
     if (colouredButton(fmt::format("{}###primary", primary).c_str(), 300, kButtonHeight, palette::kGreenDeep,
                        palette::kGreen, palette::kGreenLight)) {
-        form.error.clear();
+        form.error.reset();
         if (plan != 0 && !valid) {
-            form.error = tr(kInvalidAmount);
+            form.error = kInvalidAmount;
         } else {
             // The actual amount carries the plan's sign.
             const long long actual = plan == 0 ? 0 : plan < 0 ? -typed : typed;

@@ -3,7 +3,10 @@
 // asked for, and whether its popup was opened. The task itself is read from the store every
 // frame. App holds one of these.
 
+#include <optional>
 #include <string>
+
+#include "core/strings.h"
 
 struct TaskEditForm {
     long long loadedId = 0;  // the instance whose values the form holds; 0 = none
@@ -17,14 +20,14 @@ struct TaskEditForm {
     std::string finCategory;
     bool reschedulable = false;
     int scope = 0;  // 0 this day only, 1 every future occurrence of the series
-    std::string error;
+    std::optional<Str> error;
 };
 
 struct CompletionForm {
     long long loadedId = 0;
     char amount[32] = {};  // the actual amount's magnitude
     std::string finCategory;
-    std::string error;
+    std::optional<Str> error;
 };
 
 struct TaskDialogsState {

@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/planner/task_dialog_parts.h"
+#include "core/checked.h"
 #include "core/date.h"
 #include "core/money_format.h"
 #include "core/string_util.h"
@@ -123,29 +124,26 @@ void applyForm(Row& row, const TaskEditForm& form, const std::string& title, con
     row.finance_category = form.amountKind == 0 ? std::string() : form.finCategory;
 }
 
-// Validates the form and writes it; false (with form.error set) when it is refused.
+// The planned amount the form gives, signed by its kind whatever was typed; 0 with no amount.
+Checked<long long> plannedAmount(const TaskEditForm& form) {
+    if (form.amountKind == 0) return 0;
+    int64_t value = 0;
+    const std::string typed = su::trim(form.amount);
+    if (typed.empty() || !widgets::parseMoney(typed, value)) return Refusal{kInvalidAmount};
+    return form.amountKind == 1 ? -std::llabs(value) : std::llabs(value);
+}
+
+// Checks the form and writes it; false (with form.error set) when it is refused.
 bool save(App& app, TaskEditForm& form, const TaskInstance& instance, const std::optional<TaskSeries>& series) {
-    form.error.clear();
     const std::string title = su::trim(form.title);
-    if (title.empty()) {
-        form.error = tr(kEnterTitle);
-        return false;
-    }
+    const Checked<long long> amount = title.empty() ? Refusal{kEnterTitle} : plannedAmount(form);
+    form.error = amount.error();
+    if (!amount.ok()) return false;
     int hours = 0;
     int minutes = 0;
     const std::string time = su::parseHHMM(form.time, hours, minutes) ? fmt::format("{:02d}:{:02d}", hours, minutes) : "";
     const int duration = std::clamp(static_cast<int>(std::strtol(form.duration, nullptr, 10)), 0, kMaxDurationMinutes);
-    long long planned = 0;
-    if (form.amountKind != 0) {
-        int64_t value = 0;
-        const std::string typed = su::trim(form.amount);
-        if (typed.empty() || !widgets::parseMoney(typed, value)) {
-            form.error = tr(kInvalidAmount);
-            return false;
-        }
-        // The kind gives the sign, whatever was typed.
-        planned = form.amountKind == 1 ? -std::llabs(value) : std::llabs(value);
-    }
+    const long long planned = amount.value();
     if (form.scope == 1 && series) {
         TaskSeries edited = *series;
         applyForm(edited, form, title, time, duration, planned);
@@ -229,7 +227,7 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
         ImGui::PopStyleColor();
         mutedSmall(tr(kPastStays), palette::kTextFaint);
     }
-    if (!form.error.empty()) ImGui::TextColored(theme::rgb(palette::kRed), "%s", form.error.c_str());
+    if (form.error) ImGui::TextColored(theme::rgb(palette::kRed), "%s", tr(*form.error));
 }
 
 }  // namespace

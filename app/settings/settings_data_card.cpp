@@ -6,6 +6,7 @@
 #include "app/settings/database_backup.h"
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
+#include "core/failure_log.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/toasts.h"
@@ -32,6 +33,7 @@ void backUp(App& app) {
         const std::string name = writeBackup(*app.db, app.dbPath, date::now());
         toasts::push(trf(kBackupDone, name), "", true, 0);
     } catch (const std::exception&) {
+        failure::logCaught("backing up the database");
         toasts::push(tr(kBackupFailed), "", false, 0);
     }
 }

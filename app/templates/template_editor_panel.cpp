@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
+#include "core/checked.h"
 #include "core/money_format.h"
 #include "core/string_util.h"
 #include "core/text_buffer.h"
@@ -80,21 +81,24 @@ struct Panel {
     float tableWidth() const { return width - kTableRoom; }
 };
 
-// The name is stored only when it is not blank and no other template has it; until then the
-// field keeps the text and a hint says why.
+// The trimmed name when it is not blank and no other template has it.
+Checked<std::string> checkName(App& app, const Template& tpl, const char* typed) {
+    std::string name = su::trim(typed);
+    if (name.empty()) return Refusal{kNameNeeded};
+    const std::optional<Template> holder = app.templates->findByName(name);
+    if (holder && holder->id != tpl.id) return Refusal{kNameTaken};
+    return name;
+}
+
+// The name is stored only when it passes checkName; until then the field keeps the text and a
+// hint says why.
 void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std::vector<TemplateItem>& items) {
-    const std::string name = su::trim(s.nameBuf);
-    const std::optional<Template> holder = name.empty() ? std::nullopt : app.templates->findByName(name);
-    if (name.empty()) {
-        s.nameProblem = TemplateNameProblem::empty;
-    } else if (holder && holder->id != tpl.id) {
-        s.nameProblem = TemplateNameProblem::taken;
-    } else {
-        s.nameProblem = TemplateNameProblem::none;
-        Template changed = tpl;
-        changed.name = name;
-        app.templates->update(changed, items);
-    }
+    const Checked<std::string> name = checkName(app, tpl, s.nameBuf);
+    s.nameError = name.error();
+    if (!name.ok()) return;
+    Template changed = tpl;
+    changed.name = name.value();
+    app.templates->update(changed, items);
 }
 
 void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
@@ -114,10 +118,9 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
         app.templates->update(changed, items);
     }
     ImGui::EndDisabled();
-    if (s.nameProblem != TemplateNameProblem::none) {
-        const Str message = s.nameProblem == TemplateNameProblem::empty ? kNameNeeded : kNameTaken;
-        smallText(list, ImVec2(p.x() + kNameWidth + 12, p.y() + kNameY + 8), kHintSize, palette::kRed, tr(message));
-    }
+    if (s.nameError)
+        smallText(list, ImVec2(p.x() + kNameWidth + 12, p.y() + kNameY + 8), kHintSize, palette::kRed,
+                  tr(*s.nameError));
 }
 
 bool hasUndoableApply(App& app, long long templateId) {
@@ -341,7 +344,7 @@ void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth
         s.loadedId = tpl.id;
         su::copyToBuffer(s.nameBuf, tpl.name);
         su::copyToBuffer(s.descBuf, tpl.description);
-        s.nameProblem = TemplateNameProblem::none;
+        s.nameError.reset();
     }
     std::vector<TemplateItem> items = app.templates->items(tpl.id);
 

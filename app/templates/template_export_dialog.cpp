@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
+#include "core/failure_log.h"
 #include "core/strings.h"
 #include "core/text_buffer.h"
 #include "domain/template_file.h"
@@ -45,6 +46,7 @@ bool writeTemplate(App& app, const Template& tpl, const std::string& path) {
     try {
         return ui::replaceFile(path, tplsvc::exportJson(tpl, app.templates->items(tpl.id)));
     } catch (const std::exception&) {
+        failure::logCaught("exporting a template");
         return false;
     }
 }

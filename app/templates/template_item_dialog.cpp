@@ -135,13 +135,14 @@ void drawForm(TemplateItemForm& form) {
 
 void save(App& app, TemplatesScreenState& s) {
     const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
-    tplform::Built built = tplform::build(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
-    s.item.form.error = built.error;
-    if (!built.item) return;
+    const Checked<TemplateItem> built =
+        tplform::build(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
+    s.item.form.error = built.error();
+    if (!built.ok()) return;
     if (existing)
-        s.item.items[s.itemIndex] = std::move(*built.item);
+        s.item.items[s.itemIndex] = built.value();
     else
-        s.item.items.push_back(std::move(*built.item));
+        s.item.items.push_back(built.value());
     app.templates->update(s.item.tpl, s.item.items);
     close(s);
 }

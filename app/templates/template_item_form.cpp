@@ -41,25 +41,25 @@ void fill(TemplateItemForm& form, const TemplateItem& item) {
 
 int durationOf(const char* durBuf) { return std::clamp(std::atoi(durBuf), 0, kMaxDurationMin); }
 
-Built build(const TemplateItemForm& form, TemplateItem base) {
+Checked<TemplateItem> build(const TemplateItemForm& form, TemplateItem base) {
     const std::string title = su::trim(form.titleBuf);
-    if (title.empty()) return {std::nullopt, kNeedTitle};
+    if (title.empty()) return Refusal{kNeedTitle};
     const std::string time = su::trim(form.timeBuf);
-    if (!time.empty() && !date::validHHMM(time)) return {std::nullopt, kBadTime};
+    if (!time.empty() && !date::validHHMM(time)) return Refusal{kBadTime};
     std::int64_t amount = 0;
     if (form.amountMode != 0) {
         const std::string text = su::trim(form.amountBuf);
-        if (text.empty() || !widgets::parseMoney(text, amount)) return {std::nullopt, kBadAmount};
+        if (text.empty() || !widgets::parseMoney(text, amount)) return Refusal{kBadAmount};
         // The choice gives the sign; a typed sign does not count. The most negative amount has
         // no positive twin: it stays an expense and cannot be an income.
         if (amount == std::numeric_limits<std::int64_t>::min()) {
-            if (form.amountMode != 1) return {std::nullopt, kBadAmount};
+            if (form.amountMode != 1) return Refusal{kBadAmount};
         } else {
             if (amount < 0) amount = -amount;
             if (form.amountMode == 1) amount = -amount;
         }
     }
-    if (form.recurrence == RecurrenceKind::custom && (form.weekdayMask & 0x7F) == 0) return {std::nullopt, kNeedWeekday};
+    if (form.recurrence == RecurrenceKind::custom && (form.weekdayMask & 0x7F) == 0) return Refusal{kNeedWeekday};
 
     base.title = title;
     base.notes = su::trim(form.notesBuf);
@@ -72,7 +72,7 @@ Built build(const TemplateItemForm& form, TemplateItem base) {
         form.recurrence == RecurrenceKind::monthly ? std::clamp(form.monthDay, kMinMonthDay, kMaxMonthDay) : 1;
     base.reschedulable = form.reschedulable;
     base.planned_amount_minor = amount;
-    return {std::move(base), std::nullopt};
+    return base;
 }
 
 }  // namespace tplform

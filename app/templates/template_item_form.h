@@ -3,9 +3,8 @@
 // what the dialog does apart from drawing. An item the form builds always passes the template
 // file's reader, so a template edited here exports and imports again unchanged.
 
-#include <optional>
-
 #include "app/templates/templates_state.h"
+#include "core/checked.h"
 
 namespace tplform {
 
@@ -19,13 +18,9 @@ void fill(TemplateItemForm& form, const TemplateItem& item);
 // The form's duration in whole minutes within 0..kMaxDurationMin ("" and junk read as 0).
 int durationOf(const char* durBuf);
 
-struct Built {
-    std::optional<TemplateItem> item;  // set when every check passed
-    std::optional<Str> error;          // else the first failed check's message
-};
 // Checks the form (title, start time, amount, weekdays of a custom repeat) and builds the
 // item on base, which keeps its id, template, sort order and checklist. Only the fields its
 // repeat uses are kept (weekdays for weekly and custom, the day for monthly).
-Built build(const TemplateItemForm& form, TemplateItem base);
+Checked<TemplateItem> build(const TemplateItemForm& form, TemplateItem base);
 
 }  // namespace tplform

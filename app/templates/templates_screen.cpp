@@ -11,6 +11,8 @@
 #include "app/templates/templates_screen.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
+#include "core/checked.h"
+#include "core/failure_log.h"
 #include "core/search_fold.h"
 #include "core/string_util.h"
 #include "core/strings.h"
@@ -76,24 +78,33 @@ bool createTemplate(App& app) {
     return true;
 }
 
-bool importTemplate(App& app) {
-    const std::string path = ui::openFileDialog(tr(kImport), kImportFilter, kImportExtension);
-    if (path.empty()) return false;
+// The file stored as a new template, as stored; refused alike for a file that cannot be read, a
+// text that is no template file and a store refusal (importInto then stored nothing).
+Checked<Template> importFile(App& app, const std::string& path) {
     std::optional<long long> id;
     try {
         const std::string text = ui::readSmallFile(path, kMaxTemplateFileBytes).value_or(std::string());
         id = tplsvc::importInto(*app.templates, text);
     } catch (const std::exception&) {
-        id.reset();  // a store refusal is a failed import too; importInto stored nothing
+        failure::logCaught("importing a template file");
     }
-    const std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
-    if (!stored) {
-        ui::toasts::push(tr(kImportFailed), "", false, 0);
+    std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
+    if (!stored) return Refusal{kImportFailed};
+    return std::move(*stored);
+}
+
+bool importTemplate(App& app) {
+    const std::string path = ui::openFileDialog(tr(kImport), kImportFilter, kImportExtension);
+    if (path.empty()) return false;
+    const Checked<Template> stored = importFile(app, path);
+    if (!stored.ok()) {
+        ui::toasts::push(tr(*stored.error()), "", false, 0);
         return false;
     }
-    const int count = static_cast<int>(app.templates->items(*id).size());
-    ui::toasts::push(trf(kImported, stored->name), trf(kImportedBody, tpltext::itemsWord(count)), true, 0);
-    selectTemplate(state(app), *id);
+    const Template& tpl = stored.value();
+    const int count = static_cast<int>(app.templates->items(tpl.id).size());
+    ui::toasts::push(trf(kImported, tpl.name), trf(kImportedBody, tpltext::itemsWord(count)), true, 0);
+    selectTemplate(state(app), tpl.id);
     return true;
 }
 

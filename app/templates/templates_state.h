@@ -28,16 +28,13 @@ struct TemplateItemForm {
     std::optional<Str> error;      // the failed check's message
 };
 
-// Why the name field's text is not stored.
-enum class TemplateNameProblem { none, empty, taken };
-
 struct TemplatesScreenState {
     // --- Selection and the editor's buffers ---
     long long selectedId = -1;  // -1: the editor selects the first template
     long long loadedId = -1;    // the template whose name and description are in the buffers
     char nameBuf[256] = {};
     char descBuf[512] = {};
-    TemplateNameProblem nameProblem = TemplateNameProblem::none;
+    std::optional<Str> nameError;  // why the name field's text is not stored
     char search[128] = {};
     long long scrolledFor = -1;  // the template whose item list was last scrolled to the top
 

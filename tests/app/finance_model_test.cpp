@@ -278,10 +278,10 @@ TEST(FinanceAddCheck, TheAmountFirstThenTheCategory) {
         {"12", "", kCategory, 0},
     };
     for (const Case& c : cases) {
-        const OperationCheck check = checkOperation(c.amount, c.label);
-        EXPECT_EQ(check.error, c.error) << "'" << c.amount << "' '" << c.label << "'";
+        const Checked<long long> check = checkOperation(c.amount, c.label);
+        EXPECT_EQ(check.error(), c.error) << "'" << c.amount << "' '" << c.label << "'";
         if (!c.error) {
-            EXPECT_EQ(check.amountMinor, c.minor) << c.amount;
+            EXPECT_EQ(check.value(), c.minor) << c.amount;
         }
     }
 }

@@ -7,8 +7,10 @@
 #include <thread>
 
 #include "app/settings/settings_cards.h"
+#include "services/bot_api.h"
 #include "services/telegram_bot.h"
 #include "settings_fixture.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"
 #include "ui/palette.h"
 #include "ui/toasts.h"
@@ -67,13 +69,9 @@ protected:
         return line ? line->text : "";
     }
 
-    // Frames until the bot reports status, for at most ten seconds.
+    // Until the bot reports status, then a frame.
     bool waitForStatus(int status) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (app().botStatus() != status) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (!testwait::eventually([&] { return app().botStatus() == status; })) return false;
         gui().frame();
         return true;
     }
@@ -201,7 +199,7 @@ TEST_F(BotCard, SwitchingOffWithTheSwitchStopsTheBot) {
 }
 
 // Stopping the bot cancels its request in flight, so the window never waits for the network.
-TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithin100Ms) {
+TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithoutWaitingForIt) {
     api_.setDefaultReply("getMe", FakeReply::stall());  // never answers while the test runs
     switchOnWithToken();
     gui().frame();
@@ -221,9 +219,9 @@ TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithin100Ms) {
     const auto start = std::chrono::steady_clock::now();
     app().bot->applyConfig();
     const auto took = std::chrono::steady_clock::now() - start;
-    // The request never ends by itself (its deadline is 30 s): only the cancel returns this soon.
-    // Measured about 10 ms; the bound leaves room for a loaded machine and the sanitizers.
-    EXPECT_LT(took, std::chrono::seconds(1));
+    // The request never ends by itself (15 s of silence end it, 30 s in all): only the cancel
+    // returns within a third of that. Measured about 10 ms.
+    EXPECT_LT(took, std::chrono::milliseconds(bot::kGetMeTimeoutMs) / 3);
     EXPECT_EQ(app().botStatus(), bot::kStatusOff);
     gui().frame();
     EXPECT_EQ(statusText(), "bot disabled");

@@ -140,12 +140,12 @@ TEST(TemplateItemForm, FillsFromAnItemAndBuildsTheSameItemBack) {
     EXPECT_EQ(form.amountMode, 1);
     EXPECT_STREQ(form.amountBuf, "1 500");
     EXPECT_STREQ(form.durBuf, "45");
-    const tplform::Built built = tplform::build(form, item);
-    ASSERT_TRUE(built.item) << int(*built.error);
-    EXPECT_EQ(tplsvc::exportJson({}, {*built.item}), tplsvc::exportJson({}, {item}));
-    EXPECT_EQ(built.item->id, 9);
-    EXPECT_EQ(built.item->sort_order, 4);
-    EXPECT_EQ(built.item->checklist, "молоко\nхлеб");
+    const Checked<TemplateItem> built = tplform::build(form, item);
+    ASSERT_TRUE(built.ok()) << int(*built.error());
+    EXPECT_EQ(tplsvc::exportJson({}, {built.value()}), tplsvc::exportJson({}, {item}));
+    EXPECT_EQ(built.value().id, 9);
+    EXPECT_EQ(built.value().sort_order, 4);
+    EXPECT_EQ(built.value().checklist, "молоко\nхлеб");
 
     const TemplateItemForm fresh = formFor(TemplateItem{});
     EXPECT_EQ(fresh.amountMode, 0);
@@ -182,9 +182,9 @@ TEST(TemplateItemForm, ChecksInOrderAndShowsTheFirstFailure) {
         form.amountMode = c.mode;
         form.recurrence = c.kind;
         form.weekdayMask = c.mask;
-        const tplform::Built built = tplform::build(form, {});
-        EXPECT_EQ(built.item.has_value(), c.error == 0);
-        EXPECT_EQ(built.error ? int(*built.error) : 0, c.error);
+        const Checked<TemplateItem> built = tplform::build(form, {});
+        EXPECT_EQ(built.ok(), c.error == 0);
+        EXPECT_EQ(built.error() ? int(*built.error()) : 0, c.error);
     }
 }
 
@@ -203,15 +203,15 @@ TEST(TemplateItemForm, TheChoiceGivesTheSignAndTheRepeatKeepsOnlyItsFields) {
         su::copyToBuffer(form.titleBuf, "A");
         su::copyToBuffer(form.amountBuf, c.amount);
         form.amountMode = c.mode;
-        const tplform::Built built = tplform::build(form, {});
-        ASSERT_TRUE(built.item);
-        EXPECT_EQ(built.item->planned_amount_minor, c.stored);
+        const Checked<TemplateItem> built = tplform::build(form, {});
+        ASSERT_TRUE(built.ok());
+        EXPECT_EQ(built.value().planned_amount_minor, c.stored);
     }
     TemplateItemForm income;
     su::copyToBuffer(income.titleBuf, "A");
     su::copyToBuffer(income.amountBuf, "-10000000000000.01");
     income.amountMode = 2;  // beyond the money range
-    EXPECT_EQ(tplform::build(income, {}).error, Str{79});
+    EXPECT_EQ(tplform::build(income, {}).error(), Str{79});
 
     TemplateItemForm form;
     su::copyToBuffer(form.titleBuf, "  Title  ");
@@ -220,14 +220,14 @@ TEST(TemplateItemForm, TheChoiceGivesTheSignAndTheRepeatKeepsOnlyItsFields) {
     form.weekdayMask = 0b11;
     form.monthDay = 20;
     form.recurrence = RecurrenceKind::daily;
-    TemplateItem built = *tplform::build(form, {}).item;
+    TemplateItem built = tplform::build(form, {}).value();
     EXPECT_EQ(built.title, "Title");
     EXPECT_EQ(built.notes, "note");
     EXPECT_EQ(built.duration_min, 1440);
     EXPECT_EQ(built.weekday_mask, 0);
     EXPECT_EQ(built.monthly_day, 1);
     form.recurrence = RecurrenceKind::monthly;
-    built = *tplform::build(form, {}).item;
+    built = tplform::build(form, {}).value();
     EXPECT_EQ(built.monthly_day, 20);
     EXPECT_EQ(built.weekday_mask, 0);
     EXPECT_EQ(tplform::durationOf("-5"), 0);

@@ -65,7 +65,7 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
         expected.push_back(id);
     }
     // Texts added since, each from the range of the change that needed it.
-    for (int id : {435, 460, 461, 490}) expected.push_back(id);
+    for (int id : {435, 460, 461, 490, 500, 700}) expected.push_back(id);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);

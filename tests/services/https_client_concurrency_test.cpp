@@ -31,7 +31,8 @@ TEST_F(HttpsClientConcurrency, ADownloadInFlightDoesNotHoldOtherRequestsUp) {
     uint64_t lastTotal = 0;
     std::thread download([&] {
         std::function<void(uint64_t)> progress = [&](uint64_t total) { lastTotal = total; };
-        downloaded = net::request("GET", api.host(), api.port(), "/bot" + kToken + "/getFile", "", 10000, false,
+        // Its silence limit is no part of the check: long enough for the calls on a loaded machine.
+        downloaded = net::request("GET", api.host(), api.port(), "/bot" + kToken + "/getFile", "", 120000, false,
                                   &progress);
     });
 

@@ -2,6 +2,7 @@
 // racing the user's own completion.
 
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -9,34 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include "support/eventually.h"
 #include "support/scheduler_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Waits for something the scheduler thread brings about; far longer than it ever needs.
-template <typename Condition>
-bool eventually(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using testwait::eventually;
 
 class SchedulerThreadTest : public SchedulerFixture {};
 
 TEST_F(SchedulerThreadTest, FirstPassRunsAtOnceAndStopEndsTheWaitAtOnce) {
     const long long id = addTask(addProfile("Anna").id);
+    scheduler.period = std::chrono::hours(1);  // the wait never ends by itself while the test runs
     scheduler.start();
     ASSERT_TRUE(eventually([&] { return instance(id).notified; }));
-    std::this_thread::sleep_for(20ms);  // let the thread settle into its 30-second wait
+    std::this_thread::sleep_for(20ms);  // most likely inside the wait by now; either way it must end
 
-    const auto before = std::chrono::steady_clock::now();
-    scheduler.stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+    auto stopped = std::async(std::launch::async, [&] { scheduler.stop(); });
+    EXPECT_EQ(stopped.wait_for(testwait::kHangGuard), std::future_status::ready) << "the stop waited out the pause";
 }
 
 // The window rests between frames; the pass that queued a notice wakes it, so the notice shows

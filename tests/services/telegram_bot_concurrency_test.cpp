@@ -5,12 +5,13 @@
 
 #include <chrono>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <map>
 #include <thread>
 
+#include "services/bot_api.h"
 #include "support/bot_fixture.h"
+#include "support/eventually.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ protected:
         bot.applyConfig();
     }
 
-    // Waits on real time for the thread to get somewhere; false after the time-out.
-    static bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
     bool statusBecomes(int status) {
-        return eventually([&] { return bot.status() == status; });
+        return testwait::eventually([&] { return bot.status() == status; });
     }
 
     std::vector<std::string> methods() const {
@@ -310,12 +302,10 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
     configure(true, kToken);
     ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
 
-    auto release = std::async(std::launch::async, [&] {
-        std::this_thread::sleep_for(100ms);
-        api.releaseStalls();
-    });
     configure(false, kToken);  // cancels the poll in flight
-    release.get();
+    // The answer comes only after the stop has ended: it reaches no one. (Let go on a timer
+    // instead, it could come before a slow stop began, and be handled as it should then be.)
+    api.releaseStalls();
     EXPECT_EQ(bot.status(), bot::kStatusOff);
     EXPECT_EQ(methods().back(), "getUpdates");
     EXPECT_TRUE(api.requestsFor("answerCallbackQuery").empty());
@@ -327,7 +317,9 @@ TEST_F(TelegramBotThreadTest, AStopDuringAPollEndsOffWithNoLaterRequestAndLosesN
 }
 
 // Whatever the network does, stopping cancels the request in flight instead of waiting it out:
-// the token check, a poll or a message that stalls, or drips a byte every few seconds.
+// the token check, a poll or a message that stalls, or drips a byte every few seconds. None of
+// these replies ends before the request's own limits (15 s of silence for the token check, 20 s
+// for the others, 30 s in all): a stop that returns in a third of the shortest was the cancel.
 TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
     const auto dripping = FakeReply::drip(R"({"ok":true,"result":[]})", 1, 5s);
     const std::vector<std::pair<std::string, FakeReply>> cases = {
@@ -351,7 +343,7 @@ TEST_F(TelegramBotThreadTest, StoppingNeverWaitsForTheNetwork) {
         const auto took = std::chrono::steady_clock::now() - started;
         std::cout << "[ stop ] " << method << " in flight: "
                   << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " us\n";
-        EXPECT_LT(took, 1000ms);  // generous: a loaded machine, not a speed check
+        EXPECT_LT(took, std::chrono::milliseconds(bot::kGetMeTimeoutMs) / 3);
         EXPECT_EQ(bot.status(), bot::kStatusOff);
         api.releaseStalls();
         api.setDefaultReply(method, method == "getUpdates" ? FakeReply::ok(nlohmann::json::array())
@@ -400,7 +392,7 @@ TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {
 
     const auto start = std::chrono::steady_clock::now();
     configure(true, kToken);
-    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", kUpdates, 120s));
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", kUpdates));
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     configure(false, kToken);
 

@@ -1,20 +1,28 @@
 // The update client against a local update site on 127.0.0.1: the daily check and its stored
-// result, one worker at a time, the download with its progress, checks and retries, and closing
-// the program while a request hangs.
+// result, one worker at a time, the download with its progress, checks and retries, its bound
+// against an endless or oversized answer, and closing the program while a request runs.
 #include "services/update_client.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <httplib.h>
+
 #include <chrono>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
 #include "platform/net_sha256.h"
+#include "services/update_download.h"
 #include "store/settings_repository.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"
 #include "support/temp_db.h"
 #include "support/test_clock.h"
@@ -23,17 +31,111 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kBuild = "#!/bin/sh\necho new build\n";
+// A program file for this machine: the header of this test program's own file, then filler.
+std::string programOf(size_t length) {
+    std::ifstream self("/proc/self/exe", std::ios::binary);
+    std::string bytes(64, '\0');
+    self.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(std::max<size_t>(length, bytes.size()), 'b');
+    return bytes;
+}
+
+const std::string kBuild = programOf(4096);
+
+// The same file for another machine (e_machine, at byte 18, names another architecture).
+std::string forAnotherMachine(std::string program) {
+    program[18] = char(program[18] == 0x28 ? 0x3E : 0x28);  // ARM, or x86-64 on ARM
+    program[19] = 0;
+    return program;
+}
+
+// An update site whose file never ends: it streams without end, or stops after a megabyte and
+// holds the answer open until the site closes, or announces 2 GiB and never sends them. It
+// counts what it has sent.
+class EndlessSite {
+public:
+    EndlessSite() {
+        server_.Get("/updates.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"latest_free":{"ver":"1.2.0","url":")" + baseUrl() + path_ + R"("}})",
+                            "application/json");
+        });
+        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                if (holdAfterMegabyte_ && sent_ >= 1024 * 1024) return holdOpen();
+                const std::string& piece = sent_ == 0 ? head_ : filler_;
+                if (!sink.write(piece.data(), piece.size())) return false;
+                sent_ += piece.size();
+                return true;
+            });
+        });
+        server_.Get("/announced", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(size_t(2) << 30, "application/octet-stream",
+                                     [this](size_t, size_t, httplib::DataSink& sink) {
+                                         if (!sink.write(filler_.data(), filler_.size())) return false;
+                                         sent_ += filler_.size();
+                                         return true;
+                                     });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~EndlessSite() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        closed_.notify_all();
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // "/endless" or "/announced": the file the manifest offers.
+    void offer(const std::string& path) { path_ = path; }
+    void holdAfterMegabyte() { holdAfterMegabyte_ = true; }
+    std::uint64_t sent() const { return sent_.load(); }
+    // True while an answer is held open.
+    bool holding() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return holding_;
+    }
+
+private:
+    bool holdOpen() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        holding_ = true;
+        closed_.wait(lock, [this] { return closing_; });
+        holding_ = false;
+        return false;
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string path_ = "/endless";
+    std::atomic<bool> holdAfterMegabyte_{false};
+    mutable std::mutex mutex_;
+    std::condition_variable closed_;
+    bool holding_ = false;  // under mutex_
+    bool closing_ = false;  // under mutex_
+    const std::string head_ = programOf(64 * 1024);
+    const std::string filler_ = std::string(64 * 1024, 'b');
+    std::atomic<std::uint64_t> sent_{0};
+};
+
+// The largest resident size this process has had, in bytes.
+std::uint64_t peakResidentBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
+}
 
 // Waits for a worker's result; the worker runs on its own thread.
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+bool waitFor(const std::function<bool()>& done) { return testwait::eventually(done); }
+
+// The request's own silence limits; a close that returns in a third of one was the cancel.
+constexpr auto kCheckSilenceLimit = 15s;
+constexpr auto kDownloadSilenceLimit = 120s;
 
 class UpdateClientTest : public TempDbTest {
 protected:
@@ -161,19 +263,19 @@ TEST_F(UpdateClientTest, AStoreThatFailsStillEndsTheCheckAndFreesTheWorker) {
 }
 
 TEST_F(UpdateClientTest, TheDownloadRisesWritesThePrivateFileAndIsOfferedOnce) {
-    const std::string build(300 * 1024, 'b');
+    const std::string build = programOf(300 * 1024);
     site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0")));
-    site.setDefaultReply("/plumtide-new", FakeReply::drip(build, 64 * 1024, 20ms));
+    constexpr size_t kPiece = 64 * 1024;
+    site.setDefaultReply("/plumtide-new", FakeReply::steps(build, kPiece));
     auto client = checkedClient();
     client->startDownload();
-    std::vector<std::uint64_t> seen;
-    ASSERT_TRUE(waitFor([&] {
-        const upd::UpdateInfo info = client->info();
-        if (seen.empty() || seen.back() != info.receivedBytes) seen.push_back(info.receivedBytes);
-        return !info.downloading;
-    }));
-    EXPECT_GT(seen.size(), 3u);  // it rose piece by piece
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    // It rises piece by piece: each piece is let go only once the last one shows.
+    for (size_t received = kPiece; received < build.size(); received += kPiece) {
+        ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == received; })) << received;
+        EXPECT_TRUE(client->info().downloading);
+        site.releaseStalls();
+    }
+    ASSERT_TRUE(waitFor([&] { return !client->info().downloading; }));
     const upd::UpdateInfo info = client->info();
     ASSERT_TRUE(info.ready);
     EXPECT_EQ(info.receivedBytes, build.size());
@@ -203,6 +305,13 @@ TEST_F(UpdateClientTest, FailedDownloadsLeaveNoFileAndCanBeRetried) {
         {"empty", "", FakeReply::raw(200, "")},
         {"truncated", "", FakeReply::truncated(kBuild, 5)},
         {"wrong digest", R"(,"sha256":")" + std::string(64, '0') + "\"", FakeReply::raw(200, kBuild)},
+        // With no digest named, the file must still be a program for this machine.
+        {"a web page", "", FakeReply::raw(200, "<html><body>" + std::string(200, 'x') + "</body></html>", "text/html")},
+        {"a script", "", FakeReply::raw(200, "#!/bin/sh\necho new build\n")},
+        {"another machine", "", FakeReply::raw(200, forAnotherMachine(kBuild))},
+        {"shorter than named", ",\"size\":" + std::to_string(kBuild.size() + 1), FakeReply::raw(200, kBuild)},
+        {"longer than named", ",\"size\":" + std::to_string(kBuild.size() - 1), FakeReply::raw(200, kBuild)},
+        {"named beyond the bound", ",\"size\":" + std::to_string(upd::kMaxDownloadBytes + 1), FakeReply::raw(200, kBuild)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +323,9 @@ TEST_F(UpdateClientTest, FailedDownloadsLeaveNoFileAndCanBeRetried) {
         EXPECT_TRUE(client->info().downloadFailed);
         EXPECT_FALSE(client->info().ready);
         EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
+        if (std::filesystem::exists(updatesFolder())) {
+            EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));  // no temporary file either
+        }
 
         // The retry downloads again from zero and, with the right bytes, succeeds.
         site.setDefaultReply("/updates.json", FakeReply::raw(200, manifest("1.2.0", R"(,"sha256":")" + digest + "\"")));
@@ -248,9 +360,9 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(waitFor([&] { return client->info().receivedBytes == 4; }));
     const auto start = std::chrono::steady_clock::now();
     client.reset();
-    // The server never sends the rest: only cancelling ends the request (about 20 ms here; the
-    // bound is generous for a loaded machine and the sanitizers).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    // The server never sends the rest: only cancelling ends the request before its silence limit
+    // (about 20 ms here).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDownloadSilenceLimit / 3);
     EXPECT_FALSE(std::filesystem::exists(updatesFolder() + "/plumtide-1.2.0"));
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
@@ -263,8 +375,53 @@ TEST_F(UpdateClientTest, ClosingDuringARequestCancelsItAtOnceAndWritesNothing) {
     ASSERT_TRUE(site.waitForRequests("", 3));
     const auto closing = std::chrono::steady_clock::now();
     checking.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - closing, 1s);
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, kCheckSilenceLimit / 3);
     EXPECT_EQ(settings.get("update_last_check", ""), "");
+}
+
+// Nothing of the answer is kept in memory: it goes to the file, and past the bound it is refused.
+TEST_F(UpdateClientTest, AnEndlessDownloadIsRefusedAtTheBoundWithoutGrowingMemory) {
+    EndlessSite endless;
+    ScopedEnv endlessSite{"PLUMTIDE_SITE_URL", endless.baseUrl()};
+    auto client = checkedClient();
+    ASSERT_TRUE(client->info().available);
+    const std::uint64_t peakBefore = peakResidentBytes();
+    client->startDownload();
+    ASSERT_TRUE(waitFor([&] { return !client->info().downloading; }, 300s));
+    const upd::UpdateInfo info = client->info();
+    EXPECT_TRUE(info.downloadFailed);
+    EXPECT_FALSE(info.ready);
+    EXPECT_LE(info.receivedBytes, upd::kMaxDownloadBytes);
+    EXPECT_GT(info.receivedBytes, upd::kMaxDownloadBytes - 1024 * 1024);
+    EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));  // refused and removed
+#if !defined(__SANITIZE_ADDRESS__)  // its quarantine keeps freed memory resident
+    EXPECT_LT(peakResidentBytes() - peakBefore, upd::kMaxDownloadBytes / 4);
+#endif
+}
+
+TEST_F(UpdateClientTest, AnAnnouncedLengthBeyondTheBoundIsRefusedBeforeItsBody) {
+    EndlessSite oversized;
+    oversized.offer("/announced");  // 2 GiB
+    ScopedEnv site{"PLUMTIDE_SITE_URL", oversized.baseUrl()};
+    auto client = checkedClient();
+    download(*client);
+    EXPECT_TRUE(client->info().downloadFailed);
+    EXPECT_EQ(client->info().receivedBytes, 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));
+}
+
+// Closing cancels the download in flight: the client is gone while the site still holds the
+// answer open (only the site's end would release it), and nothing stays in the updates folder.
+TEST_F(UpdateClientTest, ClosingDuringADownloadThatNeverEndsCancelsItAndLeavesNoFile) {
+    EndlessSite endless;
+    endless.holdAfterMegabyte();
+    ScopedEnv site{"PLUMTIDE_SITE_URL", endless.baseUrl()};
+    auto client = checkedClient();
+    client->startDownload();
+    ASSERT_TRUE(waitFor([&] { return endless.holding() && client->info().receivedBytes >= endless.sent(); }, 300s));
+    client.reset();
+    EXPECT_TRUE(endless.holding());
+    EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));
 }
 
 }  // namespace

@@ -62,6 +62,10 @@ TEST(UpdateManifest, EveryShapeAndType) {
         {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","notes":null}})", true, ""},
         {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","sha256":5}})", true, ""},
         {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","sha256":"abc"}})", true, ""},
+        {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","size":1024}})", true, "1.2.0"},
+        {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","size":"1024"}})", true, ""},
+        {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","size":-1}})", true, ""},
+        {R"({"latest_free":{"ver":"1.2.0","url":"https://x.org/p","size":1.5}})", true, ""},
         {R"({"latest_free":{"ver":"1.2.0","url":"http://x.org/p"}})", true, ""},       // plain http elsewhere
         {R"({"latest_free":{"ver":"1.2/../x","url":"https://x.org/p"}})", true, ""},   // not a file name
         {R"([])", true, ""},
@@ -79,11 +83,12 @@ TEST(UpdateManifest, EveryShapeAndType) {
         }
     }
     const auto full = readManifest(R"({"latest_free":{"ver":"1.2.0","notes":"Fixes","url":"https://x.org/p","sha256":")" +
-                                   std::string(64, 'A') + R"("}})");
+                                   std::string(64, 'A') + R"(","size":3000000000}})");
     ASSERT_TRUE(full);
     EXPECT_EQ(full->notes, "Fixes");
     EXPECT_EQ(full->url, "https://x.org/p");
     EXPECT_EQ(full->sha256, std::string(64, 'a'));  // compared in lower case
+    EXPECT_EQ(full->size, 3000000000u);
 }
 
 }  // namespace

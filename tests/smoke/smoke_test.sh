@@ -19,19 +19,29 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 fail() { echo "smoke: $*" >&2; exit 1; }
 
-# run_and_close FOLDER SECONDS: starts the program in FOLDER under Xvfb, closes it after SECONDS;
-# prints its exit code (or "early" when it was gone before the close).
+# run_and_close FOLDER SECONDS [FILE]: starts the program in FOLDER under Xvfb; once its window
+# shows (and FILE, when given, exists: the program has opened its database) it draws for SECONDS
+# and is closed; prints its exit code, "early" when it was gone before the close, or "no window"
+# when none showed. The waits are for those events, however slowly a loaded machine starts the
+# program; their limit only ends a hang.
 run_and_close() {
   (cd "$1" && xvfb-run -a -s "-screen 0 1600x1000x24" bash -c '
       ./plumtide 2>stderr.txt & pid=$!
-      sleep '"$2"'
+      end=$((SECONDS + 90))
+      until DISPLAY=$DISPLAY xdotool search --onlyvisible --name "^Plumtide\$" >/dev/null 2>&1 &&
+            [[ -z $2 || -e $2 ]]; do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo early; exit 0; }
+        ((SECONDS < end)) || { kill -KILL "$pid"; echo "no window"; exit 0; }
+        sleep 0.1
+      done
+      sleep "$1"
       kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo early; exit 0; }
-      kill -TERM "$pid"; wait "$pid"; echo $?')
+      kill -TERM "$pid"; wait "$pid"; echo $?' run_and_close "$2" "${3:-}")
 }
 
 # 1. A normal run.
 mkdir "$work/normal" && cp "$program" "$work/normal/plumtide"
-status=$(run_and_close "$work/normal" 4)
+status=$(run_and_close "$work/normal" 2 data/plumtide.db)
 [[ $status == 0 ]] || fail "normal run ended with '$status': $(cat "$work/normal/stderr.txt")"
 [[ -s $work/normal/plumtide.ini ]] || fail "no layout file written"
 [[ -s $work/normal/data/plumtide.db ]] || fail "no database written"
@@ -40,7 +50,7 @@ status=$(run_and_close "$work/normal" 4)
 
 # 2. A database that cannot be opened (a folder in its place): the fatal screen, a normal end.
 mkdir -p "$work/fatal/data/plumtide.db" && cp "$program" "$work/fatal/plumtide"
-status=$(run_and_close "$work/fatal" 3)
+status=$(run_and_close "$work/fatal" 2)
 [[ $status == 0 ]] || fail "fatal-screen run ended with '$status': $(cat "$work/fatal/stderr.txt")"
 [[ -s $work/fatal/plumtide.ini ]] || fail "no layout file written on the fatal screen"
 

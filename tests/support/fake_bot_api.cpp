@@ -116,6 +116,13 @@ FakeReply FakeReply::drip(std::string body, size_t bytesPerPiece, std::chrono::m
     return reply;
 }
 
+FakeReply FakeReply::steps(std::string body, size_t bytesPerPiece) {
+    FakeReply reply = raw(200, std::move(body));
+    reply.kind = Kind::steps;
+    reply.dripBytes = std::max<size_t>(1, bytesPerPiece);
+    return reply;
+}
+
 FakeReply FakeReply::redirect(const std::string& location, int status) {
     FakeReply reply = raw(status, "", "text/plain");
     reply.headers.emplace_back("Location", location);
@@ -344,6 +351,16 @@ void FakeBotApi::send(const httplib::Request& req, httplib::Response& res, const
                                  [this, reply](size_t offset, size_t left, httplib::DataSink& sink) {
                                      if (offset > 0 && !pause(reply.dripGap)) return false;
                                      return sink.write(reply.body.data() + offset, std::min(left, reply.dripBytes));
+                                 });
+        return;
+    case FakeReply::Kind::steps:
+        // Piece k (from 0) goes out after the k-th release since the request came.
+        res.set_content_provider(reply.body.size(), reply.contentType,
+                                 [this, reply, generation](size_t offset, size_t left, httplib::DataSink& sink) {
+                                     const uint64_t piece = offset / reply.dripBytes;
+                                     if (piece > 0 && !waitForRelease(generation + piece - 1)) return false;
+                                     const size_t pieceEnd = (piece + 1) * reply.dripBytes;
+                                     return sink.write(reply.body.data() + offset, std::min(left, pieceEnd - offset));
                                  });
         return;
     case FakeReply::Kind::truncatedBody:

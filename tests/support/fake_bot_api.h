@@ -35,6 +35,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/eventually.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -49,6 +51,7 @@ struct FakeReply {
         truncatedBody,   // the head announces the whole body, only `bodyBytesBeforeBreak` bytes follow
         stallMidBody,    // `bodyBytesBeforeBreak` bytes, then silence until released, then the rest
         drip,            // the body in pieces of `dripBytes`, `dripGap` apart (a slow, steady answer)
+        steps,           // the body in pieces of `dripBytes`, each after the first on a releaseStalls()
     };
 
     int status = 200;
@@ -72,6 +75,8 @@ struct FakeReply {
     static FakeReply truncated(std::string body, size_t bytesSent);
     static FakeReply stallMidBody(std::string body, size_t bytesBeforeStall);
     static FakeReply drip(std::string body, size_t bytesPerPiece, std::chrono::milliseconds gap);
+    // Pieces that the test lets go one by one, so it can look at the client between any two.
+    static FakeReply steps(std::string body, size_t bytesPerPiece);
     // A redirect (302 by default) to an absolute URL or a path.
     static FakeReply redirect(const std::string& location, int status = 302);
 };
@@ -131,10 +136,10 @@ public:
     // The parsed bodies of every sendMessage, in order.
     std::vector<nlohmann::json> sentMessages() const;
     void clearRequests();
-    // Waits (up to timeout) until at least count requests of the method were recorded;
-    // for tests that drive a bot thread. "" counts every request.
+    // Waits until at least count requests of the method were recorded; for tests that drive a
+    // bot thread. "" counts every request. The time-out only guards against a hang.
     bool waitForRequests(const std::string& apiMethod, size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+                         std::chrono::milliseconds timeout = testwait::kHangGuard) const;
 
 private:
     void handle(const httplib::Request& req, httplib::Response& res);

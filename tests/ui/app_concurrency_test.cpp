@@ -19,6 +19,7 @@
 #include "store/person_repository.h"
 #include "store/settings_repository.h"
 #include "store/task_repository.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"
 #include "support/scoped_lang.h"
 #include "support/task_store_fixture.h"
@@ -269,7 +270,7 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
 
     {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(woken.wait_for(lock, std::chrono::seconds(20), [&] { return linkedAtWake; }));
+        ASSERT_TRUE(woken.wait_for(lock, testwait::kHangGuard, [&] { return linkedAtWake; }));
     }
     h.gui().frame();
     EXPECT_TRUE(h.gui().shows("Привязано: Anna")) << h.gui().dump();

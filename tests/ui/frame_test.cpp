@@ -7,16 +7,20 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
+#include <sqlite3.h>
 
 #include "app/frame_guard.h"
 #include "harness/app_harness.h"
 #include "harness/gui_harness.h"
+#include "store/db.h"
 #include "support/scoped_lang.h"
 #include "ui/toasts.h"
 
 namespace {
 
 constexpr ImU32 kSoftRed = IM_COL32(0xD9, 0x7E, 0x7E, 255);
+constexpr ImU32 kToastRed = IM_COL32(0xE8, 0xB6, 0xB6, 255);
+constexpr float kToastTextRoom = 336 - 2 * 20;  // a toast card's width less its insets
 
 // A folder where the database should be: the store cannot open it.
 void blockDatabase(const std::string& programFolder) {
@@ -79,13 +83,18 @@ struct ThrowingFrame {
 };
 
 TEST(FrameRecovery, AnExceptionBecomesARedToastAndTheNextFramesAreWhole) {
+    ScopedLang lang(Lang::En);
     ThrowingFrame screen{1};
     GuiHarness gui([&] { drawFrameRecovering([&] { screen(); }); });
     gui.frame();
-    const DrawnText* toast = gui.find("disk I/O error");
-    ASSERT_NE(toast, nullptr) << gui.dump();
-    EXPECT_EQ(toast->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
-    EXPECT_EQ(toast->window, "##Foreground");
+    const DrawnText* title = gui.find("Something went wrong drawing the screen");
+    ASSERT_NE(title, nullptr) << gui.dump();
+    EXPECT_EQ(title->colour, kToastRed);
+    EXPECT_EQ(title->window, "##Foreground");
+    const DrawnText* technical = gui.find("disk I/O error");
+    ASSERT_NE(technical, nullptr) << gui.dump();
+    EXPECT_EQ(technical->colour, kToastRed);
+    EXPECT_GT(technical->pos.y, title->pos.y);  // below the title
 
     gui.frames(2);  // the stacks were put back: no assertion, the screen draws again
     const DrawnText* row = gui.find("row");
@@ -94,7 +103,36 @@ TEST(FrameRecovery, AnExceptionBecomesARedToastAndTheNextFramesAreWhole) {
     EXPECT_TRUE(gui.shows("disk I/O error"));
 }
 
+// The toast says what failed in the window's language; a store error adds the engine's reason,
+// not the store's fixed text.
+TEST(FrameRecovery, TheToastSpeaksTheWindowsLanguageAndGivesTheEnginesReason) {
+    const struct {
+        Lang lang;
+        const char* title;
+    } languages[] = {
+        {Lang::En, "Something went wrong drawing the screen"},
+        {Lang::Ru, "Сбой при отрисовке экрана"},
+    };
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.title);
+        ScopedLang lang(l.lang);
+        ui::toasts::clear();
+        GuiHarness gui([&] {
+            drawFrameRecovering([] {
+                throw SqlError("step failed", SQLITE_READONLY, "attempt to write a readonly database");
+            });
+        });
+        gui.frame();
+        const DrawnText* title = gui.find(l.title);
+        ASSERT_NE(title, nullptr) << gui.dump();
+        EXPECT_LE(title->width, kToastTextRoom);
+        EXPECT_NE(gui.find("attempt to write a readonly database"), nullptr) << gui.dump();
+        EXPECT_FALSE(gui.shows("step failed")) << gui.dump();
+    }
+}
+
 TEST(FrameRecovery, AFaultEveryFrameShowsOneToastNotAFlood) {
+    ScopedLang lang(Lang::En);
     ThrowingFrame screen{1000};
     GuiHarness gui([&] { drawFrameRecovering([&] { screen(); }); });
     gui.frames(30);

@@ -10,6 +10,7 @@
 #include "app_frame_fixture.h"
 #include "store/group_repository.h"
 #include "store/settings_repository.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"
 
 namespace {
@@ -317,11 +318,10 @@ TEST_F(TopBar, TheBotDotTurnsGreenWhenTheBotIsConnected) {
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
     app().settings->set("telegram_bot_token", "123:abc");
     app().settings->setInt("telegram_enabled", 1);
-    for (int i = 0; i < 500 && !app().botConnected(); ++i) {
+    ASSERT_TRUE(testwait::eventually([&] {
         gui().frame();  // each frame applies the bot settings
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(app().botConnected());
+        return app().botConnected();
+    }));
     gui().frame();
     EXPECT_TRUE(probe::colourBounds(IM_COL32(108, 192, 112, 255), kBar));
     EXPECT_FALSE(probe::colourBounds(kFaint, kBar));

@@ -4,31 +4,54 @@
 # the status bar's offer downloads it, a click on "restart" hands over to the updater, and the
 # updater puts the offered build in place of the program file (byte for byte, executable) and
 # starts it, once the program has ended.
-# Usage: end_to_end_test.sh PATH_TO_PLUMTIDE PATH_TO_UPDATE_SITE
+# Usage: end_to_end_test.sh PATH_TO_PLUMTIDE PATH_TO_UPDATE_SITE PATH_TO_STARTED_MARK
 set -uo pipefail
 program=$1
 site=$2
+started_mark=$3
 work=$(mktemp -d)
-trap 'kill "$site_pid" "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+site_pid= xvfb_pid= app_pid=
+trap 'kill $app_pid $site_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "end-to-end: $*" >&2; exit 1; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# Every wait below is for the exact result; its limit only ends a hang, so a loaded machine
+# makes the run longer, never red.
+hang_guard=90
+# wait_until COMMAND…: polls until the command succeeds; false after the hang guard.
+wait_until() {
+  local end=$((SECONDS + hang_guard))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+}
+# click_until COMMAND…: clicks the status bar's update button until the command succeeds.
+click_until() {
+  local end=$((SECONDS + hang_guard))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    click 1330; sleep 0.5
+  done
+}
 
 mkdir -p "$work/app"
 cp "$program" "$work/app/plumtide"
-# The offered build: a program that leaves a mark in its working folder when it starts.
-printf '#!/bin/sh\necho started > started\n' > "$work/new-build"
+# The offered build: a program for this machine that leaves a mark in its working folder when it
+# starts, whole (written under another name and renamed), so the mark is there only once it is
+# complete.
+cp "$started_mark" "$work/new-build"
 
 "$site" "$work/new-build" > "$work/site.out" &
 site_pid=$!
-for _ in $(seq 100); do [[ -s $work/site.out ]] && break; sleep 0.05; done
+# The site prints its port in one line; it is ready once it answers.
+wait_until grep -q '^[0-9][0-9]*$' "$work/site.out" || fail "the update site did not start"
 port=$(head -1 "$work/site.out")
-[[ -n $port ]] || fail "the update site did not start"
+wait_until curl -sf -o /dev/null "http://127.0.0.1:$port/updates.json" || fail "the update site does not answer"
 
 # The X server picks a free display and names it once it is ready.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "no X server"
+wait_until grep -q '^[0-9][0-9]*$' "$work/display" || fail "no X server"
 display=:$(head -1 "$work/display")
 (cd "$work/app" && DISPLAY=$display PLUMTIDE_SITE_URL="http://127.0.0.1:$port" ./plumtide 2>"$work/stderr.txt") &
 app_pid=$!
@@ -37,20 +60,13 @@ app_pid=$!
 # its right edge, on the bar's line 14 px above the bottom.
 click() { DISPLAY=$display xdotool mousemove "$1" 886 click 1; }
 downloaded=$work/app/data/updates/plumtide-9.9.9
-for _ in $(seq 60); do
-  [[ -f $downloaded ]] && break
-  click 1330; sleep 0.5
-done
-[[ -f $downloaded ]] || fail "the offered build was not downloaded"
-for _ in $(seq 60); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  click 1330; sleep 0.5
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not quit for the update"
+# The program writes the download under another name and renames it once it is whole and checked.
+click_until test -f "$downloaded" || fail "the offered build was not downloaded"
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+click_until app_ended || fail "the program did not quit for the update"
 wait "$app_pid" || fail "the program ended with $?"
 
-for _ in $(seq 200); do [[ -f $work/app/started ]] && break; sleep 0.05; done
-[[ -f $work/app/started ]] || fail "the new build was not started"
+wait_until test -f "$work/app/started" || fail "the new build was not started"
 cmp -s "$work/new-build" "$work/app/plumtide" || fail "the program file is not the offered build"
 [[ -x $work/app/plumtide ]] || fail "the program file lost its exec bit"
 [[ ! -e $downloaded ]] || fail "the download was left behind"

@@ -1,6 +1,7 @@
 // The updater program, run as the main program runs it: its exit code for every kind of command
 // line, the wait for the main program, the replacement (whole, with the exec bit), the deletion
-// of the download and the new start; a target that cannot be replaced keeps the old program.
+// of the download and the new start; a target that cannot be replaced keeps the old program, and
+// so does a program that still runs after the wait.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
 #include "support/temp_dir.h"
+#include "updater/update_run.h"
 
 extern char** environ;
 
@@ -26,7 +29,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const std::string kOldProgram = "#!/bin/sh\necho old > \"$(dirname \"$0\")/ran\"\n";
-const std::string kNewProgram = "#!/bin/sh\necho new > ran-in-cwd\n";
+// It writes its mark under another name and renames it, so the mark is there only when whole.
+const std::string kNewProgram = "#!/bin/sh\necho new > ran-in-cwd.part && mv ran-in-cwd.part ran-in-cwd\n";
 
 pid_t spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -59,9 +63,24 @@ void write(const fs::path& path, const std::string& bytes, fs::perms mode) {
     fs::permissions(path, mode);
 }
 
+// The updater's run in this process, with pauses of a test's choosing.
+int runUpdaterHere(const std::vector<std::string>& args, const UpdaterTiming& timing) {
+    std::vector<std::string> argv{"plumtide-updater"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    return ::runUpdater(static_cast<int>(argv.size()), pointers.data(), timing);
+}
+
 bool waitForFile(const fs::path& path) {
-    for (int i = 0; i < 500 && !fs::exists(path); ++i) std::this_thread::sleep_for(10ms);
-    return fs::exists(path);
+    return testwait::eventually([&] { return fs::exists(path); });
+}
+
+// Waits, without reaping it, until the child has ended: from then on it is a zombie.
+void waitUntilZombie(pid_t pid) {
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
 }
 
 class Updater : public ::testing::Test {
@@ -135,12 +154,45 @@ TEST_F(Updater, WaitsForTheRunningProgramToEnd) {
     EXPECT_EQ(read(program), kNewProgram);
 }
 
+// On this system a running program's file can be replaced: the new program would start beside
+// the old one. After the wait, every attempt looks again and fails while the program runs.
+TEST_F(Updater, AProgramStillRunningAfterTheWaitAndEveryAttemptIsLeftAlone) {
+    const pid_t running = spawn({"/bin/sleep", "1000"});  // ends only when the test ends it
+    const UpdaterTiming brief{1, 50, 1ms};
+    EXPECT_EQ(runUpdaterHere({std::to_string(running), download.string(), program.string()}, brief), 3);
+    expectUntouched();
+    ::kill(running, SIGTERM);
+    exitCodeOf(running);
+    EXPECT_EQ(fs::status(program).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(exitCodeOf(spawn({program.string()})), 0);  // the old program still runs
+    EXPECT_EQ(read(program.parent_path() / "ran"), "old\n");
+}
+
+TEST_F(Updater, AProgramThatEndsAfterTheWaitIsReplacedByALaterAttempt) {
+    const pid_t running = spawn({"/bin/sleep", "1000"});
+    // No wait at all, then an attempt that waits as long as it takes for the program to end.
+    const UpdaterTiming noWait{0, 2, std::chrono::hours(1)};
+    int exitCode = -1;
+    std::thread updater([&] {
+        exitCode = runUpdaterHere({std::to_string(running), download.string(), program.string()}, noWait);
+    });
+    ::kill(running, SIGTERM);
+    exitCodeOf(running);
+    updater.join();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(read(program), kNewProgram);
+    EXPECT_FALSE(fs::exists(download));
+}
+
+// The zombie is reaped only after the updater has ended, so the updater saw it unreaped all along.
+// Were it taken for a running program, the updater would wait out its whole 30 seconds: it must
+// end far sooner (the bound is half that wait, not a figure of the machine's speed).
 TEST_F(Updater, AZombieCountsAsEnded) {
     const pid_t zombie = spawn({"/bin/true"});
-    std::this_thread::sleep_for(100ms);  // it has ended and is not reaped yet
+    waitUntilZombie(zombie);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(runUpdater({std::to_string(zombie), download.string(), program.string()}), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
     exitCodeOf(zombie);
     EXPECT_EQ(read(program), kNewProgram);
 }
