@@ -838,6 +838,12 @@ constexpr StrRow kTable[] = {
           "On the desktop"},
     {500, "Plumtide уже запущен с папкой данных {}. Эта копия не запускается: закройте её окно.",
           "Plumtide is already running with the data folder {}. This copy does not start: close its window."},
+    {520, "Слишком много попыток. Попробуй снова через {} мин.",
+          "Too many attempts. Try again in {} min."},
+    {521, "Бот: ждёт базу данных",
+          "Bot: waiting for the database"},
+    {522, "база данных не принимает записи — ожидание…",
+          "the database takes no writes — waiting…"},
     {700, "Сбой при отрисовке экрана",
           "Something went wrong drawing the screen"},
 };

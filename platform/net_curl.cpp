@@ -3,10 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 namespace platform {
@@ -36,11 +40,13 @@ struct Transfer {
     std::string body;
     int requestsStarted = 0;  // one per connection made, redirects included
     bool headReceived = false;
-    std::exception_ptr callbackError;
+    bool redirecting = false;  // the answer is a redirect; its body is not kept
+    bool bodyTooLarge = false;
     // A streamed body: where it goes, its bound and how much went there so far.
     const BodySink* sink = nullptr;
     std::uint64_t maxBody = 0;
     std::uint64_t streamed = 0;
+    std::exception_ptr callbackError;
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
@@ -65,8 +71,17 @@ void setOption(CURL* easy, CURLoption option, T value) {
     if (curl_easy_setopt(easy, option, value) != CURLE_OK) fail("open request failed", "option refused");
 }
 
+// Past the caller's bound the body is refused before it is kept.
+bool bodyWouldPassBound(Transfer& t, size_t more) {
+    const std::uint64_t bound = t.exchange->maxBodyBytes;
+    t.bodyTooLarge = bound > 0 && t.body.size() + more > bound;
+    return t.bodyTooLarge;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (t->redirecting) return size * count;
+    if (bodyWouldPassBound(*t, size * count)) return 0;  // a short count makes curl stop
     try {
         t->body.append(data, size * count);
         return size * count;
@@ -79,6 +94,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 size_t onBodyToSink(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
+    if (t->redirecting) return bytes;
     try {
         if (bytes > t->maxBody - t->streamed) throw std::runtime_error("reply too large");
         t->streamed += bytes;
@@ -90,8 +106,26 @@ size_t onBodyToSink(char* data, size_t size, size_t count, void* user) {
     }
 }
 
-size_t onHeader(char* /*data*/, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->headReceived = true;
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool isLocationHeader(std::string_view line) {
+    constexpr std::string_view kName = "location:";
+    if (line.size() < kName.size()) return false;
+    for (size_t i = 0; i < kName.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return false;
+    return true;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->headReceived = true;
+    if (isLocationHeader(std::string_view(data, size * count))) {
+        long status = 0;
+        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        t->redirecting = isRedirectStatus(status);
+    }
     return size * count;
 }
 
@@ -180,9 +214,8 @@ void configure(Transfer& t, const HttpExchange& x) {
     setOption(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     setOption(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     setOption(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    setOption(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    setOption(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    setOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, x.https ? "https" : "http,https");
+    // Redirects are followed by netPerform, which checks each address before it is asked.
+    setOption(easy, CURLOPT_FOLLOWLOCATION, 0L);
     setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, kResolveTimeoutMs + kConnectTimeoutMs);
     if (x.bypassProxy) setOption(easy, CURLOPT_NOPROXY, "*");
 
@@ -328,46 +361,123 @@ void netGlobalInit() {
 
 namespace {
 
-HttpReply perform(const HttpExchange& exchange, const BodySink* sink, std::uint64_t maxBodyBytes) {
-    netGlobalInit();
+// One answer of the exchange: the reply, or where a redirect sends the next request.
+struct HopResult {
+    HttpReply reply;
+    std::string location;  // absolute; empty when the reply is the answer
+};
+
+// A streamed body goes to its sink within its bound.
+struct StreamTarget {
+    const BodySink* sink = nullptr;
+    std::uint64_t maxBody = 0;
+};
+
+HopResult performHop(const HttpExchange& exchange, Clock::time_point deadline, StreamTarget stream) {
     Transfer t;
     t.exchange = &exchange;
-    t.sink = sink;
-    t.maxBody = maxBodyBytes;
-    if (exchange.totalTimeoutMs > 0) t.deadline = Clock::now() + std::chrono::milliseconds(exchange.totalTimeoutMs);
+    t.deadline = deadline;
+    t.sink = stream.sink;
+    t.maxBody = stream.maxBody;
     if (const char* reason = stopReason(t)) failStopped(reason);
     buildUrl(t, exchange);
     t.easy = curl_easy_init();
     t.multi = curl_multi_init();
     if (!t.easy || !t.multi) fail("curl init failed", "out of memory");
     configure(t, exchange);
-    if (sink) {
+    if (t.sink) {
         setOption(t.easy, CURLOPT_WRITEFUNCTION, onBodyToSink);
         // A length announced beyond the bound is refused before any byte of the body.
-        setOption(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+        setOption(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
     }
     if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) fail("curl init failed", "cannot add handle");
     t.added = true;
 
     CURLcode result = drive(t, exchange);
     if (t.callbackError) std::rethrow_exception(t.callbackError);
+    if (t.bodyTooLarge) fail("read body failed", "body too large");
     if (result == CURLE_ABORTED_BY_CALLBACK) failStopped(stopReason(t) ? stopReason(t) : "request cancelled");
     if (result == CURLE_FILESIZE_EXCEEDED) throw std::runtime_error("reply too large");
     if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl_easy_strerror(result));
 
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    return HttpReply{static_cast<int>(status), std::move(t.body)};
+    HopResult hop{HttpReply{static_cast<int>(status), std::move(t.body)}, {}};
+    if (t.redirecting) {
+        const char* location = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location || !*location) fail("send request failed", "redirect refused");
+        hop.location = location;
+    }
+    return hop;
+}
+
+[[noreturn]] void refuseRedirect() {
+    fail("send request failed", "redirect refused");
+}
+
+std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+    std::string copy(text);
+    curl_free(text);
+    return copy;
+}
+
+// Points the exchange at the redirect's address, or throws when the rule does not let it go
+// there: https anywhere; plain http only from plain http, to a host the caller allows.
+void followRedirect(HttpExchange& x, const std::string& location, int status) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) refuseRedirect();
+    const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
+    std::string host = urlPart(url.get(), CURLUPART_HOST);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    const bool https = scheme == "https";
+    const bool local = x.plainHttpAllowed && !host.empty() && x.plainHttpAllowed(host);
+    if (!https && (scheme != "http" || x.https || !local)) refuseRedirect();
+
+    x.https = https;
+    x.host = host;
+    x.port = std::atoi(urlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT).c_str());
+    x.path = urlPart(url.get(), CURLUPART_PATH);
+    if (const std::string query = urlPart(url.get(), CURLUPART_QUERY); !query.empty()) x.path += "?" + query;
+    x.bypassProxy = local;
+    // As browsers and curl do: 303, and 301 or 302 after a POST, ask for the new address with GET.
+    if (x.method != "HEAD" && (status == 303 || ((status == 301 || status == 302) && x.method == "POST"))) {
+        x.method = "GET";
+        x.body.clear();
+        std::erase_if(x.headers, [](const std::string& line) { return line.rfind("Content-Type:", 0) == 0; });
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Follows redirects itself so that every address is held to the first one's rule.
+HttpReply performFollowing(const HttpExchange& exchange, StreamTarget stream) {
+    netGlobalInit();
+    Clock::time_point deadline = Clock::time_point::max();
+    if (exchange.totalTimeoutMs > 0) deadline = Clock::now() + std::chrono::milliseconds(exchange.totalTimeoutMs);
+    HopResult hop = performHop(exchange, deadline, stream);
+    if (hop.location.empty()) return std::move(hop.reply);
+    HttpExchange next = exchange;
+    for (long redirects = 1;; ++redirects) {
+        if (redirects > kMaxRedirects) fail("send request failed", curl_easy_strerror(CURLE_TOO_MANY_REDIRECTS));
+        followRedirect(next, hop.location, hop.reply.status);
+        hop = performHop(next, deadline, stream);
+        if (hop.location.empty()) return std::move(hop.reply);
+    }
 }
 
 }  // namespace
 
 HttpReply netPerform(const HttpExchange& exchange) {
-    return perform(exchange, nullptr, 0);
+    return performFollowing(exchange, {});
 }
 
 HttpReply netPerformStreaming(const HttpExchange& exchange, const BodySink& sink, std::uint64_t maxBodyBytes) {
-    return perform(exchange, &sink, maxBodyBytes);
+    return performFollowing(exchange, {&sink, maxBodyBytes});
 }
 
 }  // namespace platform

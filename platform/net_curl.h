@@ -11,7 +11,8 @@
 //    whole exchange (a slow but steady answer is cut only by that);
 //  - cancelling: a stop flag that the caller raises from any thread ends the exchange within
 //    kCancelCheckMs, whatever the server does (a stalled or dripping answer included);
-//  - redirects (at most 10), never from https to plain http;
+//  - redirects (at most 10), followed here one by one, each held to the same rule: https
+//    anywhere, plain http only from plain http and only to a host the caller's rule allows;
 //  - a body that breaks off in the middle is a failure, never a short success;
 //  - a body streamed to the caller piece by piece, within a bound, instead of kept whole;
 //  - the progress callable runs on the calling thread outside libcurl, so what it throws
@@ -43,6 +44,10 @@ struct HttpExchange {
     const std::atomic<bool>* cancel = nullptr;  // true ends the exchange; may be raised from any thread
     bool bypassProxy = false;
     const std::function<void(std::uint64_t)>* progress = nullptr;  // body bytes so far
+    std::uint64_t maxBodyBytes = 0;    // a longer body ends the exchange; 0: no bound
+    // The caller's rule for plain http, asked about the host of every redirect to plain http:
+    // true lets it go there, around the proxy. Empty: no redirect goes to plain http.
+    std::function<bool(const std::string& host)> plainHttpAllowed;
 };
 
 struct HttpReply {
@@ -56,7 +61,10 @@ void netGlobalInit();
 // Runs the exchange; any HTTP status is a reply. Throws std::runtime_error when the exchange
 // fails, with a text that starts with the failing step: "curl init failed", "open request
 // failed", "send request failed", "receive response failed" or "read body failed"; a raised
-// stop flag throws "request cancelled" and a passed whole-exchange limit "request took too long".
+// stop flag throws "request cancelled", a passed whole-exchange limit "request took too long"
+// and a body longer than maxBodyBytes "read body failed: body too large" (as soon as it passes).
+// A redirect that breaks the rule above throws "send request failed: redirect refused" before
+// anything goes to its address.
 HttpReply netPerform(const HttpExchange& exchange);
 
 // Where a streamed body goes: each piece in order, as it arrives. What it throws ends the

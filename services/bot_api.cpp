@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/failure_log.h"
+#include "services/bot_reply.h"
 
 namespace bot {
 namespace {
@@ -72,7 +73,7 @@ std::string apiRequest(const std::string& httpMethod, const std::string& token, 
     std::string path = prefix + "/bot" + token + "/" + methodAndQuery;
     try {
         return net::request(httpMethod, base.host, base.port, path, body, timeoutMs, base.https, nullptr,
-                            net::Bounds{kApiDeadlineMs, threadStopFlag});
+                            net::Bounds{kApiDeadlineMs, threadStopFlag, kMaxReplyBytes});
     } catch (const net::HttpError& e) {
         const std::string apiMethod = methodAndQuery.substr(0, methodAndQuery.find('?'));
         throw net::HttpError(e.status(), e.body(), "HTTP " + std::to_string(e.status()) + ": " + apiMethod);
@@ -88,7 +89,7 @@ std::string apiCall(const std::string& token, const std::string& method, const n
 }
 
 long long send(const std::string& token, long long chatId, const std::string& text, const std::string& markup) {
-    nlohmann::json response = nlohmann::json::parse(apiCall(token, "sendMessage", messageBody(chatId, text, markup)));
+    nlohmann::json response = parseReply(apiCall(token, "sendMessage", messageBody(chatId, text, markup)));
     const nlohmann::json& result = response.at("result");
     if (!result.is_object()) throw std::runtime_error("sendMessage: no result object");
     return result.contains("message_id") ? result["message_id"].get<long long>() : 0;

@@ -47,7 +47,7 @@ bool validToken(const std::string& token);
 net::UrlParts apiEndpoint();
 
 // One request to "<base>/bot<token>/<methodAndQuery>" within kApiDeadlineMs and this thread's
-// CancelScope; the raw response body. Failures are those of net::request, a refusal by the
+// CancelScope; the raw response body, at most kMaxReplyBytes (bot_reply.h) long. Failures are those of net::request, a refusal by the
 // service as net::HttpError "HTTP <status>: <API method>" (never the body, path or token).
 std::string apiRequest(const std::string& httpMethod, const std::string& token, const std::string& methodAndQuery,
                        const std::string& body, std::int32_t timeoutMs);
@@ -58,7 +58,8 @@ std::string encodeBody(const nlohmann::json& body);
 // POSTs the encoded body to the method (20 s); the response text unparsed.
 std::string apiCall(const std::string& token, const std::string& method, const nlohmann::json& body);
 
-// sendMessage; the new message's id, 0 when the result has none. Every failure throws.
+// sendMessage; the new message's id, 0 when the result has none. Every failure throws (an
+// answer that cannot be read after the message went out: nlohmann's errors or ReplyRefused).
 long long send(const std::string& token, long long chatId, const std::string& text, const std::string& markup);
 // editMessageText; false without a request for messageId <= 0, false when the request fails.
 // A markup that is not JSON throws.

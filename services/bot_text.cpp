@@ -29,10 +29,19 @@ constexpr Str kNotCurrent{360};
 constexpr const char* kStartCommand = "/start";
 constexpr size_t kStartLength = 6;
 
-// Wrong link codes a chat, and all chats together, may send within the window before codes
-// are no longer looked up: guessing from many chats is bounded as well as from one.
+constexpr Str kTooManyAttempts{520};
+
+// Guessing a link code is bounded over a sliding window as long as a code lives (15 minutes):
+// - a chat may send 5 wrong codes in it; its next code waits until the oldest leaves the window;
+// - once all chats together sent 50 wrong codes in it, a chat that already sent a wrong code
+//   waits until its own leave the window, while a chat's first code is still looked up: a
+//   flood from strangers never keeps a person from linking with the code the dialog shows.
+// So any 15 minutes look up at most 50 codes plus one per chat. Against a live code, one of
+// 31^6 = 887,503,681 and alive at most 16 minutes (two windows): a single chat guesses it with
+// a chance of at most 10 in 887,503,681 (1.1e-8); K chats with at most 2 * (50 + K) in
+// 887,503,681 (a thousand chats: 2.4e-6).
 constexpr long long kWrongCodesPerChat = 5;
-constexpr long long kWrongCodesInAll = 20;
+constexpr long long kWrongCodesInAll = 50;
 constexpr long long kWrongCodeWindowMinutes = 15;
 
 // The code of "/start <code>" ("" for the greeting), or nullopt for a text that is no start
@@ -64,12 +73,15 @@ void TelegramBot::onMessage(const std::string& token, long long chatId, long lon
 
 void TelegramBot::linkWithCode(const std::string& token, long long chatId, const std::string& code) {
     const long long now = nowMinute();
-    // While too many wrong codes came lately every code gets the same answer without a lookup.
-    const bool mayTry = !linkAttemptsExhausted(chatId, now);
-    const std::optional<Person> person = mayTry ? redeemCode(code, chatId) : std::nullopt;
+    // A code held back is not looked up, and the chat is told when it may try again: a right
+    // code must never be answered "not found".
+    if (const std::optional<long long> wait = linkWaitMinutes(chatId, now)) {
+        send(token, chatId, trfL(kTooManyAttempts, Lang::Ru, *wait), "");
+        return;
+    }
+    const std::optional<Person> person = redeemCode(code, chatId);
     if (!person) {
-        if (mayTry)
-            storeWithConfirmation([&] { linkAttempts_.noteWrong(chatId, now, kWrongCodeWindowMinutes); });
+        storeWithConfirmation([&] { linkAttempts_.noteWrong(chatId, now, kWrongCodeWindowMinutes); });
         send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
         return;
     }
@@ -97,10 +109,14 @@ std::optional<Person> TelegramBot::redeemCode(const std::string& code, long long
     return person;
 }
 
-bool TelegramBot::linkAttemptsExhausted(long long chatId, long long nowMinute) const {
+std::optional<long long> TelegramBot::linkWaitMinutes(long long chatId, long long nowMinute) const {
     const long long since = nowMinute - kWrongCodeWindowMinutes + 1;
-    return linkAttempts_.countSince(since) >= kWrongCodesInAll ||
-           linkAttempts_.countSince(since, chatId) >= kWrongCodesPerChat;
+    const WrongCodes own = linkAttempts_.chatSince(since, chatId);
+    // A wrong code of minute m counts up to minute m + 14.
+    if (own.count >= kWrongCodesPerChat) return own.firstMinute + kWrongCodeWindowMinutes - nowMinute;
+    if (own.count > 0 && linkAttempts_.countSince(since) >= kWrongCodesInAll)
+        return own.lastMinute + kWrongCodeWindowMinutes - nowMinute;
+    return std::nullopt;
 }
 
 void TelegramBot::greet(const std::string& token, long long chatId) {

@@ -1,6 +1,7 @@
 #include "services/bot_update_reader.h"
 
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@ namespace bot {
 namespace {
 
 constexpr size_t kBad = std::string_view::npos;
+constexpr size_t kMostUpdates = 100;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -60,7 +62,8 @@ size_t skipValue(std::string_view text, size_t at) {
 
 // The items between the brackets of an object ('{', pairs of key and value) or a list ('[',
 // values): their raw texts, keys without quotes. Empty for text that is not such a container.
-std::optional<std::vector<std::pair<std::string_view, std::string_view>>> members(std::string_view text, char open) {
+std::optional<std::vector<std::pair<std::string_view, std::string_view>>> members(std::string_view text, char open,
+                                                                                   size_t maxItems = SIZE_MAX) {
     const char close = open == '{' ? '}' : ']';
     size_t at = skipSpace(text, 0);
     if (at >= text.size() || text[at] != open) return std::nullopt;
@@ -80,6 +83,7 @@ std::optional<std::vector<std::pair<std::string_view, std::string_view>>> member
         const size_t end = skipValue(text, at);
         if (end == kBad) return std::nullopt;
         items.emplace_back(key, text.substr(at, end - at));
+        if (items.size() > maxItems) return std::nullopt;
         at = skipSpace(text, end);
         if (at >= text.size()) return std::nullopt;
         if (text[at] == close) return items;
@@ -115,7 +119,8 @@ std::optional<nlohmann::json> readUpdatesApart(std::string_view body) {
     const std::optional<std::string_view> ok = member(*reply, "ok");
     const std::optional<std::string_view> result = member(*reply, "result");
     if (!ok || *ok != "true" || !result) return std::nullopt;
-    const auto updates = members(*result, '[');
+    // getUpdates asks for at most 100: a longer list is no reply of the service.
+    const auto updates = members(*result, '[', kMostUpdates);
     if (!updates) return std::nullopt;
 
     nlohmann::json read = nlohmann::json::array();

@@ -91,21 +91,32 @@ bool isLoopbackHost(const std::string& host) {
     return equalsIgnoringCase(host, "localhost") || host == "::1" || isDottedLoopback(host);
 }
 
-std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
-                    const std::string& body, int32_t timeoutMs, bool https,
-                    const std::function<void(uint64_t)>* progress, const Bounds& bounds) {
+// One exchange as every request of the program makes it: around the proxy to this machine, and
+// every redirect held to the program's rule (plain http only to this machine).
+platform::HttpExchange exchangeFor(bool https, const std::string& host, int32_t port, const std::string& path,
+                                   int32_t timeoutMs, const std::function<void(uint64_t)>* progress,
+                                   const Bounds& bounds) {
     platform::HttpExchange exchange;
-    exchange.method = method;
     exchange.https = https;
     exchange.host = host;
     exchange.port = port;
     exchange.path = path;
-    exchange.body = body;
     exchange.receiveTimeoutMs = timeoutMs;
     exchange.bypassProxy = isLoopbackHost(host);
+    exchange.plainHttpAllowed = isLoopbackHost;
     exchange.progress = progress;
     exchange.totalTimeoutMs = bounds.deadlineMs;
     exchange.cancel = bounds.cancel;
+    return exchange;
+}
+
+std::string request(const std::string& method, const std::string& host, int32_t port, const std::string& path,
+                    const std::string& body, int32_t timeoutMs, bool https,
+                    const std::function<void(uint64_t)>* progress, const Bounds& bounds) {
+    platform::HttpExchange exchange = exchangeFor(https, host, port, path, timeoutMs, progress, bounds);
+    exchange.method = method;
+    exchange.body = body;
+    exchange.maxBodyBytes = bounds.maxBodyBytes;
     if (!body.empty()) exchange.headers.push_back("Content-Type: application/json");
 
     platform::HttpReply reply = platform::netPerform(exchange);
@@ -116,16 +127,7 @@ std::string request(const std::string& method, const std::string& host, int32_t 
 
 void getStreaming(const UrlParts& url, int32_t timeoutMs, const std::function<void(const char*, size_t)>& sink,
                   uint64_t maxBytes, const std::function<void(uint64_t)>* progress, const Bounds& bounds) {
-    platform::HttpExchange exchange;
-    exchange.https = url.https;
-    exchange.host = url.host;
-    exchange.port = url.port;
-    exchange.path = url.path;
-    exchange.receiveTimeoutMs = timeoutMs;
-    exchange.bypassProxy = isLoopbackHost(url.host);
-    exchange.progress = progress;
-    exchange.totalTimeoutMs = bounds.deadlineMs;
-    exchange.cancel = bounds.cancel;
+    const platform::HttpExchange exchange = exchangeFor(url.https, url.host, url.port, url.path, timeoutMs, progress, bounds);
     const platform::HttpReply reply = platform::netPerformStreaming(exchange, sink, maxBytes);
     if (reply.status >= 400) throw HttpError(reply.status, "", fmt::format("HTTP {}", reply.status));
 }

@@ -24,6 +24,7 @@ struct UrlParts {
 struct Bounds {
     int32_t deadlineMs = 0;                     // the whole request, redirects included; <= 0: none
     const std::atomic<bool>* cancel = nullptr;  // true ends the request
+    uint64_t maxBodyBytes = 0;  // a longer body ends the request ("read body failed: body too large"); 0: none
 };
 
 // The server answered with a status of 400 or more. The text says only "HTTP <status>" (a

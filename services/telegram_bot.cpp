@@ -13,10 +13,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/bot_username.h"
 #include "core/date.h"
 #include "core/failure_log.h"
 #include "services/bot_api.h"
 #include "services/bot_minutes.h"
+#include "services/bot_reply.h"
 #include "services/bot_update_reader.h"
 #include "store/db.h"
 #include "store/settings_repository.h"
@@ -51,7 +53,8 @@ bool worthRetrying(int status) {
 // The service's retry_after when its answer names one, else 1, 2, 4 … up to 60 seconds by the
 // refusals in a row. Either way the outbox's own life bounds the waiting.
 long long retryWaitSeconds(const std::string& answer, int refusals) {
-    const nlohmann::json reply = nlohmann::json::parse(answer, nullptr, false);
+    const nlohmann::json reply = nestingWithin(answer, kMaxReplyDepth) ? nlohmann::json::parse(answer, nullptr, false)
+                                                                         : nlohmann::json();
     if (reply.is_object()) {
         const auto parameters = reply.find("parameters");
         if (parameters != reply.end() && parameters->is_object()) {
@@ -100,6 +103,32 @@ long long offsetAfter(const nlohmann::json& update, long long offset) {
             if (const std::optional<long long> value = exactId(*id)) return increment(*value);
     }
     return increment(offset);
+}
+
+// The bot's user name from getMe, or "" for one that is not of the service's form: a name that
+// cannot be one is kept nowhere (the link dialog builds its chat link from it).
+std::string usernameOf(const nlohmann::json& me) {
+    const auto name = me.find("username");
+    if (name == me.end() || !name->is_string()) return "";
+    const std::string& text = name->get_ref<const std::string&>();
+    return isBotUsername(text) ? text : "";
+}
+
+// An update whose id is below the next one expected: handled already.
+bool handledBefore(const nlohmann::json& update, long long offset) {
+    if (!update.is_object()) return false;
+    const auto id = update.find("update_id");
+    if (id == update.end()) return false;
+    const std::optional<long long> value = exactId(*id);
+    return value && *value < offset;
+}
+
+// The wait before the poll is tried again while the store refuses writes: the poll pause,
+// doubled at each refusal in a row, up to the longest.
+std::chrono::milliseconds storeWait(const TelegramBot::Timing& timing, int refusals) {
+    std::chrono::milliseconds wait = timing.pollPause;
+    for (int i = 1; i < refusals && wait < timing.longestStoreWait; ++i) wait *= 2;
+    return std::min(wait, timing.longestStoreWait);
 }
 
 bool isTrue(const nlohmann::json& reply, const char* key) {
@@ -179,11 +208,20 @@ void TelegramBot::run(std::string token) {
     if (!checkToken(token)) return;
     online_ = true;
     long long offset = 0;
-    try {
-        offset = loadOffset(token);
-    } catch (const std::exception&) {
-        // An unreadable saved offset: poll from the service's own position.
-        failure::logCaught("reading the saved update offset");
+    int storeRefusals = 0;
+    for (;;) {
+        try {
+            offset = loadOffset(token);
+        } catch (const SqlError&) {
+            // Polling without the saved offset would bring back updates handled already.
+            setStatus(kStatusWaitingForStore);
+            if (!pause(storeWait(timing, ++storeRefusals))) return;
+            continue;
+        } catch (const std::exception&) {
+            // An unreadable saved offset: poll from the service's own position.
+            failure::logCaught("reading the saved update offset");
+        }
+        break;
     }
 
     while (!stopping_) {
@@ -192,7 +230,14 @@ void TelegramBot::run(std::string token) {
         try {
             processUpdates(token, offset);
             online_ = true;
+            storeRefusals = 0;
             setStatus(kStatusConnected);
+        } catch (const StoreRefusedWrite&) {
+            // The update comes again with the next poll, once the store takes writes.
+            online_ = true;
+            setStatus(kStatusWaitingForStore);
+            if (!pause(storeWait(timing, ++storeRefusals))) return;
+            continue;
         } catch (const std::exception& e) {
             if (isHttpStatus(e, 401)) {
                 setStatus(kStatusInvalidToken);
@@ -208,14 +253,14 @@ void TelegramBot::run(std::string token) {
 bool TelegramBot::checkToken(const std::string& token) {
     for (;;) {
         try {
-            const nlohmann::json reply = nlohmann::json::parse(getMe(token));
+            const nlohmann::json reply = parseReply(getMe(token));
             if (!isTrue(reply, "ok")) {
                 setStatus(kStatusInvalidToken);
                 return false;
             }
             const nlohmann::json& result = reply.at("result");
             if (!result.is_object()) throw std::runtime_error("getMe: no result object");
-            settings_.set("telegram_bot_username", result.value("username", std::string()));
+            settings_.set("telegram_bot_username", usernameOf(result));
             setStatus(kStatusConnected);
             return true;
         } catch (const std::exception& e) {
@@ -225,7 +270,7 @@ bool TelegramBot::checkToken(const std::string& token) {
                 setStatus(kStatusInvalidToken);
                 return false;
             }
-            setStatus(kStatusRetrying);
+            setStatus(dynamic_cast<const SqlError*>(&e) ? kStatusWaitingForStore : kStatusRetrying);
             if (!pause(timing.retryPause)) return false;
         }
     }
@@ -256,6 +301,9 @@ void TelegramBot::sendOutbox(const std::string& token) {
             // A text that cannot be encoded, or an answer that cannot be read after the message
             // went out: sending it again would not help or would send it twice.
             failure::logCaught("sending a queued message");
+        } catch (const ReplyRefused&) {
+            // The same: the message went out.
+            failure::logCaught("reading the answer to a sent message");
         } catch (const net::HttpError& e) {
             if (!worthRetrying(e.status())) {  // refused for good (400, 403 blocked, …)
                 failure::logCaught("sending a queued message, dropped");
@@ -281,7 +329,7 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
     if (stopping_) return;
     nlohmann::json reply;
     try {
-        reply = nlohmann::json::parse(body);
+        reply = parseReply(body, &stopping_);
     } catch (const nlohmann::json::exception&) {
         // One unreadable update must not hold back the others for ever: they are read one by
         // one and the unreadable one is skipped by its id. Without any id nothing is skipped.
@@ -295,29 +343,46 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
 
     for (const nlohmann::json& update : *result) {
         if (stopping_) break;
+        // The same update twice in one reply, or one the service sends again, has had its effect.
+        if (handledBefore(update, offset)) continue;
+        const long long before = offset;
         // Moved on before handling, so an update whose handling fails is not handled again.
         offset = std::max(offset, offsetAfter(update, offset));
-        confirmToken_ = &token;
-        confirmOffset_ = offset;
-        confirmed_ = false;
-        if (update.is_object()) {
-            try {
-                dispatchUpdate(token, update);
-            } catch (const std::exception&) {
-                // This update is lost; the next one follows.
-                failure::logCaught("handling an update");
-            }
+        if (!handleAndConfirm(token, update, offset)) {
+            offset = before;
+            throw StoreRefusedWrite();
         }
-        try {
-            confirmUpdate();  // an update that wrote nothing is confirmed alone
-        } catch (...) {
-            confirmToken_ = nullptr;
-            throw;
-        }
-        confirmToken_ = nullptr;
         // What the update changed (a task, a link, a notice) shows in the window's next frame.
         if (wakeWindow) wakeWindow();
     }
+}
+
+bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::json& update, long long offsetAfter) {
+    confirmToken_ = &token;
+    confirmOffset_ = offsetAfter;
+    confirmed_ = false;
+    struct Done {
+        const std::string*& token;
+        ~Done() { token = nullptr; }
+    } done{confirmToken_};
+    if (update.is_object()) {
+        try {
+            dispatchUpdate(token, update);
+        } catch (const SqlError&) {
+            // Nothing of the update is stored unless its confirmation was (then what failed
+            // after it is lost like any failing handler's rest).
+            if (!confirmed_) return false;
+        } catch (const std::exception&) {
+            // This update is lost; the next one follows.
+            failure::logCaught("handling an update");
+        }
+    }
+    try {
+        confirmUpdate();  // an update that wrote nothing is confirmed alone
+    } catch (const SqlError&) {
+        return false;
+    }
+    return true;
 }
 
 void TelegramBot::storeWithConfirmation(const std::function<void()>& effect) {

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,6 +52,14 @@ enum BotStatus : int {
     kStatusConnected = 2,     // the token was accepted and the last poll did not fail
     kStatusRetrying = 3,      // the token check or a poll failed; trying again
     kStatusInvalidToken = 4,  // the service refused the token; the thread has ended
+    kStatusWaitingForStore = 5,  // the store refused a write; the update waits for it
+};
+
+// The store refused to write what an update did (a full disk, a lock held by another process):
+// the update is neither confirmed nor dropped, and the batch stops before it.
+class StoreRefusedWrite : public std::runtime_error {
+public:
+    StoreRefusedWrite() : std::runtime_error("the store refused a write") {}
 };
 
 class TelegramBot {
@@ -71,6 +80,9 @@ public:
     struct Timing {
         std::chrono::milliseconds pollPause{1500};
         std::chrono::milliseconds retryPause{10000};
+        // While the store refuses writes the poll is tried again after pollPause, doubled at
+        // each refusal in a row up to this.
+        std::chrono::milliseconds longestStoreWait{30000};
     };
 
     // Keeps the references and starts nothing; every one of them must outlive the bot.
@@ -110,6 +122,9 @@ public:
     // the update's effect on the store, or alone after an update that wrote nothing. So after
     // a crash every update's effect is stored exactly once (only its replies may repeat).
     // A stop request that arrives during the poll leaves the batch unhandled and unconfirmed.
+    // An update at or below the last one handled (offset - 1) is passed over. When the store
+    // refuses to write an update's effect, offset goes back to that update and
+    // StoreRefusedWrite is thrown: the next poll brings it again.
     // Throws on a failed request or a malformed reply.
     void processUpdates(const std::string& token, long long& offset);
     // One update: a button press to onCallback, a typed text to onMessage, anything else skipped.
@@ -175,8 +190,9 @@ private:
     // The menu message redrawn as today's day view, or a new one when it cannot be edited.
     void redrawMenu(const std::string& token, long long chatId, const Person& profile);
     void sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang);
-    // True while the chat, or all chats together, sent too many wrong codes lately.
-    bool linkAttemptsExhausted(long long chatId, long long nowMinute) const;
+    // The minutes until the chat's next code is looked up while it, or it among all chats,
+    // sent too many wrong codes lately; nullopt when the code may be looked up now.
+    std::optional<long long> linkWaitMinutes(long long chatId, long long nowMinute) const;
 
     // The task's owner when that profile is linked to this chat: who may act on the task.
     std::optional<Person> ownerInChat(const TaskInstance& task, const Person& chatProfile, long long chatId) const;
@@ -190,6 +206,9 @@ private:
     void run(std::string token);
     void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
+    // Handles one update of the batch and confirms it; false when the store refused to write
+    // its effect (nothing of it is then stored).
+    bool handleAndConfirm(const std::string& token, const nlohmann::json& update, long long offsetAfter);
     void sendOutbox(const std::string& token);
     bool pause(std::chrono::milliseconds length);  // false when a stop request ended it
     long long loadOffset(const std::string& token) const;

@@ -41,6 +41,19 @@ void makeDatabaseFilePrivate(const std::string& path) {
     throw SqlError(message, sqlite3_extended_errcode(connection), sqlite3_errmsg(connection));
 }
 
+// Switches the open database to a rollback journal (journal_mode=DELETE); true when it took.
+bool setRollbackJournal(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool done = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=DELETE", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* mode = sqlite3_column_text(st, 0);
+        done = mode && std::string(reinterpret_cast<const char*>(mode)) == "delete";
+    }
+    sqlite3_finalize(st);
+    return done;
+}
+
 }  // namespace
 
 SqlError::SqlError(const std::string& message) : SqlError(message, SQLITE_ERROR, "") {}
@@ -119,7 +132,10 @@ void Db::backupTo(const std::string& path) {
         throw SqlError("backup: " + detail, code, detail);
     }
     sqlite3_backup_step(backup, -1);
-    const int rc = sqlite3_backup_finish(backup);
+    int rc = sqlite3_backup_finish(backup);
+    // The copy takes the live file's WAL mode with its pages; a backup is one self-contained
+    // file that opens read-only anywhere, so it goes back to a rollback journal.
+    if (rc == SQLITE_OK && !setRollbackJournal(dest)) rc = SQLITE_ERROR;
     const std::string detail = rc == SQLITE_OK ? "" : sqlite3_errmsg(dest);
     sqlite3_close(dest);
     if (rc != SQLITE_OK) throw SqlError("backup: step failed", rc, detail);

@@ -47,6 +47,8 @@ public:
     // Rows written through this connection since it opened, by every thread (they all share it).
     // A reader that folds many rows can keep its result for as long as this stays the same.
     long long changeCount();
+    // Copies the whole database into the file at path (replacing a database there) as one
+    // self-contained file in rollback-journal mode; this connection keeps WAL.
     void backupTo(const std::string& path);
     void migrate();
 

@@ -20,9 +20,12 @@ long long LinkAttemptRepository::countSince(long long minute) const {
     return st.step() ? st.colInt(0) : 0;
 }
 
-long long LinkAttemptRepository::countSince(long long minute, long long chatId) const {
-    Statement st(*db_, "SELECT COUNT(*) FROM bot_wrong_link_code WHERE minute >= ? AND chat_id = ?");
+WrongCodes LinkAttemptRepository::chatSince(long long minute, long long chatId) const {
+    Statement st(*db_,
+                 "SELECT COUNT(*), IFNULL(MIN(minute), 0), IFNULL(MAX(minute), 0) FROM bot_wrong_link_code "
+                 "WHERE minute >= ? AND chat_id = ?");
     st.bind(1, minute);
     st.bind(2, chatId);
-    return st.step() ? st.colInt(0) : 0;
+    if (!st.step()) return {};
+    return WrongCodes{st.colInt(0), st.colInt(1), st.colInt(2)};
 }

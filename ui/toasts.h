@@ -8,8 +8,10 @@
 
 namespace ui::toasts {
 
-// Queues a toast: green when ok, red otherwise, for `seconds` (5 when 0 or less). At most four
-// are kept; a fifth drops the oldest at once.
+// Queues a toast: green when ok, red otherwise, for `seconds` (5 when 0 or less), counted from
+// the first frame that begins after the push (a frame held up by a blocking dialog does not
+// use it up). At most four are kept; a fifth drops the oldest at once. A title or body longer
+// than the card wraps inside it, and the card grows to hold it.
 void push(const std::string& title, const std::string& body, bool ok, std::int32_t seconds);
 
 // Whether a toast with this title and body is queued and not yet past its time.

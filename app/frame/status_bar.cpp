@@ -6,6 +6,7 @@
 #include "ui/bar_window.h"
 #include "app/frame/status_line.h"
 #include "app/frame/update_indicator.h"
+#include "services/telegram_bot.h"
 #include "services/update_client.h"
 #include "core/strings.h"
 #include "core/text_format.h"
@@ -38,7 +39,7 @@ void App::drawStatusBar() {
     drawBarRule(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + viewport->Size.x, pos.y + 0.5f));
     const float textY = (kStatusBarHeight - ImGui::GetTextLineHeight()) / 2;
 
-    barText(kLeftTextX, textY, statusLeftText(dbPath, botConnected(), remindersOn()));
+    barText(kLeftTextX, textY, statusLeftText(dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
     if (!personList.empty()) {

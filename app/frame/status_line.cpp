@@ -10,6 +10,7 @@ namespace {
 constexpr Str kReady{1};
 constexpr Str kBotConnected{16};
 constexpr Str kBotOff{17};
+constexpr Str kBotWaitingForStore{521};
 constexpr Str kRemindersOn{18};
 constexpr Str kRemindersOff{19};
 constexpr const char* kDatabasePiece = " · БД: ";
@@ -23,9 +24,10 @@ long long minutesOfDay(const std::string& time) {
 
 }  // namespace
 
-std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn) {
-    return std::string(tr(kReady)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator +
-           tr(botConnected ? kBotConnected : kBotOff) + kSeparator + tr(remindersOn ? kRemindersOn : kRemindersOff);
+std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn, bool botWaitingForStore) {
+    const Str bot = botWaitingForStore ? kBotWaitingForStore : botConnected ? kBotConnected : kBotOff;
+    return std::string(tr(kReady)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator + tr(bot) + kSeparator +
+           tr(remindersOn ? kRemindersOn : kRemindersOff);
 }
 
 long long timerElapsedMinutes(const std::string& entryDate, const std::string& startTime, const date::LocalTime& now) {

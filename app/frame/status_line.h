@@ -6,8 +6,10 @@
 #include "core/date.h"
 
 // "Ready · БД: data/plumtide.db · Bot: off · Reminders: on" in the current language (the
-// database piece is the same in both; the label is databaseLabel of app/data_folder.h).
-std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn);
+// database piece is the same in both; the label is databaseLabel of app/data_folder.h). While
+// the bot waits for the store to take writes, its piece says so instead.
+std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn,
+                           bool botWaitingForStore = false);
 
 // Minutes from an entry's start (its date and HH:MM start time) to now, never below 0: a timer
 // that ran past midnight or for days counts it all. A start time that is not HH:MM counts from

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
+#include "core/bot_username.h"
 #include "core/strings.h"
 #include "store/settings_repository.h"
 #include "ui/palette.h"
@@ -65,8 +66,9 @@ void drawContents(App& app, const std::string& code) {
     ImGui::PopStyleColor();
     if (theme::fontSemibold) ImGui::PopFont();
 
+    // A name stored before the bot checked its form makes no chat link either.
     const std::string username = app.settings->get("telegram_bot_username", "");
-    if (!username.empty()) {
+    if (isBotUsername(username)) {
         ImGui::Spacing();
         mutedText(tr(kOrScan));
         ImGui::Spacing();

@@ -212,8 +212,8 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
         state.popupOpening = false;
         return;
     }
-    // Opened once per request, and again when a dialog that took its place has closed.
-    if (!state.popupOpening && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
+    // Opened once per request.
+    if (!state.popupOpening) {
         ImGui::OpenPopup(kPopupId);
         state.popupOpening = true;
     }
@@ -223,13 +223,11 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
     bool open = true;
     if (!ImGui::BeginPopupModal(kPopupId, &open,
                                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
-        if (!open) {
-            state.popupDate.clear();
-            state.popupOpening = false;
-        } else if (!ImGui::IsPopupOpen(kPopupId)) {
-            // Another modal (the edit or completion dialog) took its place; it comes back after that one.
-            state.popupOpening = false;
-        }
+        // Closed, whoever closed it: another modal (the edit or completion dialog) that opened
+        // in its place ends it too, and it stays away after that one closes, until a cell is
+        // clicked again.
+        state.popupDate.clear();
+        state.popupOpening = false;
         return;
     }
 

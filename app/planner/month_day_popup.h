@@ -13,8 +13,8 @@ class App;
 namespace ui {
 
 // Runs the popup asked for through App::planner.popupDate ("" = none); called once per frame
-// after the grid, with the grid's day aggregates. A task dialog that opens over it puts it away
-// for as long as it is open; the popup comes back when the dialog closes.
+// after the grid, with the grid's day aggregates. A task dialog that opens over it ends it: the
+// popup does not come back when that dialog closes, only with the next click on a cell.
 void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days);
 
 }  // namespace ui

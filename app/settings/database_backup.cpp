@@ -12,12 +12,13 @@ namespace {
 
 constexpr const char* kFolderName = "/backups";
 constexpr const char* kPartialSuffix = ".part";
-// What SQLite may leave beside a copy that failed half-way.
-constexpr const char* kJournalSuffix = "-journal";
+// What SQLite may leave beside a copy that failed half-way (the copy is in WAL mode until its
+// last step).
+constexpr const char* kSideSuffixes[] = {"-journal", "-wal", "-shm"};
 
 void removePartial(const std::string& partial) {
     platform::removeFile(partial);
-    platform::removeFile(partial + kJournalSuffix);
+    for (const char* suffix : kSideSuffixes) platform::removeFile(partial + suffix);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ std::string writeBackup(Db& db, const std::string& dbPath, const date::LocalTime
 
     if (!platform::createPrivateFile(partial)) throw std::runtime_error("backup: cannot create " + partial);
     try {
-        db.backupTo(partial);  // SQLite keeps the mode of the file it is given
+        db.backupTo(partial);  // SQLite keeps the mode of the file it is given; the copy has no WAL
     } catch (...) {
         removePartial(partial);
         throw;

@@ -39,6 +39,7 @@ constexpr Str kConnecting{367};
 constexpr Str kConnected{368};
 constexpr Str kRetrying{369};
 constexpr Str kInvalidToken{370};
+constexpr Str kWaitingForStore{522};
 
 const ImVec2 kSwitchAt{504, 14};
 const ImVec2 kSwitchLabelAt{550, 17};
@@ -117,6 +118,7 @@ BotStatusLine botStatusLine(bool enabled, bool hasToken, int status) {
         case bot::kStatusConnected: return {kConnected, palette::kGreen, palette::kTextMuted};
         case bot::kStatusRetrying: return {kRetrying, palette::kGreen, palette::kTextMuted};
         case bot::kStatusInvalidToken: return {kInvalidToken, palette::kRed, palette::kRed};
+        case bot::kStatusWaitingForStore: return {kWaitingForStore, palette::kAmber, palette::kAmber};
         default: return {kConnecting, palette::kTextMuted, palette::kTextMuted};
     }
 }

@@ -84,6 +84,42 @@ TEST_F(DataCard, TheFirstBackupMakesAPrivateFolderAndAPrivateCompleteCopy) {
     EXPECT_EQ(settingIn(backup(name), "marker"), "first");
 }
 
+// A query's first column read from a database file opened read-only; "" when it cannot be read.
+std::string readOnlyQuery(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// A copy is one file in rollback-journal mode: it opens read-only in a folder it cannot write
+// to (a WAL database would need its -shm there), while the live database stays in WAL mode.
+TEST_F(DataCard, TheCopyIsOneRollbackJournalFileAndTheLiveDatabaseKeepsWal) {
+    settings().set("marker", "kept");
+    backUpNow();
+    const std::string copy = backup("plumtide-2026-03-05-09-07.db");
+    char header[20] = {};
+    std::ifstream(copy, std::ios::binary).read(header, sizeof header);
+    EXPECT_EQ(header[18], 1);  // the file format's write and read versions: 1 rollback, 2 WAL
+    EXPECT_EQ(header[19], 1);
+
+    fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(readOnlyQuery(copy, "PRAGMA journal_mode"), "delete");
+    EXPECT_EQ(readOnlyQuery(copy, "SELECT value FROM app_setting WHERE key = 'marker'"), "kept");
+    EXPECT_EQ(filesIn(folder()), std::vector<std::string>{"plumtide-2026-03-05-09-07.db"});
+    fs::permissions(folder(), fs::perms::owner_all);
+
+    Statement mode(*app().db, "PRAGMA journal_mode");
+    ASSERT_TRUE(mode.step());
+    EXPECT_EQ(mode.colText(0), "wal");
+}
+
 TEST_F(DataCard, TheSameMinuteReplacesItsCopyAndTheNextMinuteAddsOne) {
     settings().set("marker", "first");
     backUpNow();

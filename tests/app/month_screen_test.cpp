@@ -1,6 +1,6 @@
 // The month screen and its day popup: the 42-day grid with its cells, the month arrows, and the
-// popup with its rows, its clicks into the task actions, its buttons, and its return after a
-// dialog took its place.
+// popup with its rows, its clicks into the task actions, its buttons, and its end when a
+// dialog takes its place.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -172,28 +172,45 @@ TEST_F(MonthScreen, ARowsDoubleClickAsksForEditAndItsRightClickOpensItsMenu) {
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());  // the edit dialog took its place
 }
 
-TEST_F(MonthScreen, ThePopupComesBackAfterAModalThatReplacedIt) {
-    openPopup("5", kGreen);
-    bool otherOpen = true;
-    bool otherRequested = true;
-    afterFrame = [&] {
-        if (otherRequested) {
-            ImGui::OpenPopup("##other");
-            otherRequested = false;
-        }
-        if (ImGui::BeginPopupModal("##other")) {
-            ImGui::TextUnformatted("Other dialog");
-            if (!otherOpen) ImGui::CloseCurrentPopup();
-            ImGui::EndPopup();
-        }
+// The edit or the completion dialog opened from the popup ends it; whichever way that dialog
+// closes, the popup stays away until a cell is clicked, and then shows that cell's day.
+TEST_F(MonthScreen, ThePopupStaysClosedAfterADialogThatReplacedIt) {
+    enum class Opens { edit, completion };
+    const struct {
+        const char* name;
+        Opens opens;
+        const char* button;  // in the dialog
+    } cases[] = {
+        {"edit, cancel", Opens::edit, "Cancel"},
+        {"edit, save", Opens::edit, "Save"},
+        {"completion, complete", Opens::completion, "Complete and charge 350 ₽"},
     };
-    gui().frames(3);
-    EXPECT_TRUE(gui().shows("Other dialog"));
-    EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
-    otherOpen = false;
-    gui().frames(3);
-    EXPECT_FALSE(gui().shows("Other dialog"));
-    text("Wednesday, 05 March 2025", kPopup);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openPopup("5", kGreen);
+        text("Wednesday, 05 March 2025", kPopup);
+        if (c.opens == Opens::edit) {
+            doubleClick(text("08:00 Breakfast", kPopup).centre());
+        } else {
+            gui().click(boxOf("08:00 Breakfast"));
+        }
+        gui().frames(2);
+        ASSERT_TRUE(gui().shows(c.button)) << gui().dump();
+        EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
+
+        gui().clickText(c.button);
+        gui().frames(3);
+        EXPECT_FALSE(gui().shows(c.button));
+        EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty()) << gui().dump();
+        EXPECT_EQ(app().planner.popupDate, "");
+
+        openPopup("12", kText);  // a later click opens the popup again, for its own day
+        text("Wednesday, 12 March 2025", kPopup);
+        EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
+        gui().clickText("Close");
+        gui().frame();
+        if (c.opens == Opens::completion) EXPECT_EQ(statusOf(breakfast), TaskStatus::done);
+    }
 }
 
 TEST_F(MonthScreen, OpenInDayAndClose) {

@@ -143,6 +143,21 @@ TEST_F(ProfileCard, TheQrCodeOfTheDeepLinkShowsOnceTheBotsNameIsStored) {
     EXPECT_EQ(gpu.made, 1);
 }
 
+// A name stored before the bot checked its form (a 5,000-character one, say) makes no chat link:
+// the dialog shows the command alone, as when the bot never connected.
+TEST_F(ProfileCard, ABotNameNotOfTheServicesFormShowsNoQrCode) {
+    ui::qr::setDevice(&gpu.device);
+    for (const std::string& name : {std::string(5000, 'b'), std::string("bad-name"), std::string("abc")}) {
+        app().settings->set("telegram_bot_username", name);
+        const std::string code = pressLink();
+        gui().frame();
+        EXPECT_NE(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr) << gui().dump();
+        EXPECT_EQ(probe::findIn(gui(), "or scan with your phone camera:", kLinkDialog), nullptr) << name.size();
+        EXPECT_EQ(gpu.made, 0) << name.size();
+        clickIn("Close", kLinkDialog);
+    }
+}
+
 TEST_F(ProfileCard, ACodeMadeBeforeMidnightExpiresTheNextDayAndTheBotHonoursThat) {
     FakeBotApi api;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());

@@ -31,6 +31,7 @@ TEST(BotStatusLine, FollowsTheSwitchTheTokenAndTheBotStatus) {
         {true, true, bot::kStatusConnected, "connected", palette::kGreen, palette::kTextMuted},
         {true, true, bot::kStatusRetrying, "network unreachable — retrying…", palette::kGreen, palette::kTextMuted},
         {true, true, bot::kStatusInvalidToken, "invalid token (check with @BotFather)", palette::kRed, palette::kRed},
+        {true, true, bot::kStatusWaitingForStore, "the database takes no writes — waiting…", palette::kAmber, palette::kAmber},
         {true, true, bot::kStatusConnecting, "connecting…", palette::kTextMuted, palette::kTextMuted},
         {true, true, bot::kStatusOff, "connecting…", palette::kTextMuted, palette::kTextMuted},
         {true, false, bot::kStatusConnected, "no token set", palette::kTextFaint, palette::kTextMuted},

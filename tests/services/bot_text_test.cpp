@@ -119,43 +119,63 @@ TEST_F(BotTextTest, AFailedGreetingAfterALinkKeepsTheLink) {
     EXPECT_EQ(chatOf(anna.id), kChat);
 }
 
-TEST_F(BotTextTest, FiveWrongCodesIn15MinutesStopTheLookups) {
+TEST_F(BotTextTest, FiveWrongCodesIn15MinutesHoldTheChatBackAndSaySoWithTheWait) {
     const Person anna = withCode("Anna", "ABC234", "2024-03-01 12:00");
-    for (int i = 0; i < 5; ++i) type(kChat, "/start WRONG" + std::to_string(i));
+    for (int i = 0; i < 5; ++i) {
+        type(kChat, "/start WRONG" + std::to_string(i));
+        EXPECT_EQ(sentTexts().back(), kCodeNotFound);
+        clock.advanceMinutes(1);
+    }
+    // The first wrong code (10:40) leaves the window at 10:55: at 10:45 that is 10 minutes on.
     type(kChat, "/start ABC234");
-    EXPECT_EQ(sentTexts().back(), kCodeNotFound);
+    EXPECT_EQ(sentTexts().back(), "Слишком много попыток. Попробуй снова через 10 мин.");
     EXPECT_EQ(chatOf(anna.id), -1);
 
     // Other chats are not held back, and the window slides.
     type(kChat + 1, "/start NOPE");
-    EXPECT_EQ(sentTexts().size(), 7u);
-    clock.advanceMinutes(14);
+    EXPECT_EQ(sentTexts().back(), kCodeNotFound);
+    clock.advanceMinutes(9);
     type(kChat, "/start ABC234");
+    EXPECT_EQ(sentTexts().back(), "Слишком много попыток. Попробуй снова через 1 мин.");
     EXPECT_EQ(chatOf(anna.id), -1);
     clock.advanceMinutes(1);
     type(kChat, "/start ABC234");
     EXPECT_EQ(chatOf(anna.id), kChat);
 }
 
-// Guessing from many chats is bounded too: after 20 wrong codes in 15 minutes from all chats
-// together no code links, not even the right one from a new chat, also after a restart.
-TEST_F(BotTextTest, TwentyWrongCodesFromAllChatsIn15MinutesStopEveryLookupAcrossRestarts) {
+TEST_F(BotTextTest, TheWaitIsSaidInBothLanguages) {
+    EXPECT_EQ(trfL(Str{520}, Lang::Ru, 7), "Слишком много попыток. Попробуй снова через 7 мин.");
+    EXPECT_EQ(trfL(Str{520}, Lang::En, 7), "Too many attempts. Try again in 7 min.");
+}
+
+// Strangers flooding wrong codes from many chats cannot keep a person from linking: past 50
+// wrong codes in 15 minutes a chat that already guessed wrong waits, but a chat's first code is
+// still looked up; the bound holds across restarts.
+TEST_F(BotTextTest, AFloodOfWrongCodesFromManyChatsStillLetsAFirstRightCodeLink) {
     const Person anna = withCode("Anna", "ABC234", "2024-03-01 12:00");
+    const Person boris = withCode("Boris", "XYZ789", "2024-03-01 12:00");
     for (int chat = 0; chat < 100; ++chat)
         for (int i = 0; i < 5; ++i) type(1000 + chat, "/start WRONG" + std::to_string(i));
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM bot_wrong_link_code"), 20);  // the rest were not looked up
-    type(kChat, "/start ABC234");
-    EXPECT_EQ(sentTexts().back(), kCodeNotFound);
-    EXPECT_EQ(chatOf(anna.id), -1);
+    // Ten chats spent their own five; the next ninety each had one look-up.
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM bot_wrong_link_code"), 50 + 90);
+    EXPECT_EQ(sentTexts().back(), "Слишком много попыток. Попробуй снова через 15 мин.");
 
+    type(kChat, "/start ABC234");
+    EXPECT_EQ(chatOf(anna.id), kChat) << "a first code is looked up whatever the others did";
+
+    // A person who mistyped once now waits for that wrong code to leave the window, and is told.
+    const long long boriss = kChat + 1;
+    type(boriss, "/start XYZ788");
+    EXPECT_EQ(sentTexts().back(), kCodeNotFound);
+    clock.advanceMinutes(3);
     bot::TelegramBot restarted{db(), persons, groups, tasks, finance, timeEntries, settings};
     restarted.outbox.setOpen(true);
-    clock.advanceMinutes(14);
-    restarted.onMessage(kToken, kChat, 500, "/start ABC234");
-    EXPECT_EQ(chatOf(anna.id), -1);
-    clock.advanceMinutes(1);
-    restarted.onMessage(kToken, kChat, 500, "/start ABC234");
-    EXPECT_EQ(chatOf(anna.id), kChat);
+    restarted.onMessage(kToken, boriss, 500, "/start XYZ789");
+    EXPECT_EQ(sentTexts().back(), "Слишком много попыток. Попробуй снова через 12 мин.");
+    EXPECT_EQ(chatOf(boris.id), -1);
+    clock.advanceMinutes(12);
+    restarted.onMessage(kToken, boriss, 500, "/start XYZ789");
+    EXPECT_EQ(chatOf(boris.id), boriss);
 }
 
 TEST_F(BotTextTest, StartAloneShowsTheDayToALinkedChat) {

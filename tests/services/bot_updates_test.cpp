@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <optional>
+
 #include "support/bot_fixture.h"
 
 namespace {
@@ -58,7 +62,81 @@ TEST_F(BotUpdatesTest, ElementsThatAreNotObjectsAreSkippedAndTheOffsetNeverGoesD
                                       nlohmann::json{{"update_id", 20}, {"message", {{"chat", {{"id", kChat}}}, {"text", "new"}}}}})));
     poll();
     EXPECT_EQ(offset, 21);
-    EXPECT_EQ(api.requestsFor("sendMessage").size(), 2u);
+    ASSERT_EQ(api.sentMessages().size(), 1u) << "update 3 lies below the offset: handled before";
+}
+
+// The same press twice in one reply, or again in a later one, takes effect once.
+TEST_F(BotUpdatesTest, AnUpdateAtOrBelowTheLastHandledIsPassedOver) {
+    const Person anna = addProfile("Anna", kChat);
+    const long long task = addTask(anna.id);
+    const nlohmann::json press = {
+        {"update_id", 7},
+        {"callback_query",
+         {{"id", "cb7"}, {"data", "s:" + std::to_string(task)}, {"message", {{"message_id", 9}, {"chat", {{"id", kChat}}}}}}}};
+    const nlohmann::json text = {{"update_id", 8}, {"message", {{"message_id", 10}, {"chat", {{"id", kChat}}}, {"text", "hi"}}}};
+    api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({press, press, text, press})));
+    poll();
+    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
+    EXPECT_EQ(answers().size(), 1u);
+
+    api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({press, text})));
+    poll();
+    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
+    EXPECT_EQ(answers().size(), 1u);
+    EXPECT_EQ(api.requestsFor("deleteMessage").size(), 1u) << "the text was tidied once";
+}
+
+// Another process holds the store's write lock, as a second program or a backup tool would.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A press whose effect the store refuses is neither confirmed nor dropped: the batch stops
+// before it, and the next poll, once the store takes writes, handles it and the rest once.
+TEST_F(BotUpdatesTest, APressTheStoreRefusesStopsTheBatchAndComesAgainOnceItTakesWrites) {
+    const Person anna = addProfile("Anna", kChat);
+    std::vector<long long> tasksToStart;
+    for (const char* at : {"09:00", "10:00", "11:00"}) tasksToStart.push_back(addTask(anna.id, BotTask().at(at)));
+    for (long long task : tasksToStart) api.queueCallback(kChat, 9, "s:" + std::to_string(task));
+    db().exec("PRAGMA busy_timeout=0");  // the refusal at once instead of after the usual wait
+
+    std::optional<WriteLock> lock;
+    bot.wakeWindow = [&] {
+        if (!lock) lock.emplace(dbPath());  // right after the first update
+    };
+    EXPECT_THROW(poll(), bot::StoreRefusedWrite);
+    EXPECT_EQ(offset, 2) << "the refused update is the next one";
+    EXPECT_EQ(settings.get("telegram_update_offset", ""), "123456 2 2024-03-01 10:40");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
+    EXPECT_EQ(answers().size(), 1u) << "the refused press was not answered";
+    EXPECT_THROW(poll(), bot::StoreRefusedWrite) << "still refused: still waiting";
+    EXPECT_EQ(offset, 2);
+
+    lock->release();
+    bot.wakeWindow = nullptr;
+    poll();
+    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 3);
+    EXPECT_EQ(answers().size(), 3u);
+    poll();
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 3);
+    EXPECT_EQ(answers().size(), 3u);
 }
 
 TEST_F(BotUpdatesTest, AReplyWithoutOkHandlesNothingAndAMalformedOneThrows) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <functional>
 #include <iostream>
@@ -382,6 +384,67 @@ TEST_F(TelegramBotThreadTest, AFailingUpdateDoesNotStopTheThread) {
     ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 2));
     ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
     EXPECT_EQ(bot.status(), bot::kStatusConnected);
+}
+
+// A name the service could not have given is kept nowhere: the link dialog builds no chat link.
+TEST_F(TelegramBotThreadTest, OnlyABotNameOfTheServicesFormIsStored) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"family_bot", "family_bot"},
+        {std::string(5000, 'n'), ""},
+        {"bad-name", ""},
+        {"abcd", ""},
+    };
+    int run = 0;
+    for (const auto& [reported, stored] : cases) {
+        settings.set("telegram_bot_username", "stale_name");
+        api.setBotUsername(reported);
+        configure(true, "123456:run" + std::to_string(++run));
+        ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+        EXPECT_EQ(settings.get("telegram_bot_username", "?"), stored) << reported.substr(0, 20);
+        configure(false, "");
+    }
+}
+
+// While another process holds the store's write lock the press waits, the status says so, and
+// once the store takes writes again the press takes effect once.
+TEST_F(TelegramBotThreadTest, APressWaitsForAStoreThatRefusesWritesAndTakesEffectOnce) {
+    const Person anna = addProfile("Anna", kChat);
+    const long long task = addTask(anna.id);
+    bot.timing.longestStoreWait = 40ms;
+    db().exec("PRAGMA busy_timeout=0");
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    api.queueCallback(kChat, 9, "s:" + std::to_string(task));
+    ASSERT_TRUE(statusBecomes(bot::kStatusWaitingForStore));
+    const size_t polls = api.requestsFor("getUpdates").size();
+    ASSERT_TRUE(api.waitForRequests("getUpdates", polls + 2)) << "it keeps trying";
+    EXPECT_EQ(bot.status(), bot::kStatusWaitingForStore);
+    EXPECT_TRUE(answers().empty());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    const size_t later = api.requestsFor("getUpdates").size();
+    ASSERT_TRUE(api.waitForRequests("getUpdates", later + 2));
+    configure(false, kToken);
+    EXPECT_EQ(answers().size(), 1u);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
+    EXPECT_EQ(instance(task).status, TaskStatus::in_progress);
+}
+
+// However large or deep the reply, the bot stays bounded and stopping does not wait for it.
+TEST_F(TelegramBotThreadTest, AHugeNestedReplyIsRefusedOnEveryPollAndStoppingDoesNotWait) {
+    api.setDefaultReply("getUpdates", FakeReply::raw(200, std::string(50u << 20, '[')));
+    configure(true, kToken);
+    ASSERT_TRUE(api.waitForRequests("getUpdates", 2));
+    EXPECT_TRUE(statusBecomes(bot::kStatusRetrying));
+    configure(false, kToken);
+    EXPECT_EQ(bot.status(), bot::kStatusOff);
 }
 
 TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {

@@ -22,9 +22,13 @@ TEST(StatusLine, LeftTextKeepsTheDatabasePieceInRussian) {
               "Ready · БД: data/plumtide.db · Bot: off · Reminders: on");
     EXPECT_EQ(statusLeftText("/p/data/plumtide.db", true, false),
               "Ready · БД: data/plumtide.db · Bot: connected · Reminders: off");
+    EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true, true),
+              "Ready · БД: data/plumtide.db · Bot: waiting for the database · Reminders: on");
     setLang(Lang::Ru);
     EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true),
               "Готово · БД: data/plumtide.db · Бот: выкл · Напоминания: вкл");
+    EXPECT_EQ(statusLeftText("/p/data/plumtide.db", false, true, true),
+              "Готово · БД: data/plumtide.db · Бот: ждёт базу данных · Напоминания: вкл");
 }
 
 TEST(StatusLine, TheTimerCountsFromTheEntrysDateAndStart) {

@@ -64,6 +64,7 @@ TEST_F(Toasts, LifeIsTheGivenSecondsElseFive) {
     ui::toasts::push("fifteen", "", true, 15);
     ui::toasts::push("zero", "", true, 0);
     ui::toasts::push("negative", "", true, -3);
+    gui.frame();  // the first frame after the push starts their time
     gui.advance(4.9f);
     EXPECT_TRUE(gui.shows("zero") && gui.shows("negative") && gui.shows("fifteen"));
     gui.advance(0.2f);  // 5.1 s
@@ -78,6 +79,7 @@ TEST_F(Toasts, LifeIsTheGivenSecondsElseFive) {
 TEST_F(Toasts, FadesOverItsLastFourTenthsCardAndTextsAlike) {
     gui.frame();
     ui::toasts::push("fading", "its body", false, 2);
+    gui.frame();
     gui.advance(1.5f);
     EXPECT_FLOAT_EQ(alphaOf("fading"), 1);
     gui.advance(0.3f);  // 0.2 s left of 0.4: half
@@ -115,15 +117,58 @@ TEST_F(Toasts, WhenAnOlderOneExpiresTheCardsAboveMoveDown) {
     EXPECT_FLOAT_EQ(gui.find("newest")->pos.y, kNewestTitleY);
 }
 
-TEST_F(Toasts, ALongTitleRunsPastTheCardUnclipped) {
+// A toast pushed in a frame that a dialog held up for 8 s (the file chooser of an import): its
+// time starts with the next frame, 8 s later, not with the frame it was pushed in.
+TEST(ToastLife, StartsWithTheFirstFrameAfterAFrameThatBlocked) {
+    bool pushNow = false;
+    GuiHarness gui{[&] {
+        if (pushNow) ui::toasts::push("Import failed", "", false, 0);
+        pushNow = false;
+        ui::toasts::draw();
+    }};
     gui.frame();
-    const std::string title(60, 'W');
-    ui::toasts::push(title, "", true, 0);
+    pushNow = true;
+    gui.frame();           // the frame that blocked: it ends 8 s after it began
+    gui.advance(8);        // so the next one comes 8 s later
+    EXPECT_TRUE(gui.shows("Import failed")) << gui.dump();
+    gui.advance(4.9f);
+    EXPECT_TRUE(gui.shows("Import failed"));
+    gui.advance(0.2f);
+    EXPECT_FALSE(gui.shows("Import failed"));
+}
+
+TEST_F(Toasts, LongTextsWrapInsideTheirCardWhichGrowsUpwards) {
     gui.frame();
-    // The display's edge culls the glyphs beyond it; up to there the title is whole.
-    const DrawnText* drawn = gui.find(title.substr(0, 10), false);
-    ASSERT_NE(drawn, nullptr) << gui.dump();
-    EXPECT_GT(drawn->pos.x + drawn->width, 1280 - 16);
+    const std::string title = "✓ Backup: plumtide-2026-03-05-09-07.db · a title far longer than its card";
+    const std::string body = "a body that is also much longer than the three hundred pixels of its card";
+    ui::toasts::push("older", "", true, 0);
+    ui::toasts::push(title, body, true, 0);
+    gui.frame();
+    const float cardLeft = 1280 - 16 - 336, cardRight = 1280 - 16, cardBottom = 800 - 28 - 10;
+    std::vector<const DrawnText*> titleLines, bodyLines;
+    for (const DrawnText& t : gui.texts()) {
+        if (t.text == "older") continue;
+        (t.fontSize == 18 ? titleLines : bodyLines).push_back(&t);
+    }
+    ASSERT_GE(titleLines.size(), 2u) << gui.dump();
+    ASSERT_GE(bodyLines.size(), 2u) << gui.dump();
+    std::string joined;
+    for (const DrawnText* line : titleLines) {
+        EXPECT_FLOAT_EQ(line->pos.x, cardLeft + 20) << line->text;
+        EXPECT_LE(line->pos.x + line->width, cardRight - 20 + 0.5f) << line->text;
+        joined += (joined.empty() ? "" : " ") + line->text;
+    }
+    EXPECT_EQ(joined, title);
+    const float titleBottom = titleLines.back()->pos.y + 18;
+    for (const DrawnText* line : bodyLines) {
+        EXPECT_GE(line->pos.y, titleBottom) << line->text;
+        EXPECT_LE(line->pos.x + line->width, cardRight - 20 + 0.5f) << line->text;
+    }
+    // The last body line ends 9 px above the card's bottom, as a one-line body does.
+    EXPECT_FLOAT_EQ(bodyLines.back()->pos.y + 13 + 9, cardBottom);
+    // The older card sits 10 px above the taller one.
+    const float cardTop = titleLines.front()->pos.y - 8;
+    EXPECT_FLOAT_EQ(gui.find("older")->pos.y, cardTop - 10 - 56 + 8);
 }
 
 }  // namespace
