@@ -181,7 +181,7 @@ void drawRightBlock(const App& app, const Line& line) {
     const ImVec2 window = ImGui::GetWindowPos();
     const std::uint32_t dot = app.botConnected() ? kBarGreen : kBarFaint;
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(window.x + x + kDotRadius, window.y + kTopBarHeight / 2), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(dot)));
+                                                theme::rgbU32(dot));
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
     sameLineTextAt(kGapAfterDot, line);

@@ -105,7 +105,7 @@ void drawStatusLine(App& app, const SettingsScreenState& g, ImVec2 p) {
     const bool hasToken = g.token[0] != '\0';
     const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.botStatus() : bot::kStatusOff);
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + kDotCentre.x, p.y + kDotCentre.y), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(line.dot)));
+                                                theme::rgbU32(line.dot));
     textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, draw::smallFont());
 }
 
@@ -137,11 +137,11 @@ void drawBotGuideCard(ImVec2 pos, float width, float height) {
     panelBox(draw, pos, width, height);
     cardTitle(pos, kGuideTitle);
     ImFont* small = draw::smallFont();
-    const ImU32 muted = ImGui::GetColorU32(theme::rgb(palette::kTextMuted));
+    const ImU32 muted = theme::rgbU32(palette::kTextMuted);
     for (int i = 0; i < int(std::size(kGuideSteps)); ++i) {
         const float top = pos.y + kStepsTop + kStepPitch * float(i);
         const ImVec2 centre(pos.x + kStepCircleX, top + kStepCircleRadius);
-        draw->AddCircleFilled(centre, kStepCircleRadius, ImGui::GetColorU32(theme::rgb(palette::kControlBg)));
+        draw->AddCircleFilled(centre, kStepCircleRadius, theme::rgbU32(palette::kControlBg));
         char number[4];
         std::snprintf(number, sizeof number, "%d", i + 1);
         const float numberWidth = small->CalcTextSizeA(kStepNumberSize, FLT_MAX, 0, number).x;

@@ -77,7 +77,7 @@ bool redButton(const char* label, ImVec2 size) {
 }
 
 void smallText(ImDrawList* list, ImVec2 pos, float size, std::uint32_t colour, const std::string& text) {
-    list->AddText(draw::smallFont(), size, pos, ImGui::GetColorU32(theme::rgb(colour)), text.c_str(),
+    list->AddText(draw::smallFont(), size, pos, theme::rgbU32(colour), text.c_str(),
                   text.c_str() + text.size());
 }
 
