@@ -14,6 +14,7 @@
 #include "core/strings.h"
 #include "domain/category_text.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -132,7 +133,7 @@ void drawQuickAdd(App& app) {
     ImGui::PopStyleVar();
     if (visible) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
-        ImGui::PushFont(planner::semiboldFont());
+        ImGui::PushFont(draw::semiboldFont());
         ImGui::TextUnformatted(tr(kTitle));
         ImGui::PopFont();
         ImGui::Spacing();
