@@ -92,7 +92,7 @@ void formLabel(const char* text) {
 }
 
 void fieldCaption(const char* text) {
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     formLabel(text);
     ImGui::PopFont();
 }
