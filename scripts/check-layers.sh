@@ -45,20 +45,22 @@ allowed() {  # allowed FOLDER INCLUDED_PATH
   esac
 }
 
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 app_features=" planner templates finance time settings people "
 
-app_room() {  # app_room PATH: the room of app/ that PATH lies in
+app_room() {  # app_room PATH: sets room to the room of app/ that PATH lies in
   local rest=${1#app/}
   case $rest in
-    main.cpp) echo main ;;
-    */*) echo "${rest%%/*}" ;;
-    *) echo base ;;
+    main.cpp) room=main ;;
+    */*) room=${rest%%/*} ;;
+    *) room=base ;;
   esac
 }
 
 app_allowed() {  # app_allowed FILE INCLUDED_PATH, both in app/
-  local from to
-  from=$(app_room "$1") to=$(app_room "$2")
+  local room from to
+  app_room "$1"; from=$room
+  app_room "$2"; to=$room
   [[ $from == "$to" || $to == base ]] && return 0
   case $from in
     main) return 0 ;;
@@ -73,7 +75,8 @@ status=0
 for folder in core store domain platform services ui app updater; do
   [[ -d $folder ]] || continue
   while IFS=: read -r file line text; do
-    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $text =~ $include_pattern ]] || continue
+    included=${BASH_REMATCH[1]}
     [[ $included == */* ]] || continue
     case ${included%%/*} in
       core | store | domain | platform | services | ui | app | updater) ;;
@@ -83,7 +86,7 @@ for folder in core store domain platform services ui app updater; do
       echo "$file:$line: $folder/ may not include \"$included\""
       status=1
     elif [[ $folder == app && $included == app/* ]] && ! app_allowed "$file" "$included"; then
-      echo "$file:$line: $(dirname "$file")/ may not include \"$included\""
+      echo "$file:$line: ${file%/*}/ may not include \"$included\""
       status=1
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp')
@@ -92,7 +95,8 @@ done
 if [[ -d app ]]; then
   declare -A edges=() state=()
   while IFS=: read -r file _ text; do
-    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $text =~ $include_pattern ]] || continue
+    included=${BASH_REMATCH[1]}
     [[ $included == app/* && $included != "$file" ]] && edges[$file]+="$included "
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/' app --include='*.h' --include='*.cpp')
   path=()

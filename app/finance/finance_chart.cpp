@@ -10,6 +10,7 @@
 #include "app/finance/finance_parts.h"
 #include "core/date.h"
 #include "core/text_format.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
@@ -40,10 +41,8 @@ constexpr float kLabelSize = 11;
 constexpr float kLabelTop = 172;
 const ImVec2 kFootnoteAt{20, 220};
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void drawLegend(ImDrawList* draw, ImVec2 p, float width) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const float wi = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(txt::IncomeLegend)).x;
     const float we = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(txt::ExpenseLegend)).x;
     const float lx = width - kLegendRight - wi - we - kLegendSpacing;
@@ -103,7 +102,7 @@ void drawBars(ImDrawList* draw, const ChartSeries& series, ImVec2 p, float slot)
 }
 
 void drawDayLabels(ImDrawList* draw, const Scope& scope, int dayCount, ImVec2 p, float slot, float plotWidth) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const int step = scope.range ? labelStep(dayCount, plotWidth) : 1;
     char text[16];
     for (int i = 0; i < dayCount; i += step) {
@@ -138,7 +137,7 @@ void drawDailyChart(const Scope& scope, const ChartSeries& series, bool group, f
         drawBars(draw, series, p, slot);
         drawDayLabels(draw, scope, series.dayCount, p, slot, plotWidth);
     }
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize, ImVec2(p.x + kFootnoteAt.x, p.y + kFootnoteAt.y),
                   theme::rgbU32(palette::kTextFaint), tr(group ? txt::GroupOperationsFootnote : txt::DailyDynamicsFootnote));
 }

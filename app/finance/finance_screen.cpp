@@ -12,6 +12,7 @@
 #include "core/date.h"
 #include "core/text_format.h"
 #include "store/db.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
@@ -71,7 +72,7 @@ void drawPeriodSwitch(UiState& ui, float segX) {
 void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, float W) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y),
                   theme::rgbU32(palette::kText), tr(txt::FinanceTitle));
     const float titleW = ImGui::CalcTextSize(tr(txt::FinanceTitle)).x;
@@ -107,7 +108,7 @@ void drawTotals(const FinanceSummary& summary, float leftW) {
     };
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     const float cw = (leftW - 2 * kColumnGap) / 3;
     for (int i = 0; i < 3; ++i) {
         const ImVec2 at(origin.x + kMargin + float(i) * (cw + kColumnGap), origin.y + kCardsTop);

@@ -13,6 +13,7 @@
 #include "app/finance/finance_add_dialog.h"
 #include "app/finance/finance_parts.h"
 #include "core/date.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
@@ -73,8 +74,6 @@ struct Columns {
 constexpr Columns kProfileColumns{0.46f, 0.6f, 0, 0.735f, 0.825f};
 constexpr Columns kGroupColumns{0.43f, 0.54f, 0.64f, 0.756f, 0.828f};
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void text(ImDrawList* draw, ImVec2 at, std::uint32_t colour, const std::string& value) {
     draw->AddText(at, theme::rgbU32(colour), value.c_str(), value.c_str() + value.size());
 }
@@ -91,7 +90,7 @@ void drawTitle(ImDrawList* draw, ImVec2 p, const Scope& scope, bool group) {
     const std::string title = group ? std::string(tr(txt::GroupOperations)) : trf(txt::OperationsOf, scope.label);
     text(draw, ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), palette::kText, title);
     const float titleW = ImGui::CalcTextSize(title.c_str(), title.c_str() + title.size()).x;
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize,
                   ImVec2(p.x + kTitleAt.x + titleW + kSubtitleGap, p.y + kTitleAt.y + kSubtitleDrop),
                   theme::rgbU32(palette::kTextFaint), tr(group ? txt::GroupOperationsSubtitle : txt::OperationsSubtitle));
@@ -111,7 +110,7 @@ bool drawAddButton(ImVec2 p, float w) {
 }
 
 void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& columns, bool group) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const float top = p.y + kHeaderTop;
     const auto label = [&](float x, Str id) {
         draw->AddText(font, kHeaderSize, ImVec2(x, top), theme::rgbU32(palette::kTextFaint), tr(id));
@@ -131,7 +130,7 @@ void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& column
 }
 
 void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const char* label = tr(fromTask ? txt::FromTask : txt::Manual);
     const float width = font->CalcTextSizeA(kPillSize, FLT_MAX, 0, label).x;
     const std::uint32_t fill = fromTask ? palette::kSeriesBlue : palette::kTextMuted;
@@ -143,7 +142,7 @@ void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
 }
 
 void drawAdjustedPill(ImDrawList* draw, float x, float top) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const char* label = tr(txt::Adjusted);
     const float width = font->CalcTextSizeA(kAdjustedSize, FLT_MAX, 0, label).x;
     const ImVec2 at(x + kAdjustedGap, top + kPillTop);
@@ -248,7 +247,7 @@ void drawTable(App& app, const std::vector<FinanceTransaction>& operations, cons
 
     const long long pendingDelete = drawRows(app, operations, ImVec2(p.x, p.y + kRowsTop),
                                              ImVec2(std::max(w, 1.f), std::max(h - kRowsRoom, 1.f)), columns, group);
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise),
                   theme::rgbU32(palette::kTextFaint), tr(txt::OperationsFootnote));
     if (pendingDelete != 0) {

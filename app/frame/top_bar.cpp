@@ -7,8 +7,10 @@
 #include "app/app.h"
 #include "ui/bar_window.h"
 #include "app/frame/date_navigation.h"
+#include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
+#include "app/frame/screen_table.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
@@ -91,7 +93,7 @@ void sameLineTextAt(float gap, const Line& line) {
 
 void drawProductName(const Line& line) {
     ImGui::SetCursorPos(ImVec2(kNameX, line.pad));
-    ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(txt::ProductName));
     ImGui::PopFont();
 }
@@ -144,7 +146,7 @@ void drawScopeSelector(App& app, const Line& line, const char* id, long long& sc
     ImGui::SetNextItemWidth(kScopeWidth);
     const bool scoped = check.highlight == ScopeHighlight::scope;
     if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(txt::Group), scoped)) return;
-    ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
+    ImGui::PushFont(draw::smallFont());
     mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
     const std::vector<ProfileGroup> groups = app.groups->all();
@@ -174,7 +176,7 @@ void drawRightBlock(const App& app, const Line& line) {
     const ImVec2 window = ImGui::GetWindowPos();
     const std::uint32_t dot = app.botConnected() ? kBarGreen : kBarFaint;
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(window.x + x + kDotRadius, window.y + kTopBarHeight / 2), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(dot)));
+                                                theme::rgbU32(dot));
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
     sameLineTextAt(kGapAfterDot, line);
@@ -204,7 +206,8 @@ void App::drawTopBar() {
 
     // The finance and time screens read their scope after this, so it is checked first.
     const std::int32_t screen = uiState.screen;
-    long long* scope = screen == kScreenFinance ? &financeGroupScope : screen == kScreenTime ? &timeGroupScope : nullptr;
+    const ScreenEntry* entry = screenEntry(screen);
+    long long* scope = entry && entry->groupScope ? &(this->*entry->groupScope) : nullptr;
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
@@ -217,7 +220,7 @@ void App::drawTopBar() {
     const DateNavigation navigation = dateNavigationFor(screen, uiState.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
     if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, screen == kScreenFinance ? "##scopeF" : "##scopeT", *scope, check, groupIds);
+        drawScopeSelector(*this, line, entry->scopeSelectorId, *scope, check, groupIds);
     }
     drawRightBlock(*this, line);
     endBarWindow();

@@ -17,6 +17,7 @@
 #include "core/text_buffer.h"
 #include "core/text_format.h"
 #include "store/group_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -36,9 +37,6 @@ constexpr float kRowRounding = 8;
 constexpr float kSmallSize = 13;
 constexpr float kFootnoteMargin = 20;
 constexpr float kRenameWidth = 180;
-
-ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 void drawNewGroupField(App& app, ImVec2 at, float w) {
     PeopleScreenState& g = app.peopleScreen;
@@ -131,16 +129,16 @@ bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
     const bool hovered = ImGui::IsItemHovered();
     ImGui::PopID();
     if (filtering) {
-        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreenDeep), kRowRounding);
-        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreen), kRowRounding, 0, 1.0f);
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreenDeep), kRowRounding);
+        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.0f);
     } else if (hovered) {
-        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kControlBg), kRowRounding);
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kControlBg), kRowRounding);
     }
     const ImVec4 clip(p.x, p.y, p.x + r - 8, p.y + kRowHeight);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 4),
-                  colour(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
+                  theme::rgbU32(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
     const std::string members = widgets::memberCountText(int(app.groups->membersOf(group.id).size()));
-    draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), colour(palette::kTextMuted), members.c_str());
+    draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), theme::rgbU32(palette::kTextMuted), members.c_str());
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
     return rightClicked;
 }
@@ -152,10 +150,10 @@ void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<Prof
         if (group.id == g.groupFilter) text = trf(txt::ShowingMembersOf, group.name) + " " + tr(txt::CrossRemovesFromGroup);
     }
     const float wrap = w - 2 * kFootnoteMargin;
-    const ImVec2 size = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, wrap, text.c_str());
-    ImGui::GetWindowDrawList()->AddText(smallFont(), kSmallSize,
+    const ImVec2 size = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, wrap, text.c_str());
+    ImGui::GetWindowDrawList()->AddText(draw::smallFont(), kSmallSize,
                                         ImVec2(pos.x + kFootnoteMargin, pos.y + h - kFootnoteMargin - size.y),
-                                        colour(palette::kTextFaint), text.c_str(), nullptr, wrap);
+                                        theme::rgbU32(palette::kTextFaint), text.c_str(), nullptr, wrap);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ void drawLinkState(App& app, const Person& person, ImVec2 card) {
     const bool linked = person.telegram_chat_id != -1;
     ImGui::GetWindowDrawList()->AddCircleFilled(
         ImVec2(card.x + 25, card.y + 85), kLinkDotRadius,
-        ImGui::GetColorU32(theme::rgb(linked ? palette::kGreen : palette::kTextFaint)));
+        theme::rgbU32(linked ? palette::kGreen : palette::kTextFaint));
     mutedText(ImVec2(card.x + 38, card.y + 76),
               linked ? trf(txt::LinkedToChat, person.telegram_chat_id) : std::string(tr(txt::TelegramNotLinked)));
 

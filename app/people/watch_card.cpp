@@ -16,6 +16,7 @@
 #include "core/strings.h"
 #include "store/group_repository.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -36,9 +37,6 @@ constexpr float kSwitchPitch = 64;
 constexpr float kCrossSlot = 24;
 constexpr float kSmallSize = 13;
 constexpr float kProgressRow = 26;
-
-ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, long long id) {
     for (const ProfileGroup& group : groups) {
@@ -81,10 +79,10 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     const bool group = rule.target_kind == kGroupKind;
     const ImVec4 clip(p.x, p.y, overdueX - 8, p.y + kRowHeight);
     const float nameY = group ? p.y + 4 : p.y + (kRowHeight - ImGui::GetFontSize()) / 2;
-    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 8, nameY), colour(palette::kText),
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 8, nameY), theme::rgbU32(palette::kText),
                   name.c_str(), nullptr, 0, &clip);
     if (group)
-        draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), colour(palette::kTextMuted), tr(txt::GroupLower));
+        draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), theme::rgbU32(palette::kTextMuted), tr(txt::GroupLower));
 
     ImGui::PushID(fmt::format("{}{}", rule.target_kind, rule.target_id).c_str());
     bool overdue = rule.evt_overdue;
@@ -102,16 +100,16 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     const bool crossHovered = ImGui::IsItemHovered();
     ImGui::PopID();
     draw->AddText(ImVec2(p.x + r - kCrossSlot + 6, p.y + (kRowHeight - ImGui::GetFontSize()) / 2),
-                  colour(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
+                  theme::rgbU32(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
     if (changed) app.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
 }
 
 void drawCaption(Str text, float centreX, float y) {
     const char* label = tr(text);
-    const float width = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, label).x;
-    ImGui::GetWindowDrawList()->AddText(smallFont(), kSmallSize, ImVec2(centreX - width / 2, y),
-                                        colour(palette::kTextFaint), label);
+    const float width = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, label).x;
+    ImGui::GetWindowDrawList()->AddText(draw::smallFont(), kSmallSize, ImVec2(centreX - width / 2, y),
+                                        theme::rgbU32(palette::kTextFaint), label);
 }
 
 void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
@@ -134,9 +132,9 @@ void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
             draw->AddCircleFilled(ImVec2(p.x + 5, p.y + kProgressRow / 2 - 2), 4, ImGui::GetColorU32(app.personColor(id)));
             const std::string name = widgets::personName(app, id);
             const ImVec4 clip(p.x, p.y, p.x + w - countsWidth - 16, p.y + kProgressRow);
-            draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 16, p.y), colour(palette::kText),
+            draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 16, p.y), theme::rgbU32(palette::kText),
                           name.c_str(), nullptr, 0, &clip);
-            draw->AddText(ImVec2(p.x + w - countsWidth - 8, p.y), colour(palette::kTextMuted), counts.c_str());
+            draw->AddText(ImVec2(p.x + w - countsWidth - 8, p.y), theme::rgbU32(palette::kTextMuted), counts.c_str());
             ImGui::Dummy(ImVec2(w - 8, kProgressRow));
         }
     }

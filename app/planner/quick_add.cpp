@@ -14,6 +14,7 @@
 #include "core/strings.h"
 #include "domain/category_text.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -122,7 +123,7 @@ void drawQuickAdd(App& app) {
     ImGui::PopStyleVar();
     if (visible) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
-        ImGui::PushFont(planner::semiboldFont());
+        ImGui::PushFont(draw::semiboldFont());
         ImGui::TextUnformatted(tr(txt::QuickAdd));
         ImGui::PopFont();
         ImGui::Spacing();

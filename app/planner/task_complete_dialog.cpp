@@ -17,6 +17,7 @@
 #include "domain/category_text.h"
 #include "domain/fin_category_label.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -30,10 +31,8 @@ constexpr float kFinCategoryField = 260;
 constexpr float kButtonHeight = 36;
 constexpr float kSmallSize = 13;
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void smallText(const std::string& text, unsigned colour) {
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colour));
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopStyleColor();
@@ -59,11 +58,11 @@ std::string subtitle(const TaskInstance& instance, bool oneOff) {
 void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, int64_t typed) {
     const long long plan = instance.planned_amount_minor;
     const bool expense = plan < 0;
-    ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(expense ? txt::ChargeOnCompletion : txt::CreditOnCompletion));
     ImGui::PopFont();
     const std::string planned = trf(txt::PlannedAmount, widgets::formatMoney(plan, true));
-    const float width = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, planned.c_str()).x;
+    const float width = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, planned.c_str()).x;
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
     smallText(planned, palette::kTextMuted);
 

@@ -20,6 +20,7 @@
 #include "domain/fin_category_label.h"
 #include "domain/task_actions.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -69,7 +70,7 @@ std::string repeatsText(const TaskSeries& series) {
 }
 
 void mutedSmall(const std::string& text, unsigned colour) {
-    ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colour));
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopStyleColor();
@@ -187,7 +188,7 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
         form.scope = 0;
     } else {
         ImGui::Spacing();
-        ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
+        ImGui::PushFont(draw::semiboldFont());
         ImGui::TextUnformatted(tr(txt::EditAppliesTo));
         ImGui::PopFont();
         ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));

@@ -13,6 +13,7 @@
 #include "core/text_buffer.h"
 #include "services/telegram_bot.h"
 #include "store/settings_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -52,7 +53,7 @@ void drawSwitch(App& app, ImVec2 p) {
     ImGui::SetCursorScreenPos(ImVec2(p.x + kSwitchAt.x, p.y + kSwitchAt.y));
     if (widgets::toggleSwitch("##boten", &on)) app.settings->setInt(kEnabledKey, on ? 1 : 0);
     textAt(ImVec2(p.x + kSwitchLabelAt.x, p.y + kSwitchLabelAt.y), tr(on ? txt::BotEnabled : txt::BotDisabled),
-           palette::kTextMuted, smallFont());
+           palette::kTextMuted, draw::smallFont());
 }
 
 void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
@@ -60,7 +61,7 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
         su::copyToBuffer(g.token, app.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
-    textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(txt::BotTokenCaption), palette::kTextMuted, smallFont());
+    textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(txt::BotTokenCaption), palette::kTextMuted, draw::smallFont());
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kTokenAt.x, p.y + kTokenAt.y));
     ImGui::SetNextItemWidth(kTokenWidth);
@@ -87,8 +88,8 @@ void drawStatusLine(App& app, const SettingsScreenState& g, ImVec2 p) {
     const bool hasToken = g.token[0] != '\0';
     const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.botStatus() : bot::kStatusOff);
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + kDotCentre.x, p.y + kDotCentre.y), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(line.dot)));
-    textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, smallFont());
+                                                theme::rgbU32(line.dot));
+    textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, draw::smallFont());
 }
 
 }  // namespace
@@ -118,12 +119,12 @@ void drawBotGuideCard(ImVec2 pos, float width, float height) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     panelBox(draw, pos, width, height);
     cardTitle(pos, txt::BotSetupGuide);
-    ImFont* small = smallFont();
-    const ImU32 muted = ImGui::GetColorU32(theme::rgb(palette::kTextMuted));
+    ImFont* small = draw::smallFont();
+    const ImU32 muted = theme::rgbU32(palette::kTextMuted);
     for (int i = 0; i < int(std::size(kGuideSteps)); ++i) {
         const float top = pos.y + kStepsTop + kStepPitch * float(i);
         const ImVec2 centre(pos.x + kStepCircleX, top + kStepCircleRadius);
-        draw->AddCircleFilled(centre, kStepCircleRadius, ImGui::GetColorU32(theme::rgb(palette::kControlBg)));
+        draw->AddCircleFilled(centre, kStepCircleRadius, theme::rgbU32(palette::kControlBg));
         char number[4];
         std::snprintf(number, sizeof number, "%d", i + 1);
         const float numberWidth = small->CalcTextSizeA(kStepNumberSize, FLT_MAX, 0, number).x;

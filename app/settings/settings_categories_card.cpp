@@ -24,6 +24,7 @@
 #include "store/category_repository.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -152,8 +153,6 @@ constexpr float kPaletteGap = 6;
 constexpr int kPaletteColumns = 6;
 
 
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
-
 // The twelve colours in two rows; the current one framed green, the hovered one light. The
 // colour clicked, which also closes the popup.
 std::optional<std::uint32_t> palettePopup(std::uint32_t current) {
@@ -168,11 +167,11 @@ std::optional<std::uint32_t> palettePopup(std::uint32_t current) {
             ImGui::CloseCurrentPopup();
         }
         const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-        draw->AddRectFilled(a, b, u32(colour), kSwatchRounding);
+        draw->AddRectFilled(a, b, theme::rgbU32(colour), kSwatchRounding);
         if (ImGui::IsItemHovered()) {
-            draw->AddRect(a, b, u32(palette::kText), kSwatchRounding);
+            draw->AddRect(a, b, theme::rgbU32(palette::kText), kSwatchRounding);
         } else if (colour == current) {
-            draw->AddRect(a, b, u32(palette::kGreenLight), kSwatchRounding);
+            draw->AddRect(a, b, theme::rgbU32(palette::kGreenLight), kSwatchRounding);
         }
         ImGui::PopID();
         if (i % kPaletteColumns != kPaletteColumns - 1) ImGui::SameLine(0, kPaletteGap);
@@ -187,8 +186,8 @@ std::optional<std::uint32_t> swatch(std::uint32_t colour) {
     if (ImGui::InvisibleButton("##sw", kSwatchSize)) ImGui::OpenPopup("##palette");
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(a, b, u32(colour), kSwatchRounding);
-    draw->AddRect(a, b, u32(palette::kRule), kSwatchRounding);
+    draw->AddRectFilled(a, b, theme::rgbU32(colour), kSwatchRounding);
+    draw->AddRect(a, b, theme::rgbU32(palette::kRule), kSwatchRounding);
     return palettePopup(colour);
 }
 
@@ -248,7 +247,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
     if (list.empty() && kind.hintWhenEmpty) {
-        textAt(start, tr(txt::NoCategoriesYet), palette::kTextFaint, smallFont());
+        textAt(start, tr(txt::NoCategoriesYet), palette::kTextFaint, draw::smallFont());
     }
     const float visibleBottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -259,7 +258,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
         if (i + 1 < list.size()) {
             const float lineY = rowY + kRowHeight - 1;
             draw->AddLine(ImVec2(start.x, lineY), ImVec2(start.x + cardWidth - kDividerInset, lineY),
-                          u32(palette::kRuleFaint));
+                          theme::rgbU32(palette::kRuleFaint));
         }
     }
     if (!list.empty()) ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + kRowHeight * float(list.size())));

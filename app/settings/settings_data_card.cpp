@@ -7,6 +7,7 @@
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
 #include "core/failure_log.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/toasts.h"
 
@@ -36,7 +37,7 @@ void drawDataCard(App& app, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::Data);
 
-    ImFont* small = smallFont();
+    ImFont* small = draw::smallFont();
     const ImVec2 pathAt(pos.x + kPathAt.x, pos.y + kPathAt.y);
     textAt(pathAt, tr(txt::Database), palette::kTextMuted, small);
     ImGui::PushFont(small);

@@ -12,6 +12,7 @@
 #include "store/category_cache.h"
 #include "store/fin_category_cache.h"
 #include "store/settings_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -52,12 +53,12 @@ constexpr LanguageChoice kLanguages[] = {{Lang::Ru, "Русский"}, {Lang::En
 
 void drawHeading() {
     ImGui::SetCursorPos(kHeadingAt);
-    ImGui::PushFont(titleFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(txt::SettingsTitle));
     ImGui::PopFont();
     ImGui::SameLine(0, kVersionGap);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kVersionDrop);
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
     ImGui::TextUnformatted(trf(txt::VersionNumber, kProgramVersion).c_str());
     ImGui::PopStyleColor();

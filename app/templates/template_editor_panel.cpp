@@ -19,6 +19,7 @@
 #include "domain/template_service.h"
 #include "store/settings_repository.h"
 #include "store/template_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -49,8 +50,6 @@ constexpr float kClickHintFromBottom = 90, kBuiltinHintFromBottom = 70;
 constexpr float kHintSize = 13, kColumnSize = 12, kCellSize = 13, kPillSize = 12;
 constexpr float kPillPadX = 9, kPillPadY = 3, kPillHeight = 20, kPillAlpha = 0.18f;
 constexpr float kNameErrorY = kNameY + 34;
-
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
 
 // The geometry of the panel for one frame.
 struct Panel {
@@ -144,9 +143,9 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
 
 void drawTableHeader(const Panel& p, std::size_t itemCount) {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImFont* title = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* title = draw::semiboldFont();
     const std::string heading = trf(txt::ItemsCount, itemCount);
-    list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), u32(palette::kText), heading.c_str(),
+    list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), theme::rgbU32(palette::kText), heading.c_str(),
                   heading.c_str() + heading.size());
     const std::string hint = tr(txt::DragToReorder);
     smallText(list, ImVec2(p.right() - kInset - smallTextWidth(kHintSize, hint), p.y() + kDragHintY), kHintSize,
@@ -165,11 +164,11 @@ void drawTableHeader(const Panel& p, std::size_t itemCount) {
 void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, float tw) {
     const float categoryX = x + kColCategory * tw;
     const std::string time = item.start_time.empty() ? "--:--" : item.start_time;
-    list->AddText(ImVec2(x + kColTime, y + 9), u32(palette::kText), time.c_str());
+    list->AddText(ImVec2(x + kColTime, y + 9), theme::rgbU32(palette::kText), time.c_str());
 
     // The title, cut at the category column, and its marks behind it.
     const ImVec4 clip(x + kColTitle - 4, y, categoryX - 8, y + kRowHeight);  // room for a left bearing
-    list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kColTitle, y + 9), u32(palette::kText),
+    list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kColTitle, y + 9), theme::rgbU32(palette::kText),
                   item.title.c_str(), item.title.c_str() + item.title.size(), 0, &clip);
     const float titleEnd = x + kColTitle + ImGui::CalcTextSize(item.title.c_str()).x;
     std::string marks;
@@ -186,7 +185,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
     const float pillWidth = smallTextWidth(kPillSize, label) + 2 * kPillPadX;
     list->AddRectFilled(ImVec2(categoryX, y + 8), ImVec2(categoryX + pillWidth, y + 8 + kPillHeight),
                         ImGui::GetColorU32(ImVec4(colour.x, colour.y, colour.z, kPillAlpha)), kPillHeight / 2);
-    list->AddText(theme::fontSmall ? theme::fontSmall : ImGui::GetFont(), kPillSize,
+    list->AddText(draw::smallFont(), kPillSize,
                   ImVec2(categoryX + kPillPadX, y + 8 + kPillPadY), ImGui::GetColorU32(colour), label.c_str(),
                   label.c_str() + label.size());
 
@@ -206,7 +205,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
 
 void drawHandleMark(ImDrawList* list, float x, float y) {
     for (const float line : {13.f, 18.f, 23.f})
-        list->AddLine(ImVec2(x + 6, y + line), ImVec2(x + 20, y + line), u32(palette::kTextFaint), 2.f);
+        list->AddLine(ImVec2(x + 6, y + line), ImVec2(x + 20, y + line), theme::rgbU32(palette::kTextFaint), 2.f);
 }
 
 // The item rows; a drop reorders the items and stores the template at once.
@@ -220,7 +219,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
         ImGui::SetCursorPos(ImVec2(0, kRowStep * i));
         const ImVec2 row = ImGui::GetCursorScreenPos();
         if (i % 2 == 0)
-            list->AddRectFilled(row, ImVec2(row.x + tw, row.y + kRowHeight), u32(palette::kRowStripe), kRowRounding);
+            list->AddRectFilled(row, ImVec2(row.x + tw, row.y + kRowHeight), theme::rgbU32(palette::kRowStripe), kRowRounding);
         ImGui::SetCursorScreenPos(ImVec2(row.x + 2, row.y));
         ImGui::InvisibleButton("##drag", ImVec2(editable ? kHandleWidth : 1, kRowHeight));
         if (editable) {
@@ -293,11 +292,11 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
             s.itemTemplateId = tpl.id;
             s.itemIndex = -2;
         }
-        drawDashedRect(list, min, max, u32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
+        drawDashedRect(list, min, max, theme::rgbU32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
         const char* label = tr(txt::AddItem);
         const ImVec2 size = ImGui::CalcTextSize(label);
         list->AddText(ImVec2(min.x + (tw - size.x) / 2, min.y + (kAddRowHeight - size.y) / 2),
-                      u32(palette::kTextFaint), label);
+                      theme::rgbU32(palette::kTextFaint), label);
     }
     smallText(list, ImVec2(p.x(), p.bottom() - kClickHintFromBottom), kColumnSize, palette::kTextFaint,
               tr(txt::ClickItemToEditHint));

@@ -27,6 +27,8 @@ constexpr float kNotesHeight = 64;
 constexpr float kColumn2 = 116, kColumn3 = 232, kSmallField = 100;
 constexpr float kRepeatWidth = 180, kMonthDayWidth = 64, kAmountWidth = 134;
 constexpr float kRadioGap = 20;
+constexpr float kRoubleGap = 6;
+constexpr const char* kRouble = "₽";
 const ImVec2 kSaveSize{180, 34}, kCancelSize{110, 34}, kDeleteSize{100, 34};
 
 void close(TemplatesScreenState& s) {
@@ -52,7 +54,7 @@ void open(App& app, TemplatesScreenState& s) {
 }
 
 void drawRepeat(TemplateItemForm& form) {
-    formLabel(tr(txt::Repeat));
+    fieldCaption(tr(txt::Repeat));
     ImGui::SetNextItemWidth(kRepeatWidth);
     widgets::recurrenceCombo("##rec", form.recurrence);
     if (form.recurrence == RecurrenceKind::monthly) {
@@ -68,7 +70,7 @@ void drawRepeat(TemplateItemForm& form) {
 }
 
 void drawAmount(TemplateItemForm& form) {
-    formLabel(tr(txt::MoneyAmountOptional));
+    fieldCaption(tr(txt::MoneyAmountOptional));
     for (int mode = 0; mode < 3; ++mode) {
         if (mode > 0) ImGui::SameLine(0, kRadioGap);
         ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(kAmountChecks[mode]));
@@ -77,25 +79,27 @@ void drawAmount(TemplateItemForm& form) {
     }
     if (form.amountMode == 0) return;
     ImGui::SameLine(0, kRadioGap);
-    ImGui::SetNextItemWidth(kAmountWidth);
+    // The field gives way where the choices take more room (English), so "₽" stays inside.
+    const float roomLeft = ImGui::GetContentRegionAvail().x - kRoubleGap - ImGui::CalcTextSize(kRouble).x;
+    ImGui::SetNextItemWidth(std::max(1.f, std::min(kAmountWidth, roomLeft)));
     ImGui::InputText("##amount", form.amountBuf, sizeof form.amountBuf);
-    ImGui::SameLine(0, 6);
-    formLabel("₽");
+    ImGui::SameLine(0, kRoubleGap);
+    formLabel(kRouble);
 }
 
 void drawForm(TemplateItemForm& form) {
-    formLabel(tr(txt::Title));
+    fieldCaption(tr(txt::Title));
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##t", form.titleBuf, sizeof form.titleBuf);
-    formLabel(tr(txt::Notes));
+    fieldCaption(tr(txt::Notes));
     ImGui::InputTextMultiline("##notes", form.notesBuf, sizeof form.notesBuf, ImVec2(-FLT_MIN, kNotesHeight));
 
     const float left = ImGui::GetCursorPosX();
-    formLabel(tr(txt::Time));
+    fieldCaption(tr(txt::Time));
     ImGui::SameLine(left + kColumn2);
-    formLabel(tr(txt::DurationMinutes));
+    fieldCaption(tr(txt::DurationMinutes));
     ImGui::SameLine(left + kColumn3);
-    formLabel(tr(txt::Category));
+    fieldCaption(tr(txt::Category));
     ImGui::SetNextItemWidth(kSmallField);
     widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(txt::TimeHint));
     ImGui::SameLine(left + kColumn2);

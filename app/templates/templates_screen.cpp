@@ -55,8 +55,6 @@ const ImVec2 kNewButton{158, 32};
 const ImVec2 kImportButton{162, 32};
 constexpr float kButtonGap = 8;
 
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
-
 void selectTemplate(TemplatesScreenState& s, long long id) {
     s.selectedId = id;
     s.loadedId = -1;
@@ -104,7 +102,7 @@ void drawBuiltinBadge(ImDrawList* list, ImVec2 row) {
     const float width = smallTextWidth(kBadgeFontSize, text) + 2 * kBadgePad;
     const float right = row.x + kRowSize.x - kBadgeRight;
     list->AddRectFilled(ImVec2(right - width, row.y + kBadgeTop), ImVec2(right, row.y + kBadgeBottom),
-                        u32(palette::kControlBg), (kBadgeBottom - kBadgeTop) / 2);
+                        theme::rgbU32(palette::kControlBg), (kBadgeBottom - kBadgeTop) / 2);
     smallText(list, ImVec2(right - width + kBadgePad, row.y + kBadgeTextTop), kBadgeFontSize, palette::kTextMuted,
               text);
 }
@@ -121,12 +119,12 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
         if (ImGui::InvisibleButton("##row", kRowSize)) selectTemplate(s, tpl.id);
         const ImVec2 end(row.x + kRowSize.x, row.y + kRowSize.y);
         if (tpl.id == s.selectedId) {
-            list->AddRectFilled(row, end, u32(palette::kGreenDeep), kRowRounding);
-            list->AddRect(row, end, u32(palette::kGreen), kRowRounding, 0, 1.f);
+            list->AddRectFilled(row, end, theme::rgbU32(palette::kGreenDeep), kRowRounding);
+            list->AddRect(row, end, theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.f);
         } else if (ImGui::IsItemHovered()) {
-            list->AddRectFilled(row, end, u32(palette::kControlBg), kRowRounding);
+            list->AddRectFilled(row, end, theme::rgbU32(palette::kControlBg), kRowRounding);
         }
-        list->AddText(ImVec2(row.x + kNameInRow.x, row.y + kNameInRow.y), u32(palette::kText), tpl.name.c_str(),
+        list->AddText(ImVec2(row.x + kNameInRow.x, row.y + kNameInRow.y), theme::rgbU32(palette::kText), tpl.name.c_str(),
                       tpl.name.c_str() + tpl.name.size());
         if (tpl.is_builtin) drawBuiltinBadge(list, row);
         ImGui::PopID();

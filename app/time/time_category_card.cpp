@@ -8,6 +8,7 @@
 #include "core/strings.h"
 #include "domain/category_text.h"
 #include "store/category_cache.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> listedCategoryKeys() {
 
 void rightAligned(ImDrawList* draw, ImFont* font, float size, float right, float top, ImU32 colour,
                   const std::string& text) {
-    draw->AddText(font, size, ImVec2(right - textWidth(font, size, text), top), colour, text.c_str());
+    draw->AddText(font, size, ImVec2(right - draw::textWidth(font, size, text), top), colour, text.c_str());
 }
 
 void drawRow(ImDrawList* draw, const CategoryMinutes& row, int scale, ImVec2 origin, float w, float planRight,
@@ -55,15 +56,15 @@ void drawRow(ImDrawList* draw, const CategoryMinutes& row, int scale, ImVec2 ori
     draw->AddRectFilled(ImVec2(origin.x + kSwatchFrom.x, top + kSwatchFrom.y),
                         ImVec2(origin.x + kSwatchTo.x, top + kSwatchTo.y), solid, kSwatchRounding);
     const std::string label = widgets::categoryLabel(row.key);
-    draw->AddText(ImVec2(origin.x + kLabelX, top), packed(palette::kText), label.c_str(), label.c_str() + label.size());
-    rightAligned(draw, font, size, planRight, top, packed(palette::kTextMuted), trf(txt::Minutes, row.planned));
-    rightAligned(draw, font, size, factRight, top, packed(row.actual >= row.planned ? palette::kGreen : palette::kRed),
+    draw->AddText(ImVec2(origin.x + kLabelX, top), theme::rgbU32(palette::kText), label.c_str(), label.c_str() + label.size());
+    rightAligned(draw, font, size, planRight, top, theme::rgbU32(palette::kTextMuted), trf(txt::Minutes, row.planned));
+    rightAligned(draw, font, size, factRight, top, theme::rgbU32(row.actual >= row.planned ? palette::kGreen : palette::kRed),
                  trf(txt::Minutes, row.actual));
 
     const float barArea = w - 2 * kSide;
     if (barArea < 1) return;  // no pixel of room for the bars
     const float left = origin.x + kSide;
-    draw->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(factRight, top + kBarBottom), packed(palette::kTrack),
+    draw->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(factRight, top + kBarBottom), theme::rgbU32(palette::kTrack),
                         kBarRounding);
     ImVec4 faded = colour;
     faded.w = kPlannedAlpha;
@@ -85,12 +86,12 @@ void drawByCategory(const PeriodTasks& period, const Scope& scope, float x, floa
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
     const std::string title = trf(group ? txt::GroupTimeByCategory : txt::TimeByCategory, scope.label);
-    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(palette::kText), title.c_str());
+    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), theme::rgbU32(palette::kText), title.c_str());
 
-    ImFont* small = smallFont();
+    ImFont* small = draw::smallFont();
     const float factRight = origin.x + w - kSide;
-    const float planRight = factRight - textWidth(small, kValueSize, kWidestValue) - kColumnGap;
-    const ImU32 faint = packed(palette::kTextFaint);
+    const float planRight = factRight - draw::textWidth(small, kValueSize, kWidestValue) - kColumnGap;
+    const ImU32 faint = theme::rgbU32(palette::kTextFaint);
     rightAligned(draw, small, kCaptionSize, planRight, origin.y + kCaptionTop, faint, tr(txt::Plan));
     rightAligned(draw, small, kCaptionSize, factRight, origin.y + kCaptionTop, faint, tr(txt::Actual));
 

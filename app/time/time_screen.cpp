@@ -21,6 +21,7 @@
 #include "core/text_format.h"
 #include "store/db.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -119,7 +120,7 @@ std::string groupPeriodWord(int period, const Scope& scope) {
 
 void drawHeader(const Audience& audience, int period, const Scope& scope, float width) {
     ImGui::SetCursorPos(kTitleAt);
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     ImGui::PushFont(semibold);
     ImGui::TextUnformatted(tr(txt::TimeTracking));
     ImGui::PopFont();
@@ -135,7 +136,7 @@ void drawHeader(const Audience& audience, int period, const Scope& scope, float 
     if (room >= subtitleWidth + titleWidth + kSubtitleSlack) {
         const ImVec2 windowPos = ImGui::GetWindowPos();
         ImGui::GetWindowDrawList()->AddText(
-            ImVec2(windowPos.x + titleWidth + kSubtitleGap, windowPos.y + kSubtitleTop), packed(palette::kTextMuted),
+            ImVec2(windowPos.x + titleWidth + kSubtitleGap, windowPos.y + kSubtitleTop), theme::rgbU32(palette::kTextMuted),
             subtitle.c_str(), subtitle.c_str() + subtitle.size());
     }
 }
@@ -189,16 +190,16 @@ Str skippedNote(int period, bool group) {
 void drawSummaryCard(const SummaryCard& card, ImVec2 at, float w) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     panelBox(draw, at, w, kCardHeight);
-    draw->AddText(ImVec2(at.x + kCardTitleAt.x, at.y + kCardTitleAt.y), packed(palette::kTextMuted), tr(card.title));
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    draw->AddText(ImVec2(at.x + kCardTitleAt.x, at.y + kCardTitleAt.y), theme::rgbU32(palette::kTextMuted), tr(card.title));
+    ImFont* semibold = draw::semiboldFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(at.x + kCardValueAt.x, at.y + kCardValueAt.y),
-                  packed(card.colour), card.value.c_str());
+                  theme::rgbU32(card.colour), card.value.c_str());
     if (card.note.empty()) return;
-    const float valueWidth = textWidth(semibold, semibold->FontSize, card.value);
-    ImFont* small = smallFont();
+    const float valueWidth = draw::textWidth(semibold, semibold->FontSize, card.value);
+    ImFont* small = draw::smallFont();
     draw->AddText(small, small->FontSize,
                   ImVec2(at.x + kCardValueAt.x + valueWidth + kCardNoteGap, at.y + kCardNoteTop),
-                  packed(palette::kTextFaint), card.note.c_str());
+                  theme::rgbU32(palette::kTextFaint), card.note.c_str());
 }
 
 void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group, float width) {

@@ -3,7 +3,7 @@
 # its own so its data folder and layout file land there:
 #  1. it draws for a few seconds, is closed with SIGTERM (which the program takes as a click on
 #     its close box) and ends in order: exit code 0, the layout file and the database written,
-#     the data folder private, nothing on standard error;
+#     the data folder private, nothing on standard error but the failed update check's line;
 #  2. with a database that cannot be opened it shows its fatal screen and still ends with 0;
 #  3. without any display it ends at once with exit code 1 and one line on standard error,
 #     having created nothing.
@@ -46,7 +46,9 @@ status=$(run_and_close "$work/normal" 2 data/plumtide.db)
 [[ -s $work/normal/plumtide.ini ]] || fail "no layout file written"
 [[ -s $work/normal/data/plumtide.db ]] || fail "no database written"
 [[ $(stat -c %a "$work/normal/data") == 700 ]] || fail "data folder is not private: $(stat -c %a "$work/normal/data")"
-[[ ! -s $work/normal/stderr.txt ]] || fail "standard error not empty: $(cat "$work/normal/stderr.txt")"
+# The update check finds the closed port and says so in one line; anything else is a fault.
+unexpected=$(grep -v '^plumtide \[update worker\]: checking for an update: ' "$work/normal/stderr.txt")
+[[ -z $unexpected ]] || fail "standard error not empty: $unexpected"
 
 # 2. A database that cannot be opened (a folder in its place): the fatal screen, a normal end.
 mkdir -p "$work/fatal/data/plumtide.db" && cp "$program" "$work/fatal/plumtide"

@@ -49,6 +49,25 @@ TEST(Fonts, EverySymbolLatinAndCyrillicGlyphIsInAllThreeFonts) {
     }
 }
 
+// The import and export arrows read as arrows at the buttons' size: about as tall as a capital,
+// with a head wider than a stroke, standing on the baseline like the letters beside them.
+TEST(Fonts, TheImportAndExportArrowsAreAsTallAsCapitals) {
+    GuiHarness gui([] {});
+    for (const ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall}) {
+        const ImFontGlyph* capital = font->FindGlyphNoFallback('E');
+        ASSERT_NE(capital, nullptr);
+        const float capitalHeight = capital->Y1 - capital->Y0;
+        for (ImWchar arrow : {ImWchar(0x2B71), ImWchar(0x2B73)}) {
+            SCOPED_TRACE(::testing::Message() << font->FontSize << " px, U+" << std::hex << unsigned(arrow));
+            const ImFontGlyph* g = font->FindGlyphNoFallback(arrow);
+            ASSERT_NE(g, nullptr);
+            EXPECT_GE(g->Y1 - g->Y0, capitalHeight * 0.9f);
+            EXPECT_GE(g->X1 - g->X0, capitalHeight * 0.6f);
+            EXPECT_FLOAT_EQ(g->Y1, capital->Y1);
+        }
+    }
+}
+
 TEST(Fonts, SymbolsDrawAsThemselvesNotAsTheFallback) {
     GuiHarness gui([] {
         ImGui::Begin("##probe");
