@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kDaysAhead = 90;
 constexpr const char* kActivePersonKey = "active_person_id";
-constexpr Str kAlreadyRunning{500};
 constexpr const char* kDatabaseName = "plumtide.db";
 
 // Profile colours: green, purple, orange, blue, red, teal.
@@ -49,7 +48,7 @@ App::App(const std::string& programFolder) : programFolder(programFolder) {
         // Said in the language the running copy's window speaks, read without opening the store.
         const std::string dataFolder = programFolder + "/data";
         setLang(langFromCode(peekSetting(dataFolder + "/" + kDatabaseName, "language").value_or("ru")));
-        fatalError = trf(kAlreadyRunning, dataFolder);
+        fatalError = trf(txt::AlreadyRunning, dataFolder);
         return;
     }
     dbPath = prepareDatabasePath(programFolder);
@@ -199,5 +198,5 @@ void App::applyUpdateAndQuit() {
         platform::requestQuit();
         return;
     }
-    ui::toasts::push(tr(Str{426}), "", false, 0);
+    ui::toasts::push(tr(txt::UpdateDownloadFailed), "", false, 0);
 }

@@ -12,12 +12,10 @@
 
 namespace {
 
-constexpr Str kDrawFailed{700};
-
 // Inside the catch block: the toast names the failure in the window's language, the technical
 // text below it (for a store error the engine's own reason).
 void report(const std::exception& e) {
-    const std::string title = tr(kDrawFailed);
+    const std::string title = tr(txt::DrawingFailed);
     std::string technical = failure::technicalText(e);
     if (technical.empty()) technical = "unknown error";
     if (ui::toasts::showing(title, technical)) return;

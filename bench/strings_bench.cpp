@@ -17,7 +17,7 @@ BENCHMARK(BM_TrEveryId);
 
 void BM_TrfFourFields(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(trf(Str{38}, 3, 1, 0, 2));
+        benchmark::DoNotOptimize(trf(txt::StatusCounters, 3, 1, 0, 2));
     }
 }
 BENCHMARK(BM_TrfFourFields);

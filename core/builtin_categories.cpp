@@ -6,14 +6,14 @@ namespace {
 
 struct BuiltinCategory {
     std::string_view key;
-    int nameId;
+    Str name;
 };
 
 constexpr BuiltinCategory kBuiltinCategories[] = {
-    {"general", 69}, {"work", 70},    {"meal", 71}, {"workout", 72},
-    {"cooking", 73}, {"finance", 74}, {"time", 75}, {"sleep", 76},
+    {"general", txt::CategoryGeneral}, {"work", txt::CategoryWork},       {"meal", txt::CategoryMeal},
+    {"workout", txt::CategoryWorkout}, {"cooking", txt::CategoryCooking}, {"finance", txt::CategoryFinance},
+    {"time", txt::CategoryTime},       {"sleep", txt::CategorySleep},
 };
-constexpr int kGeneralCategoryName = 69;
 
 }  // namespace
 
@@ -27,8 +27,8 @@ namespace widgets {
 
 Str builtinCategoryStr(const std::string& key) {
     for (const auto& category : kBuiltinCategories)
-        if (key == category.key) return Str{category.nameId};
-    return Str{kGeneralCategoryName};
+        if (key == category.key) return category.name;
+    return txt::CategoryGeneral;
 }
 
 }  // namespace widgets

@@ -1,6 +1,6 @@
 #pragma once
-// The built-in two-language table of every text the program shows or sends, addressed by number.
-// Texts are static: a pointer handed out stays valid for the life of the program.
+// The built-in two-language table of every text the program shows or sends, each text known by
+// its name (txt::Ready). Texts are static: a pointer handed out stays valid for the life of the program.
 
 #include <string>
 #include <string_view>
@@ -8,11 +8,11 @@
 
 #include <fmt/format.h>
 
+#include "core/text_id.h"
+#include "core/text_names.h"
+
 // The interface language. Lookups read every value other than Ru as English.
 enum class Lang : int { Ru = 0, En = 1 };
-
-// A text id. The enumerators have no names: a text is known by its number, e.g. Str{1} "Ready".
-enum class Str : int {};
 
 // The text of id in the current interface language; "???" when the table has no such id.
 const char* tr(Str id);
@@ -42,3 +42,26 @@ template <typename... Args>
 std::string trf(Str id, Args&&... args) {
     return trfL(id, currentLang(), std::forward<Args>(args)...);
 }
+
+// trfL and trf of a named text: the arguments given must be as many as the text's fields take.
+// A call with another count picks the deleted overloads below and does not compile; a Str
+// chosen at run time goes to the unchecked forms above.
+template <int Fields, typename... Args>
+    requires(sizeof...(Args) == Fields)
+std::string trfL(TextName<Fields> name, Lang lang, Args&&... args) {
+    return trfL(Str{name}, lang, std::forward<Args>(args)...);
+}
+
+template <int Fields, typename... Args>
+    requires(sizeof...(Args) == Fields)
+std::string trf(TextName<Fields> name, Args&&... args) {
+    return trfL(Str{name}, currentLang(), std::forward<Args>(args)...);
+}
+
+template <int Fields, typename... Args>
+    requires(sizeof...(Args) != Fields)
+std::string trfL(TextName<Fields> name, Lang lang, Args&&... args) = delete;
+
+template <int Fields, typename... Args>
+    requires(sizeof...(Args) != Fields)
+std::string trf(TextName<Fields> name, Args&&... args) = delete;

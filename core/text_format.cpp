@@ -1,9 +1,7 @@
 #include "core/text_format.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <utility>
 
 #include "core/date.h"
 
@@ -11,53 +9,18 @@ namespace widgets {
 
 namespace {
 
-// Per entry: the Russian and the English name.
-template <size_t N>
-using NameTable = std::array<std::array<const char*, 2>, N>;
-
-constexpr NameTable<7> kWeekdayShort = {{
-    {"Пн", "Mon"}, {"Вт", "Tue"}, {"Ср", "Wed"}, {"Чт", "Thu"}, {"Пт", "Fri"}, {"Сб", "Sat"}, {"Вс", "Sun"},
-}};
-
-constexpr NameTable<7> kWeekdayFull = {{
-    {"понедельник", "Monday"},
-    {"вторник", "Tuesday"},
-    {"среда", "Wednesday"},
-    {"четверг", "Thursday"},
-    {"пятница", "Friday"},
-    {"суббота", "Saturday"},
-    {"воскресенье", "Sunday"},
-}};
-
-constexpr NameTable<12> kMonth = {{
-    {"Январь", "January"},
-    {"Февраль", "February"},
-    {"Март", "March"},
-    {"Апрель", "April"},
-    {"Май", "May"},
-    {"Июнь", "June"},
-    {"Июль", "July"},
-    {"Август", "August"},
-    {"Сентябрь", "September"},
-    {"Октябрь", "October"},
-    {"Ноябрь", "November"},
-    {"Декабрь", "December"},
-}};
-
-constexpr std::array<const char*, 12> kMonthGenitiveRu = {
-    "января", "февраля", "марта",    "апреля",  "мая",    "июня",
-    "июля",   "августа", "сентября", "октября", "ноября", "декабря",
-};
-
-constexpr int kGroupSubtitle = 375;
-constexpr int kOneMember = 376;
-constexpr int kFewMembers = 377;   // 2 to 4
-constexpr int kManyMembers = 378;  // 5 and more
+constexpr Str kWeekdayShort[] = {txt::MondayShort, txt::TuesdayShort,  txt::WednesdayShort, txt::ThursdayShort,
+                                 txt::FridayShort, txt::SaturdayShort, txt::SundayShort};
+constexpr Str kWeekdayFull[] = {txt::Monday, txt::Tuesday,  txt::Wednesday, txt::Thursday,
+                                txt::Friday, txt::Saturday, txt::Sunday};
+constexpr Str kMonth[] = {txt::January, txt::February, txt::March,     txt::April,   txt::May,      txt::June,
+                          txt::July,    txt::August,   txt::September, txt::October, txt::November, txt::December};
+constexpr Str kMonthGenitive[] = {txt::OfJanuary, txt::OfFebruary, txt::OfMarch,     txt::OfApril,
+                                  txt::OfMay,     txt::OfJune,     txt::OfJuly,      txt::OfAugust,
+                                  txt::OfSeptember, txt::OfOctober, txt::OfNovember, txt::OfDecember};
 
 // The table index for any int: the remainder taken towards minus infinity.
 size_t wrap(long long value, long long size) { return static_cast<size_t>((value % size + size) % size); }
-
-int langIndex() { return currentLang() == Lang::Ru ? 0 : 1; }
 
 }  // namespace
 
@@ -82,15 +45,13 @@ std::string lowerFirstLetter(std::string text) {
     return text;
 }
 
-const char* weekdayShort(int weekday) { return kWeekdayShort[wrap(weekday, 7)][langIndex()]; }
+const char* weekdayShort(int weekday) { return tr(kWeekdayShort[wrap(weekday, 7)]); }
 
-const char* weekdayFull(int weekday) { return kWeekdayFull[wrap(weekday, 7)][langIndex()]; }
+const char* weekdayFull(int weekday) { return tr(kWeekdayFull[wrap(weekday, 7)]); }
 
-const char* monthName(int month) { return kMonth[wrap(month - 1LL, 12)][langIndex()]; }
+const char* monthName(int month) { return tr(kMonth[wrap(month - 1LL, 12)]); }
 
-const char* monthNameGenitive(int month) {
-    return currentLang() == Lang::Ru ? kMonthGenitiveRu[wrap(month - 1LL, 12)] : monthName(month);
-}
+const char* monthNameGenitive(int month) { return tr(kMonthGenitive[wrap(month - 1LL, 12)]); }
 
 std::string formatElapsed(int minutes) {
     // A negative count (a clock set back) keeps one sign in front instead of "-1:-01".
@@ -105,13 +66,13 @@ std::string compactDate(const std::string& date) {
 }
 
 std::string memberCountText(int memberCount) {
-    if (memberCount == 1) return tr(Str{kOneMember});
-    if (memberCount >= 2 && memberCount <= 4) return trf(Str{kFewMembers}, memberCount);
-    return trf(Str{kManyMembers}, memberCount);
+    if (memberCount == 1) return tr(txt::OneMember);
+    if (memberCount >= 2 && memberCount <= 4) return trf(txt::FewMembers, memberCount);
+    return trf(txt::ManyMembers, memberCount);
 }
 
 std::string grpSubtitle(const std::string& groupName, int memberCount, const std::string& periodLabel) {
-    return trf(Str{kGroupSubtitle}, groupName, memberCountText(std::max(memberCount, 1)), periodLabel);
+    return trf(txt::GroupSubtitle, groupName, memberCountText(std::max(memberCount, 1)), periodLabel);
 }
 
 }  // namespace widgets

@@ -18,8 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr Str kLegacyName{286};
-
 // A JSON number as an int64: integers as they are, fractions cut toward zero; none for
 // anything else or a value outside the int64 range.
 std::optional<long long> numberAsId(const json& value) {
@@ -131,7 +129,7 @@ std::vector<ApplyBatch> loadBatches(SettingsRepository& settings, long long pers
     const std::string legacy = settings.get(legacyApplyKey(personId), "");
     if (legacy.empty()) return {};
     ApplyBatch moved;
-    moved.name = tr(kLegacyName);
+    moved.name = tr(txt::PreviousApply);
     moved.series = parseLegacySeries(legacy);
     settings.set(legacyApplyKey(personId), "");
     std::vector<ApplyBatch> history;

@@ -1,17 +1,22 @@
 #include "domain/category_text.h"
 
+#include <iterator>
+
 #include "store/category_cache.h"
 
 namespace widgets {
 namespace {
 
-constexpr int kRecurrenceOnce = 63;  // the kinds follow in their numeric order
+// Indexed by the kind's value.
+constexpr Str kRecurrenceNames[] = {txt::RepeatOnce,   txt::RepeatDaily,   txt::RepeatWeekdays,
+                                    txt::RepeatWeekly, txt::RepeatMonthly, txt::RepeatCustomWeekdays};
+static_assert(std::size(kRecurrenceNames) == static_cast<size_t>(RecurrenceKind::custom) + 1);
 
 }  // namespace
 
 Str recurrenceStr(RecurrenceKind kind) {
-    const int value = static_cast<int>(kind);
-    return Str{value <= static_cast<int>(RecurrenceKind::custom) ? kRecurrenceOnce + value : kRecurrenceOnce};
+    const auto value = static_cast<size_t>(kind);
+    return value < std::size(kRecurrenceNames) ? kRecurrenceNames[value] : txt::RepeatOnce;
 }
 
 std::string categoryLabel(const std::string& key) {

@@ -19,6 +19,8 @@
 # and no file of app/ includes itself through others (an include circle).
 # Prints each include that breaks a rule as "file:line: folder may not include …" and each circle
 # as "include circle: a -> b -> … -> a", and exits 1.
+# Outside core/ a text is known by its name (txt::Save): a numbered one (Str{101}, Str kSave{101},
+# static_cast<Str>(101)) is printed as "file:line: a text is named …" and fails the check too.
 #
 # Usage: scripts/check-layers.sh [project root, default the one above this script]
 set -uo pipefail
@@ -43,20 +45,22 @@ allowed() {  # allowed FOLDER INCLUDED_PATH
   esac
 }
 
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
 app_features=" planner templates finance time settings people "
 
-app_room() {  # app_room PATH: the room of app/ that PATH lies in
+app_room() {  # app_room PATH: sets room to the room of app/ that PATH lies in
   local rest=${1#app/}
   case $rest in
-    main.cpp) echo main ;;
-    */*) echo "${rest%%/*}" ;;
-    *) echo base ;;
+    main.cpp) room=main ;;
+    */*) room=${rest%%/*} ;;
+    *) room=base ;;
   esac
 }
 
 app_allowed() {  # app_allowed FILE INCLUDED_PATH, both in app/
-  local from to
-  from=$(app_room "$1") to=$(app_room "$2")
+  local room from to
+  app_room "$1"; from=$room
+  app_room "$2"; to=$room
   [[ $from == "$to" || $to == base ]] && return 0
   case $from in
     main) return 0 ;;
@@ -71,7 +75,8 @@ status=0
 for folder in core store domain platform services ui app updater; do
   [[ -d $folder ]] || continue
   while IFS=: read -r file line text; do
-    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $text =~ $include_pattern ]] || continue
+    included=${BASH_REMATCH[1]}
     [[ $included == */* ]] || continue
     case ${included%%/*} in
       core | store | domain | platform | services | ui | app | updater) ;;
@@ -81,7 +86,7 @@ for folder in core store domain platform services ui app updater; do
       echo "$file:$line: $folder/ may not include \"$included\""
       status=1
     elif [[ $folder == app && $included == app/* ]] && ! app_allowed "$file" "$included"; then
-      echo "$file:$line: $(dirname "$file")/ may not include \"$included\""
+      echo "$file:$line: ${file%/*}/ may not include \"$included\""
       status=1
     fi
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" --include='*.h' --include='*.cpp')
@@ -90,7 +95,8 @@ done
 if [[ -d app ]]; then
   declare -A edges=() state=()
   while IFS=: read -r file _ text; do
-    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$text")
+    [[ $text =~ $include_pattern ]] || continue
+    included=${BASH_REMATCH[1]}
     [[ $included == app/* && $included != "$file" ]] && edges[$file]+="$included "
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/' app --include='*.h' --include='*.cpp')
   path=()
@@ -118,5 +124,14 @@ if [[ -d app ]]; then
   done
 fi
 
-[[ $status == 0 ]] && echo "layering: every include goes downward"
+numbered='\bStr[[:space:]]*[{(][[:space:]]*-?[0-9]|\bStr[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[{=(][[:space:]]*-?[0-9]|static_cast<Str>\([[:space:]]*-?[0-9]|TextName<[0-9]+>[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*\{'
+for folder in store domain platform services ui app updater tests bench; do
+  [[ -d $folder ]] || continue
+  while IFS=: read -r file line _; do
+    echo "$file:$line: a text is named (txt:: in core/text_names.h), never numbered outside core/"
+    status=1
+  done < <(grep -rnE "$numbered" "$folder" --include='*.h' --include='*.cpp')
+done
+
+[[ $status == 0 ]] && echo "layering: every include goes downward, every text goes by its name"
 exit $status

@@ -19,35 +19,18 @@
 namespace bot {
 namespace {
 
-constexpr Str kNotLinked{335};
-constexpr Str kHelp{340};
-constexpr Str kChargePlan{350};
-constexpr Str kCreditPlan{351};
-constexpr Str kEnterAmount{352};
-constexpr Str kStarted{354};
-constexpr Str kDone{355};
-constexpr Str kDoneCharged{356};
-constexpr Str kDoneCredited{357};
-constexpr Str kSkipped{358};
-constexpr Str kPostponed{359};
-constexpr Str kNotCurrent{360};
-constexpr Str kCancel{365};
-constexpr Str kConflict{366};
-constexpr Str kLabelAsPlanned{348};
-constexpr Str kLabelCustomAmount{349};
-
 nlohmann::json cancelRow(Lang lang) {
-    return nlohmann::json::array({btn(trL(kCancel, lang), kDataToday)});
+    return nlohmann::json::array({btn(trL(txt::BotButtonCancel, lang), kDataToday)});
 }
 
 // The question after "Done" on a task with a plan: as planned, a typed amount, or cancel.
 TelegramBot::View planQuestion(const TaskInstance& task, Lang lang) {
     const long long plan = task.planned_amount_minor;
     nlohmann::json rows = nlohmann::json::array();
-    rows.push_back(nlohmann::json::array({btn(trL(kLabelAsPlanned, lang), actionData(kActionDonePlanned, task.id)),
-                                          btn(trL(kLabelCustomAmount, lang), actionData(kActionDoneCustom, task.id))}));
+    rows.push_back(nlohmann::json::array({btn(trL(txt::BotButtonAsPlanned, lang), actionData(kActionDonePlanned, task.id)),
+                                          btn(trL(txt::BotButtonCustomAmount, lang), actionData(kActionDoneCustom, task.id))}));
     rows.push_back(cancelRow(lang));
-    return {trfL(plan < 0 ? kChargePlan : kCreditPlan, lang, task.title, widgets::formatMoney(plan, true)),
+    return {trfL(plan < 0 ? txt::BotChargePlanQuestion : txt::BotCreditPlanQuestion, lang, task.title, widgets::formatMoney(plan, true)),
             keyboardJson(rows)};
 }
 
@@ -62,7 +45,7 @@ void TelegramBot::onCallback(const std::string& token, const std::string& callba
                              long long messageId, const std::string& data) {
     const std::optional<Person> profile = persons_.findByChatId(chatId);
     if (!profile) {
-        answer(token, callbackQueryId, trL(kNotLinked, Lang::Ru));
+        answer(token, callbackQueryId, trL(txt::BotNotLinked, Lang::Ru));
         return;
     }
     const Lang lang = langFromCode(profile->bot_lang);
@@ -86,7 +69,7 @@ std::optional<TelegramBot::View> TelegramBot::menuView(const std::string& data, 
     if (data == kDataToday) return buildTodayView(profile, today, lang);
     if (data == kDataTomorrow) return buildTodayView(profile, date::addDays(today, 1), lang);
     if (data == kDataReport) return buildReportView(profile, today, lang);
-    if (data == kDataHelp) return View{trL(kHelp, lang), keyboardJson(backRows(lang))};
+    if (data == kDataHelp) return View{trL(txt::BotHelp, lang), keyboardJson(backRows(lang))};
     if (data == kDataProgress) return buildProgressView(profile, lang);
     return std::nullopt;
 }
@@ -115,7 +98,7 @@ void TelegramBot::onTaskButton(const std::string& token, const std::string& call
     const std::optional<Person> owner =
         task && isOpen(task->status) ? ownerInChat(*task, profile, chatId) : std::nullopt;
     if (!owner) {
-        answer(token, callbackQueryId, trL(kNotCurrent, lang));
+        answer(token, callbackQueryId, trL(txt::BotTaskNotCurrent, lang));
         showView(token, chatId, messageId, buildTodayView(profile, date::today(), lang));
         return;
     }
@@ -132,7 +115,7 @@ void TelegramBot::onTaskButton(const std::string& token, const std::string& call
             pendingAmounts_[chatId] = PendingAmount{id, messageId};
         }
         answer(token, callbackQueryId, "");
-        showText(token, chatId, messageId, trL(kEnterAmount, ownerLang),
+        showText(token, chatId, messageId, trL(txt::BotEnterAmount, ownerLang),
                  keyboardJson(nlohmann::json::array({cancelRow(ownerLang)})));
     } else {
         answer(token, callbackQueryId, "?");
@@ -143,13 +126,13 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
     const long long plan = task.planned_amount_minor;
     // Raised before each write, so the window reloads also when a later step throws. An action
     // that finds the task closed meanwhile (the window was quicker) writes nothing and says so.
-    const std::string notCurrent = trL(kNotCurrent, lang);
+    const std::string notCurrent = trL(txt::BotTaskNotCurrent, lang);
     if (action == kActionStart) {
         dataChanged_ = true;
         bool started = false;
         storeWithConfirmation([&] { started = taskactions::start(actionStores(), task.id, kOpenStatuses).has_value(); });
         if (!started) return notCurrent;
-        return trfL(kStarted, lang, task.title);
+        return trfL(txt::BotEchoStarted, lang, task.title);
     }
     if (action == kActionSkip) {
         dataChanged_ = true;
@@ -157,7 +140,7 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
         storeWithConfirmation(
             [&] { skipped = skipAndEcho(actionStores(), echoStores(), task.id, kOpenStatuses).has_value(); });
         if (!skipped) return notCurrent;
-        return trfL(kSkipped, lang, task.title);
+        return trfL(txt::BotEchoSkipped, lang, task.title);
     }
     if (action == kActionPostpone) {
         const std::string target = date::addDays(task.date, 1);
@@ -166,14 +149,14 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
         storeWithConfirmation(
             [&] { moved = postponeAndEcho(actionStores(), echoStores(), task.id, target, kOpenStatuses); });
         if (!moved) return notCurrent;
-        return trfL(kPostponed, lang, task.title, widgets::compactDate(target)) +
+        return trfL(txt::BotEchoPostponed, lang, task.title, widgets::compactDate(target)) +
                postponeConflictLine(task, moved->targetId, target, lang);
     }
     if ((action == kActionDone && plan == 0) || action == kActionDonePlanned) {
         dataChanged_ = true;
         if (!completeWithAmount(task, plan, false, lang)) return notCurrent;
-        if (action == kActionDone) return trfL(kDone, lang, task.title);
-        return trfL(plan < 0 ? kDoneCharged : kDoneCredited, lang, task.title, widgets::formatMoney(plan, true));
+        if (action == kActionDone) return trfL(txt::BotEchoDone, lang, task.title);
+        return trfL(plan < 0 ? txt::BotEchoDoneCharged : txt::BotEchoDoneCredited, lang, task.title, widgets::formatMoney(plan, true));
     }
     return std::nullopt;
 }
@@ -181,7 +164,7 @@ std::optional<std::string> TelegramBot::changeTask(const std::string& action, co
 std::string TelegramBot::postponeConflictLine(const TaskInstance& task, long long targetId,
                                               const std::string& targetDate, Lang lang) const {
     const std::optional<TaskInstance> other = taskactions::postponeConflict(tasks_, task, targetId, targetDate);
-    return other ? "\n" + trfL(kConflict, lang, other->title, task.start_time) : std::string();
+    return other ? "\n" + trfL(txt::TimeConflict, lang, other->title, task.start_time) : std::string();
 }
 
 void TelegramBot::refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,

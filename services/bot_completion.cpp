@@ -9,12 +9,6 @@
 namespace bot {
 namespace {
 
-constexpr Str kEchoDone{355};
-constexpr Str kEchoDoneCharged{356};
-constexpr Str kEchoDoneCredited{357};
-constexpr Str kEchoSkipped{358};
-constexpr Str kEchoPostponed{359};
-
 // Echoes to the watchers of the task's owner; nobody hears of a task whose owner is gone.
 void echoForOwner(const EchoStores& stores, long long ownerId, Str text, const std::string& first,
                   const std::string& second) {
@@ -36,8 +30,9 @@ void echoStatus(const EchoStores& stores, const Person& owner, Str text, const s
 }
 
 Str completionEchoText(long long amountMinor) {
-    if (amountMinor < 0) return kEchoDoneCharged;
-    return amountMinor > 0 ? kEchoDoneCredited : kEchoDone;
+    if (amountMinor < 0) return txt::BotEchoDoneCharged;
+    if (amountMinor > 0) return txt::BotEchoDoneCredited;
+    return txt::BotEchoDone;
 }
 
 std::optional<TaskInstance> completeAndEcho(const completion::Stores& stores, const EchoStores& echo,
@@ -53,7 +48,7 @@ std::optional<TaskInstance> completeAndEcho(const completion::Stores& stores, co
 std::optional<TaskInstance> skipAndEcho(const completion::Stores& stores, const EchoStores& echo,
                                         long long instanceId, StatusSet from) {
     std::optional<TaskInstance> skipped = taskactions::skip(stores, instanceId, from);
-    if (skipped) echoForOwner(echo, skipped->person_id, kEchoSkipped, skipped->title, "");
+    if (skipped) echoForOwner(echo, skipped->person_id, txt::BotEchoSkipped, skipped->title, "");
     return skipped;
 }
 
@@ -62,7 +57,7 @@ std::optional<taskactions::Postponed> postponeAndEcho(const completion::Stores& 
                                                       StatusSet from) {
     std::optional<taskactions::Postponed> moved = taskactions::postpone(stores, instanceId, toDate, from);
     if (moved)
-        echoForOwner(echo, moved->task.person_id, kEchoPostponed, moved->task.title, widgets::compactDate(toDate));
+        echoForOwner(echo, moved->task.person_id, txt::BotEchoPostponed, moved->task.title, widgets::compactDate(toDate));
     return moved;
 }
 

@@ -7,14 +7,6 @@
 namespace bot {
 namespace {
 
-constexpr Str kLabelToday{336};
-constexpr Str kLabelTomorrow{337};
-constexpr Str kLabelStart{344};
-constexpr Str kLabelDone{345};
-constexpr Str kLabelSkip{346};
-constexpr Str kLabelPostpone{347};
-constexpr Str kLabelCustomAmount{349};
-
 nlohmann::json taskButton(Str label, const char* action, long long id, Lang lang) {
     return btn(trL(label, lang), actionData(action, id));
 }
@@ -35,21 +27,21 @@ nlohmann::json taskRows(const TaskInstance& instance, Lang lang) {
     const long long id = instance.id;
 
     nlohmann::json first = nlohmann::json::array();
-    if (instance.status == TaskStatus::pending) first.push_back(taskButton(kLabelStart, kActionStart, id, lang));
-    first.push_back(taskButton(kLabelDone, kActionDone, id, lang));
+    if (instance.status == TaskStatus::pending) first.push_back(taskButton(txt::BotButtonStart, kActionStart, id, lang));
+    first.push_back(taskButton(txt::BotButtonDone, kActionDone, id, lang));
     if (instance.planned_amount_minor != 0)
-        first.push_back(taskButton(kLabelCustomAmount, kActionDoneCustom, id, lang));
+        first.push_back(taskButton(txt::BotButtonCustomAmount, kActionDoneCustom, id, lang));
     rows.push_back(std::move(first));
 
     rows.push_back(nlohmann::json::array({instance.reschedulable
-                                              ? taskButton(kLabelPostpone, kActionPostpone, id, lang)
-                                              : taskButton(kLabelSkip, kActionSkip, id, lang)}));
+                                              ? taskButton(txt::BotButtonPostpone, kActionPostpone, id, lang)
+                                              : taskButton(txt::BotButtonSkip, kActionSkip, id, lang)}));
     return rows;
 }
 
 nlohmann::json backRows(Lang lang) {
     return nlohmann::json::array(
-        {nlohmann::json::array({btn(trL(kLabelToday, lang), kDataToday), btn(trL(kLabelTomorrow, lang), kDataTomorrow)})});
+        {nlohmann::json::array({btn(trL(txt::BotButtonToday, lang), kDataToday), btn(trL(txt::BotButtonTomorrow, lang), kDataTomorrow)})});
 }
 
 std::string keyboardJson(const nlohmann::json& rows) {
@@ -61,7 +53,7 @@ std::string taskKeyboardJson(const TaskInstance& instance, Lang lang) {
 }
 
 std::string todayButtonJson(Lang lang) {
-    return keyboardJson(nlohmann::json::array({nlohmann::json::array({btn(trL(kLabelToday, lang), kDataToday)})}));
+    return keyboardJson(nlohmann::json::array({nlohmann::json::array({btn(trL(txt::BotButtonToday, lang), kDataToday)})}));
 }
 
 }  // namespace bot

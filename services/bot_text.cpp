@@ -18,18 +18,8 @@
 namespace bot {
 namespace {
 
-constexpr Str kHello{330};
-constexpr Str kHowToLink{331};
-constexpr Str kLinked{332};
-constexpr Str kCodeNotFound{334};
-constexpr Str kNotLinked{335};
-constexpr Str kAmountNotUnderstood{353};
-constexpr Str kNotCurrent{360};
-
 constexpr const char* kStartCommand = "/start";
 constexpr size_t kStartLength = 6;
-
-constexpr Str kTooManyAttempts{520};
 
 // Guessing a link code is bounded over a sliding window as long as a code lives (15 minutes):
 // - a chat may send 5 wrong codes in it; its next code waits until the oldest leaves the window;
@@ -76,21 +66,21 @@ void TelegramBot::linkWithCode(const std::string& token, long long chatId, const
     // A code held back is not looked up, and the chat is told when it may try again: a right
     // code must never be answered "not found".
     if (const std::optional<long long> wait = linkWaitMinutes(chatId, now)) {
-        send(token, chatId, trfL(kTooManyAttempts, Lang::Ru, *wait), "");
+        send(token, chatId, trfL(txt::BotTooManyAttempts, Lang::Ru, *wait), "");
         return;
     }
     const std::optional<Person> person = redeemCode(code, chatId);
     if (!person) {
         storeWithConfirmation([&] { linkAttempts_.noteWrong(chatId, now, kWrongCodeWindowMinutes); });
-        send(token, chatId, trL(kCodeNotFound, Lang::Ru), "");
+        send(token, chatId, trL(txt::BotCodeNotFound, Lang::Ru), "");
         return;
     }
-    events.push(GuiEvent{trf(kLinked, person->name), "", true, 0});
+    events.push(GuiEvent{trf(txt::BotLinked, person->name), "", true, 0});
     dataChanged_ = true;
 
     const Lang lang = langFromCode(person->bot_lang);
     try {
-        send(token, chatId, trfL(kLinked, lang, person->name), "");
+        send(token, chatId, trfL(txt::BotLinked, lang, person->name), "");
         sendTodayAsMenu(token, chatId, *person, lang);
     } catch (const std::exception&) {
         // The link stands; the chat gets its day view with its next message.
@@ -122,7 +112,7 @@ std::optional<long long> TelegramBot::linkWaitMinutes(long long chatId, long lon
 void TelegramBot::greet(const std::string& token, long long chatId) {
     if (const std::optional<Person> profile = persons_.findByChatId(chatId))
         return sendTodayAsMenu(token, chatId, *profile, langFromCode(profile->bot_lang));
-    send(token, chatId, std::string(trL(kHello, Lang::Ru)) + "\n" + trL(kHowToLink, Lang::Ru), "");
+    send(token, chatId, std::string(trL(txt::BotHello, Lang::Ru)) + "\n" + trL(txt::BotHowToLink, Lang::Ru), "");
 }
 
 void TelegramBot::sendTodayAsMenu(const std::string& token, long long chatId, const Person& profile, Lang lang) {
@@ -136,7 +126,7 @@ void TelegramBot::onOrdinaryText(const std::string& token, long long chatId, lon
     if (const std::optional<PendingAmount> pending = pendingAmount(chatId))
         return onAmount(token, chatId, messageId, text, profile, *pending);
     if (!profile) {
-        send(token, chatId, trL(kNotLinked, Lang::Ru), "");
+        send(token, chatId, trL(txt::BotNotLinked, Lang::Ru), "");
         return;
     }
     delMsg(token, chatId, messageId);
@@ -157,7 +147,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     // A chat that lost its link can never complete the task: it is told so at once rather than
     // asked for a number again and again.
     if (!typed && profile) {
-        send(token, chatId, trL(kAmountNotUnderstood, lang), "");
+        send(token, chatId, trL(txt::BotAmountNotUnderstood, lang), "");
         return;
     }
     {
@@ -172,7 +162,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     const std::optional<Person> owner =
         typed && profile && task && isOpen(task->status) ? ownerInChat(*task, *profile, chatId) : std::nullopt;
     if (!owner) {
-        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        showText(token, chatId, pending.promptMessageId, trL(txt::BotTaskNotCurrent, lang), "");
         return;
     }
     // The amount takes the plan's sign; a task without a plan earns (income).
@@ -182,7 +172,7 @@ void TelegramBot::onAmount(const std::string& token, long long chatId, long long
     dataChanged_ = true;
     if (!completeWithAmount(*task, amount, amount != plan, ownerLang)) {
         // Closed (in the window, say) between the reading above and the write.
-        showText(token, chatId, pending.promptMessageId, trL(kNotCurrent, lang), "");
+        showText(token, chatId, pending.promptMessageId, trL(txt::BotTaskNotCurrent, lang), "");
         return;
     }
     try {

@@ -24,22 +24,6 @@
 namespace bot {
 namespace {
 
-constexpr Str kHeaderToday{341};
-constexpr Str kHeaderOtherDay{342};
-constexpr Str kNoTasks{343};
-constexpr Str kRunning{371};
-constexpr Str kLabelReport{338};
-constexpr Str kLabelHelp{339};
-constexpr Str kLabelProgress{325};
-constexpr Str kProgressHeader{326};
-constexpr Str kProgressLine{267};
-constexpr Str kNobodyWatched{327};
-constexpr Str kReportHeader{361};
-constexpr Str kReportDone{362};
-constexpr Str kReportSkipped{363};
-constexpr Str kReportMoney{364};
-constexpr Str kMoreTasks{435};
-
 // What the service takes in one message: characters (UTF-16 code units) and inline buttons.
 constexpr size_t kMessageCharsLimit = 4096;
 constexpr size_t kButtonsLimit = 100;
@@ -87,7 +71,7 @@ std::string taskLine(const TaskInstance& task, Lang lang) {
     line += task.title;
     if (task.status == TaskStatus::in_progress) {
         if (const long long minutes = minutesSince(task.started_at); minutes >= 0)
-            line += std::string(" \u00B7 ") + trL(kRunning, lang) + " " +
+            line += std::string(" \u00B7 ") + trL(txt::Running, lang) + " " +
                     widgets::formatElapsed(static_cast<int>(std::min<long long>(minutes, INT32_MAX)));
     } else if (task.status == TaskStatus::pending && task.planned_amount_minor != 0) {
         line += " \u00B7 " + widgets::formatMoney(task.planned_amount_minor, true);
@@ -104,15 +88,15 @@ TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::s
     const TaskStats counts = tasks_.statsForDate(person.id, date);
 
     View view;
-    view.text = trfL(date == date::today() ? kHeaderToday : kHeaderOtherDay, lang, widgets::compactDate(date),
+    view.text = trfL(date == date::today() ? txt::BotHeaderToday : txt::BotHeaderOtherDay, lang, widgets::compactDate(date),
                      counts.done, counts.total());
-    if (tasks.empty()) view.text += std::string("\n") + trL(kNoTasks, lang);
+    if (tasks.empty()) view.text += std::string("\n") + trL(txt::BotNoTasksOnDate, lang);
 
     nlohmann::json navigation = backRows(lang);
     navigation.push_back(
-        nlohmann::json::array({btn(trL(kLabelReport, lang), kDataReport), btn(trL(kLabelHelp, lang), kDataHelp)}));
+        nlohmann::json::array({btn(trL(txt::BotButtonReport, lang), kDataReport), btn(trL(txt::BotButtonHelp, lang), kDataHelp)}));
     if (!groups_.watchedPersonIds(person.id).empty())
-        navigation.push_back(nlohmann::json::array({btn(trL(kLabelProgress, lang), kDataProgress)}));
+        navigation.push_back(nlohmann::json::array({btn(trL(txt::ProgressButton, lang), kDataProgress)}));
 
     // Whole task rows while the message stays within what the service takes, leaving room for
     // the line that counts the rest; a longer day ends with that line.
@@ -124,7 +108,7 @@ TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::s
         const std::string line = "\n" + taskLine(task, lang);
         nlohmann::json taskButtons = taskRows(task, lang);
         const size_t rest = tasks.size() - shown - 1;
-        const size_t moreLength = rest > 0 ? serviceLength("\n" + trfL(kMoreTasks, lang, rest)) : 0;
+        const size_t moreLength = rest > 0 ? serviceLength("\n" + trfL(txt::BotMoreTasks, lang, rest)) : 0;
         const size_t lineLength = serviceLength(line);
         if (length + lineLength + moreLength > kMessageCharsLimit ||
             buttons + buttonCount(taskButtons) > kButtonsLimit)
@@ -135,7 +119,7 @@ TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::s
         for (nlohmann::json& row : taskButtons) rows.push_back(std::move(row));
         ++shown;
     }
-    if (shown < tasks.size()) view.text += "\n" + trfL(kMoreTasks, lang, tasks.size() - shown);
+    if (shown < tasks.size()) view.text += "\n" + trfL(txt::BotMoreTasks, lang, tasks.size() - shown);
     for (nlohmann::json& row : navigation) rows.push_back(std::move(row));
     view.markup = keyboardJson(rows);
     return view;
@@ -144,16 +128,16 @@ TelegramBot::View TelegramBot::buildTodayView(const Person& person, const std::s
 TelegramBot::View TelegramBot::buildProgressView(const Person& person, Lang lang) const {
     const std::string today = date::today();
     View view;
-    view.text = trfL(kProgressHeader, lang, widgets::compactDate(today));
+    view.text = trfL(txt::WatchedProgressOf, lang, widgets::compactDate(today));
     bool anyone = false;
     for (long long id : groups_.watchedPersonIds(person.id)) {
         const std::optional<Person> watched = persons_.get(id);
         if (!watched) continue;
         const TaskStats counts = tasks_.statsForDate(id, today);
-        view.text += "\n" + trfL(kProgressLine, lang, watched->name, counts.done, counts.total());
+        view.text += "\n" + trfL(txt::ProfileProgressLine, lang, watched->name, counts.done, counts.total());
         anyone = true;
     }
-    if (!anyone) view.text += std::string("\n") + trL(kNobodyWatched, lang);
+    if (!anyone) view.text += std::string("\n") + trL(txt::NobodyWatchedYet, lang);
     view.markup = keyboardJson(backRows(lang));
     return view;
 }
@@ -161,9 +145,9 @@ TelegramBot::View TelegramBot::buildProgressView(const Person& person, Lang lang
 TelegramBot::View TelegramBot::buildReportView(const Person& person, const std::string& date, Lang lang) const {
     const TaskStats counts = tasks_.statsForDate(person.id, date);
     View view;
-    view.text = trfL(kReportHeader, lang, widgets::compactDate(date)) + "\n" +
-                trfL(kReportDone, lang, counts.done, counts.inProgress) + "\n" +
-                trfL(kReportSkipped, lang, counts.skipped, counts.postponed);
+    view.text = trfL(txt::BotDayReportHeading, lang, widgets::compactDate(date)) + "\n" +
+                trfL(txt::BotReportDone, lang, counts.done, counts.inProgress) + "\n" +
+                trfL(txt::BotReportSkipped, lang, counts.skipped, counts.postponed);
 
     long long income = 0;
     long long expense = 0;
@@ -174,7 +158,7 @@ TelegramBot::View TelegramBot::buildReportView(const Person& person, const std::
         total = *grown;
     }
     if (income != 0 || expense != 0)
-        view.text += "\n" + trfL(kReportMoney, lang, widgets::formatMoney(income, true),
+        view.text += "\n" + trfL(txt::BotReportMoney, lang, widgets::formatMoney(income, true),
                                  widgets::formatMoney(-expense, true));
     view.markup = keyboardJson(backRows(lang));
     return view;

@@ -15,12 +15,9 @@ namespace sched {
 namespace {
 
 constexpr const char* kDefaultReportTime = "21:00";
-constexpr Str kDayReport{37};          // "Day report"
-constexpr Str kReportCounters{38};     // "done {0} · in progress {1} · skipped {2} · postponed {3}"
-constexpr Str kDayReportHeading{361};  // "🌙 Day report, {}"
 
 std::string counters(const TaskStats& stats, Lang lang) {
-    return trfL(kReportCounters, lang, stats.done, stats.inProgress, stats.skipped, stats.postponed);
+    return trfL(txt::StatusCounters, lang, stats.done, stats.inProgress, stats.skipped, stats.postponed);
 }
 
 }  // namespace
@@ -28,14 +25,14 @@ std::string counters(const TaskStats& stats, Lang lang) {
 std::string lastReportDateKey(long long personId) { return "last_report_date_" + std::to_string(personId); }
 
 GuiEvent dayReportNotice(const Person& person, const TaskStats& stats, bool severalProfiles) {
-    std::string title = tr(kDayReport);
+    std::string title = tr(txt::DayReport);
     if (severalProfiles) title += " · " + person.name;
     return GuiEvent{std::move(title), counters(stats, currentLang()), true, 0};
 }
 
 std::string dayReportText(const Person& person, const TaskStats& stats, const std::string& today) {
     const Lang lang = langFromCode(person.bot_lang);
-    return trfL(kDayReportHeading, lang, widgets::compactDate(today)) + "\n" + counters(stats, lang);
+    return trfL(txt::BotDayReportHeading, lang, widgets::compactDate(today)) + "\n" + counters(stats, lang);
 }
 
 void Scheduler::sendDayReports(const Snapshot& pass) {

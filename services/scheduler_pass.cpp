@@ -30,9 +30,6 @@ constexpr int kMaterializeDaysAhead = 90;
 constexpr int kDefaultLeadMinutes = 5;
 constexpr int kWindowEndSeconds = 15;  // the end-of-window toast stays longer than the default
 
-constexpr Str kInMinutes{264};          // "in {} min"
-constexpr Str kCloseSkipOrMove{265};    // "close, skip or reschedule"
-
 constexpr const char* kDot = " · ";
 constexpr const char* kDash = " — ";
 constexpr const char* kAlarmClock = "⏰ ";
@@ -52,7 +49,7 @@ std::string ownerPrefix(const Person& owner, bool severalProfiles) {
 std::string noticeTitle(const TaskInstance& task) { return task.start_time + kDot + task.title; }
 
 GuiEvent windowEndNotice(const TaskInstance& task, std::string bodyPrefix) {
-    return GuiEvent{noticeTitle(task), std::move(bodyPrefix) + tr(kCloseSkipOrMove), false, kWindowEndSeconds};
+    return GuiEvent{noticeTitle(task), std::move(bodyPrefix) + tr(txt::CloseSkipOrReschedule), false, kWindowEndSeconds};
 }
 
 // "⏰ 10:00 Title (Work) — in 5 min" / "⌛ 10:00 Title (Work) — close, skip or reschedule".
@@ -121,10 +118,10 @@ void Scheduler::sendReminders(const Snapshot& pass) {
             if (!owner.notify_reminders) continue;
             // The number is the lead itself, not the minutes actually left.
             if (on.desktop)
-                events.push(GuiEvent{noticeTitle(task), ownerPrefix(owner, pass.severalProfiles()) + trf(kInMinutes, lead),
+                events.push(GuiEvent{noticeTitle(task), ownerPrefix(owner, pass.severalProfiles()) + trf(txt::InMinutes, lead),
                                      true, 0});
             if (on.telegram && linked(owner))
-                toTelegram(owner, ownTaskText(kAlarmClock, task, lang, trfL(kInMinutes, lang, lead)),
+                toTelegram(owner, ownTaskText(kAlarmClock, task, lang, trfL(txt::InMinutes, lang, lead)),
                            bot::taskKeyboardJson(task, lang));
         }
         // Every instance returned, also those no notice went out for: a suppressed reminder
@@ -172,7 +169,7 @@ void Scheduler::notifyWindowEnds(const Person& owner, const std::vector<TaskInst
         if (on.telegram && linked(owner)) {
             const Lang lang = langFromCode(owner.bot_lang);
             for (const TaskInstance& task : ended)
-                toTelegram(owner, ownTaskText(kHourglass, task, lang, trL(kCloseSkipOrMove, lang)),
+                toTelegram(owner, ownTaskText(kHourglass, task, lang, trL(txt::CloseSkipOrReschedule, lang)),
                            bot::taskKeyboardJson(task, lang));
         }
     }
@@ -188,7 +185,7 @@ void Scheduler::notifyWindowEnds(const Person& owner, const std::vector<TaskInst
             if (on.telegram && linked(*watcher))
                 toTelegram(*watcher,
                            kHourglass + owner.name + ": " + task.start_time + " " + task.title + kDash +
-                               trL(kCloseSkipOrMove, lang),
+                               trL(txt::CloseSkipOrReschedule, lang),
                            "");
         }
     }

@@ -372,6 +372,7 @@ bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::jso
             // Nothing of the update is stored unless its confirmation was (then what failed
             // after it is lost like any failing handler's rest).
             if (!confirmed_) return false;
+            failure::logCaught("handling an update");
         } catch (const std::exception&) {
             // This update is lost; the next one follows.
             failure::logCaught("handling an update");

@@ -169,8 +169,8 @@ private:
     void onTaskButton(const std::string& token, const std::string& callbackQueryId, long long chatId,
                       long long messageId, const Person& profile, Lang lang, const std::string& data);
     // Start, skip, postpone or complete the task (its owner's timer and watchers); the answer to
-    // the press (Str 360 when the task was closed meanwhile), or nothing for an action that
-    // changes no task.
+    // the press (txt::BotTaskNotCurrent when the task was closed meanwhile), or nothing for an
+    // action that changes no task.
     std::optional<std::string> changeTask(const std::string& action, const TaskInstance& task, Lang lang);
     // The day view of today in the pressed message after an action; a failure leaves the action.
     void refreshToday(const std::string& token, long long chatId, long long messageId, const Person& person,

@@ -8,17 +8,12 @@
 namespace ui {
 namespace {
 
-// The texts of the one failure worth telling: without the chooser program no file can ever be
-// chosen, which the user would otherwise take for a button that does nothing.
-constexpr const char* kMissingTitle[] = {"Не найдена программа выбора файлов",
-                                         "The file chooser program is missing"};
-constexpr const char* kMissingBody[] = {"Установите пакет zenity.", "Install the zenity package."};
-
 std::string choose(const platform::FileDialogRequest& request) {
     const platform::FileDialogResult result = platform::runFileDialog(request);
     if (result.outcome == platform::FileDialogOutcome::programMissing) {
-        const int lang = currentLang() == Lang::Ru ? 0 : 1;
-        toasts::push(kMissingTitle[lang], kMissingBody[lang], false, 0);
+        // The one failure worth telling: without the chooser program no file can ever be chosen,
+        // which the user would otherwise take for a button that does nothing.
+        toasts::push(tr(txt::FileChooserMissing), tr(txt::InstallZenity), false, 0);
     }
     return result.outcome == platform::FileDialogOutcome::chosen ? result.path : std::string();
 }

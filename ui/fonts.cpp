@@ -8,6 +8,7 @@
 
 #include "core/strings_table.h"
 #include "platform/gui_fonts.h"
+#include "ui/arrow_glyphs.h"
 #include "ui/theme.h"
 
 namespace theme {
@@ -84,6 +85,13 @@ void loadFonts() {
     ImFont* small = addFontWithSymbols(files.regular, kSmallSize);
     fontSemibold = semibold ? semibold : regular;
     fontSmall = small ? small : regular;
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (regular) arrows::reserve(atlas, *regular, kRegularSize);
+    if (semibold) arrows::reserve(atlas, *semibold, kSemiboldSize);
+    if (small) arrows::reserve(atlas, *small, kSmallSize);
+    // Built here, not by the renderer, so the arrows are painted before the atlas is uploaded.
+    atlas.Build();
+    arrows::paint(atlas);
 }
 
 void releaseFontSources() {

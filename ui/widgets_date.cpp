@@ -18,8 +18,6 @@ constexpr float kDateFieldWidth = kArrowWidth + kGap + kDateTextWidth + kGap + k
 constexpr float kGapBetweenFields = 14;
 const ImVec2 kRangeFramePadding{8, 5};
 constexpr std::uint32_t kCaptionColour = palette::kTextMuted;
-constexpr Str kFromCaption{292};
-constexpr Str kToCaption{293};
 
 // The arrows step from the stored date; a date that is not one (a period never set) steps
 // from today instead of failing on the text.
@@ -63,7 +61,7 @@ bool dateField(const char* id, std::string& date) {
 bool dateRangePicker(const char* id, std::string& from, std::string& to) {
     ImGui::PushID(id);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kRangeFramePadding);
-    caption(kFromCaption);
+    caption(txt::FromCaption);
     ImGui::SameLine(0, kGap);
     bool changed = false;
     if (dateField("##from", from)) {
@@ -71,7 +69,7 @@ bool dateRangePicker(const char* id, std::string& from, std::string& to) {
         changed = true;
     }
     ImGui::SameLine(0, kGapBetweenFields);
-    caption(kToCaption);
+    caption(txt::ToCaption);
     ImGui::SameLine(0, kGap);
     if (dateField("##to", to)) {
         if (to < from) from = to;
@@ -83,8 +81,8 @@ bool dateRangePicker(const char* id, std::string& from, std::string& to) {
 }
 
 float dateRangePickerWidth() {
-    return ImGui::CalcTextSize(tr(kFromCaption)).x + kGap + kDateFieldWidth + kGapBetweenFields +
-           ImGui::CalcTextSize(tr(kToCaption)).x + kGap + kDateFieldWidth;
+    return ImGui::CalcTextSize(tr(txt::FromCaption)).x + kGap + kDateFieldWidth + kGapBetweenFields +
+           ImGui::CalcTextSize(tr(txt::ToCaption)).x + kGap + kDateFieldWidth;
 }
 
 }  // namespace widgets

@@ -1,4 +1,6 @@
 // The on/off switch and the seven weekday toggles.
+#include <algorithm>
+
 #include "core/text_format.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -16,6 +18,7 @@ constexpr std::uint32_t kTrackOff = palette::kTrack;
 
 constexpr int kDays = 7;
 constexpr float kDayButtonWidth = 34;
+constexpr float kDayLabelPad = 2;  // the least room beside a day's name inside its button
 
 struct DayColours {
     std::uint32_t button, border, text;
@@ -41,6 +44,15 @@ bool toggleSwitch(const char* id, bool* value) {
 }
 
 bool weekdayToggles(std::uint8_t& mask) {
+    // Every label must fit its narrow button: the padding shrinks to a little, and when one
+    // of the seven names is still too wide in the current font (English "Wed"), all seven are
+    // drawn in the small font, on buttons of the usual height.
+    const float height = ImGui::GetFrameHeight();
+    float widest = 0;
+    for (int day = 0; day < kDays; ++day) widest = std::max(widest, ImGui::CalcTextSize(weekdayShort(day)).x);
+    ImFont* font = widest <= kDayButtonWidth - 2 * kDayLabelPad || !theme::fontSmall ? ImGui::GetFont() : theme::fontSmall;
+    ImGui::PushFont(font);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(kDayLabelPad, ImGui::GetStyle().FramePadding.y));
     bool changed = false;
     for (int day = 0; day < kDays; ++day) {
         if (day > 0) ImGui::SameLine(0, -1);
@@ -50,13 +62,15 @@ bool weekdayToggles(std::uint8_t& mask) {
         ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(look.button));
         ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(look.border));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(look.text));
-        if (ImGui::Button(weekdayShort(day), ImVec2(kDayButtonWidth, 0))) {
+        if (ImGui::Button(weekdayShort(day), ImVec2(kDayButtonWidth, height))) {
             mask ^= bit;
             changed = true;
         }
         ImGui::PopStyleColor(3);
         ImGui::PopID();
     }
+    ImGui::PopStyleVar();
+    ImGui::PopFont();
     return changed;
 }
 

@@ -20,20 +20,6 @@
 namespace ui::finance {
 namespace {
 
-constexpr Str kTitle{197};
-constexpr Str kExpense{198};
-constexpr Str kIncome{199};
-constexpr Str kComment{200};
-constexpr Str kDate{201};
-constexpr Str kBadAmount{203};
-constexpr Str kNoCategory{204};
-constexpr Str kAdded{205};
-constexpr Str kCategoryCaption{137};
-constexpr Str kCategoryNone{35};
-constexpr Str kAmountCaption{31};
-constexpr Str kAdd{36};
-constexpr Str kNoCategoriesHint{399};
-
 constexpr float kWidth = 440;
 constexpr float kDateFieldWidth = 120;
 constexpr float kDateHintGap = 12;
@@ -56,7 +42,7 @@ std::string stepDay(const std::string& date, int days) {
 }
 
 void drawDateRow(FinanceAddForm& form) {
-    caption(kDate);
+    caption(txt::Date);
     if (ImGui::SmallButton("<##d")) form.date = stepDay(form.date, -1);
     ImGui::SameLine();
     char buf[16];
@@ -72,13 +58,13 @@ void drawDateRow(FinanceAddForm& form) {
 }
 
 void drawCategoryRow(FinanceAddForm& form) {
-    caption(kCategoryCaption);
+    caption(txt::ColumnCategory);
     ImGui::SetNextItemWidth(-FLT_MIN);
-    widgets::finCategoryCombo("##cat", form.categoryKey, tr(kCategoryNone));
+    widgets::finCategoryCombo("##cat", form.categoryKey, tr(txt::CategoryCaption));
     if (fincatcache::all().empty()) {
         if (theme::fontSmall) ImGui::PushFont(theme::fontSmall);
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-        ImGui::TextUnformatted(tr(kNoCategoriesHint));
+        ImGui::TextUnformatted(tr(txt::NoCategoriesYet));
         ImGui::PopStyleColor();
         if (theme::fontSmall) ImGui::PopFont();
     }
@@ -89,7 +75,7 @@ bool addButton() {
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, theme::rgb(palette::kGreenDeep));
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, theme::rgb(palette::kGreen));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kGreenLight));
-    const bool pressed = ImGui::Button(tr(kAdd), kAddSize);
+    const bool pressed = ImGui::Button(tr(txt::Add), kAddSize);
     ImGui::PopStyleColor(4);
     return pressed;
 }
@@ -109,7 +95,7 @@ bool store(App& app, FinanceAddForm& form) {
     operation.note = form.note;
     operation.created_via = "gui";
     app.finance->add(operation);
-    ui::toasts::push(tr(kAdded), "", true, 0);
+    ui::toasts::push(tr(txt::OperationAdded), "", true, 0);
     return true;
 }
 
@@ -118,8 +104,8 @@ bool store(App& app, FinanceAddForm& form) {
 Checked<long long> checkOperation(const std::string& amountText, const std::string& categoryLabel) {
     std::int64_t amount = 0;
     if (!widgets::parseMoney(amountText, amount) || amount <= 0 || amount > kMaxTypedAmount)
-        return Refusal{kBadAmount};
-    if (categoryLabel.empty()) return Refusal{kNoCategory};
+        return Refusal{txt::EnterAmountAboveZero};
+    if (categoryLabel.empty()) return Refusal{txt::EnterCategory};
     return amount;
 }
 
@@ -131,7 +117,7 @@ void requestAddDialog(FinanceAddForm& form, const std::string& date) {
 
 void drawAddDialog(App& app) {
     FinanceAddForm& form = app.financeScreen.add;
-    const char* title = tr(kTitle);
+    const char* title = tr(txt::NewOperation);
     if (form.openRequest) {
         form.openRequest = false;
         ImGui::OpenPopup(title);
@@ -148,17 +134,17 @@ void drawAddDialog(App& app) {
     }
     drawDateRow(form);
     ImGui::Spacing();
-    ImGui::RadioButton(tr(kExpense), &form.kindChoice, 0);
+    ImGui::RadioButton(tr(txt::Expense), &form.kindChoice, 0);
     ImGui::SameLine(0, kRadioGap);
-    ImGui::RadioButton(tr(kIncome), &form.kindChoice, 1);
+    ImGui::RadioButton(tr(txt::Income), &form.kindChoice, 1);
     ImGui::Spacing();
     drawCategoryRow(form);
     ImGui::Spacing();
-    caption(kAmountCaption);
+    caption(txt::AmountRub);
     ImGui::SetNextItemWidth(kAmountWidth);
     ImGui::InputTextWithHint("##amt", kAmountHint, form.amount, sizeof form.amount);
     ImGui::Spacing();
-    caption(kComment);
+    caption(txt::Comment);
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##note", form.note, sizeof form.note);
     if (form.error) {

@@ -10,10 +10,6 @@
 namespace ui::finance {
 namespace {
 
-constexpr Str kTitle{184};
-constexpr Str kGroupTitle{382};
-constexpr Str kEmpty{196};
-
 const ImVec2 kTitleAt{20, 14};
 constexpr float kRowLeft = 20;
 constexpr float kFirstRowTop = 44;
@@ -85,7 +81,7 @@ void drawCategories(const Scope& scope, const widgets::GroupScope& group, const 
     const ImVec2 origin = ImGui::GetWindowPos();
     const ImVec2 card(origin.x + x, origin.y + y);
     widgets::panelBox(draw, card, w, h);
-    const std::string title = group.ok ? std::string(tr(kGroupTitle)) : trf(kTitle, scope.label);
+    const std::string title = group.ok ? std::string(tr(txt::GroupByCategory)) : trf(txt::FinanceByCategory, scope.label);
     draw->AddText(ImVec2(card.x + kTitleAt.x, card.y + kTitleAt.y), theme::rgbU32(palette::kText), title.c_str(),
                   title.c_str() + title.size());
 
@@ -100,7 +96,7 @@ void drawCategories(const Scope& scope, const widgets::GroupScope& group, const 
     rows.list(summary.incomeCategories, FinanceKind::income);
     if (summary.expenseCategories.empty() && summary.incomeCategories.empty()) {
         draw->AddText(ImVec2(card.x + kRowLeft, card.y + rows.y + kEmptyDrop), theme::rgbU32(palette::kTextFaint),
-                      tr(kEmpty));
+                      tr(txt::NoOperationsThisMonth));
     }
 }
 

@@ -10,18 +10,13 @@
 #include "app/finance/finance_parts.h"
 #include "core/date.h"
 #include "core/text_format.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
 
 namespace ui::finance {
 namespace {
-
-constexpr Str kTitle{180};
-constexpr Str kIncomeLegend{181};
-constexpr Str kExpenseLegend{182};
-constexpr Str kFootnote{183};
-constexpr Str kGroupFootnote{386};
 
 const ImVec2 kChartAt{32, 170};
 constexpr float kHeight = 240;
@@ -46,19 +41,17 @@ constexpr float kLabelSize = 11;
 constexpr float kLabelTop = 172;
 const ImVec2 kFootnoteAt{20, 220};
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void drawLegend(ImDrawList* draw, ImVec2 p, float width) {
-    ImFont* font = smallFont();
-    const float wi = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(kIncomeLegend)).x;
-    const float we = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(kExpenseLegend)).x;
+    ImFont* font = draw::smallFont();
+    const float wi = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(txt::IncomeLegend)).x;
+    const float we = font->CalcTextSizeA(kLegendSize, FLT_MAX, 0, tr(txt::ExpenseLegend)).x;
     const float lx = width - kLegendRight - wi - we - kLegendSpacing;
     const float lx2 = lx + wi + kLegendSecondGap;
     const struct {
         float x;
         std::uint32_t colour;
         Str text;
-    } entries[] = {{lx, palette::kIncome, kIncomeLegend}, {lx2, palette::kRed, kExpenseLegend}};
+    } entries[] = {{lx, palette::kIncome, txt::IncomeLegend}, {lx2, palette::kRed, txt::ExpenseLegend}};
     for (const auto& entry : entries) {
         draw->AddCircleFilled(ImVec2(p.x + entry.x + kLegendDotRadius, p.y + kLegendDotY), kLegendDotRadius,
                               theme::rgbU32(entry.colour));
@@ -109,7 +102,7 @@ void drawBars(ImDrawList* draw, const ChartSeries& series, ImVec2 p, float slot)
 }
 
 void drawDayLabels(ImDrawList* draw, const Scope& scope, int dayCount, ImVec2 p, float slot, float plotWidth) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const int step = scope.range ? labelStep(dayCount, plotWidth) : 1;
     char text[16];
     for (int i = 0; i < dayCount; i += step) {
@@ -132,7 +125,7 @@ void drawDailyChart(const Scope& scope, const ChartSeries& series, bool group, f
     const ImVec2 origin = ImGui::GetWindowPos();
     const ImVec2 p(origin.x + kChartAt.x, origin.y + kChartAt.y);
     widgets::panelBox(draw, p, width, kHeight);
-    draw->AddText(ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), theme::rgbU32(palette::kText), tr(kTitle));
+    draw->AddText(ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), theme::rgbU32(palette::kText), tr(txt::DailyDynamics));
     drawLegend(draw, p, width);
 
     const float plotWidth = width - kPlotLeft - kPlotRightMargin;
@@ -144,9 +137,9 @@ void drawDailyChart(const Scope& scope, const ChartSeries& series, bool group, f
         drawBars(draw, series, p, slot);
         drawDayLabels(draw, scope, series.dayCount, p, slot, plotWidth);
     }
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize, ImVec2(p.x + kFootnoteAt.x, p.y + kFootnoteAt.y),
-                  theme::rgbU32(palette::kTextFaint), tr(group ? kGroupFootnote : kFootnote));
+                  theme::rgbU32(palette::kTextFaint), tr(group ? txt::GroupOperationsFootnote : txt::DailyDynamicsFootnote));
 }
 
 }  // namespace ui::finance

@@ -12,6 +12,7 @@
 #include "core/date.h"
 #include "core/text_format.h"
 #include "store/db.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
@@ -21,12 +22,6 @@ namespace ui {
 namespace {
 
 using finance::Scope;
-
-constexpr Str kTitle{175};
-constexpr Str kSubtitle{176};
-constexpr Str kMonth{8};
-constexpr Str kPeriod{290};
-constexpr Str kMembersTitle{379};
 
 constexpr float kMargin = 32;
 const ImVec2 kTitleAt{32, 26};
@@ -39,7 +34,7 @@ constexpr float kHeaderTop = 24;
 constexpr float kSwitchHeight = 28;
 constexpr float kSwitchWidths[] = {86, 96};
 constexpr float kSwitchSecondAt = 94;
-constexpr Str kSwitchTexts[] = {kMonth, kPeriod};
+constexpr Str kSwitchTexts[] = {txt::Month, txt::Period};
 
 constexpr float kColumnGap = 16;
 constexpr float kRightColumnWidth = 400;
@@ -77,13 +72,13 @@ void drawPeriodSwitch(UiState& ui, float segX) {
 void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, float W) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y),
-                  theme::rgbU32(palette::kText), tr(kTitle));
-    const float titleW = ImGui::CalcTextSize(tr(kTitle)).x;
+                  theme::rgbU32(palette::kText), tr(txt::FinanceTitle));
+    const float titleW = ImGui::CalcTextSize(tr(txt::FinanceTitle)).x;
 
     const std::string subtitle = group.ok ? widgets::grpSubtitle(group.name, int(group.memberIds.size()), scope.label)
-                                          : trf(kSubtitle, scope.label);
+                                          : trf(txt::FinanceSubtitle, scope.label);
     const float segX = W - kSwitchFromRight;
     const float pickerW = widgets::dateRangePickerWidth();
     const float room = scope.range ? segX - kPickerGap - pickerW : segX;
@@ -107,13 +102,13 @@ struct TotalsCard {
 
 void drawTotals(const FinanceSummary& summary, float leftW) {
     const TotalsCard cards[] = {
-        {Str{177}, summary.income, palette::kIncome},
-        {Str{178}, finance::negated(summary.expense), palette::kRed},
-        {Str{179}, finance::balance(summary.income, summary.expense), palette::kText},
+        {txt::IncomeTotal, summary.income, palette::kIncome},
+        {txt::ExpensesTotal, finance::negated(summary.expense), palette::kRed},
+        {txt::MonthBalance, finance::balance(summary.income, summary.expense), palette::kText},
     };
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     const float cw = (leftW - 2 * kColumnGap) / 3;
     for (int i = 0; i < 3; ++i) {
         const ImVec2 at(origin.x + kMargin + float(i) * (cw + kColumnGap), origin.y + kCardsTop);
@@ -133,7 +128,7 @@ void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& gr
         return;
     }
     finance::drawCategories(scope, group, summary, xr, kCardsTop, kRightColumnWidth, kGroupCategoriesHeight);
-    widgets::membersCard(app, "##memf", kMembersTitle, finance::memberRows(group.memberIds, summary.memberExpense), xr,
+    widgets::membersCard(app, "##memf", txt::MembersExpenses, finance::memberRows(group.memberIds, summary.memberExpense), xr,
                          kMembersTop, kRightColumnWidth, kMembersHeight);
 }
 

@@ -13,6 +13,7 @@
 #include "app/finance/finance_add_dialog.h"
 #include "app/finance/finance_parts.h"
 #include "core/date.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/panel_box.h"
 #include "ui/theme.h"
@@ -20,25 +21,6 @@
 
 namespace ui::finance {
 namespace {
-
-constexpr Str kTitle{185};
-constexpr Str kGroupTitle{383};
-constexpr Str kSubtitle{186};
-constexpr Str kGroupSubtitle{384};
-constexpr Str kAdd{187};
-constexpr Str kTextHeader{188};
-constexpr Str kSourceHeader{189};
-constexpr Str kPlanHeader{190};
-constexpr Str kActualHeader{191};
-constexpr Str kFromTask{192};
-constexpr Str kManual{193};
-constexpr Str kAdjusted{194};
-constexpr Str kFootnote{195};
-constexpr Str kEmpty{196};
-constexpr Str kDateHeader{201};
-constexpr Str kCategoryHeader{137};
-constexpr Str kAuthorHeader{385};
-constexpr Str kDeleted{206};
 
 const ImVec2 kTitleAt{20, 14};
 constexpr float kSubtitleGap = 16;
@@ -92,8 +74,6 @@ struct Columns {
 constexpr Columns kProfileColumns{0.46f, 0.6f, 0, 0.735f, 0.825f};
 constexpr Columns kGroupColumns{0.43f, 0.54f, 0.64f, 0.756f, 0.828f};
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void text(ImDrawList* draw, ImVec2 at, std::uint32_t colour, const std::string& value) {
     draw->AddText(at, theme::rgbU32(colour), value.c_str(), value.c_str() + value.size());
 }
@@ -107,17 +87,17 @@ long long shownSign(const FinanceTransaction& operation, long long amount) {
 }
 
 void drawTitle(ImDrawList* draw, ImVec2 p, const Scope& scope, bool group) {
-    const std::string title = group ? std::string(tr(kGroupTitle)) : trf(kTitle, scope.label);
+    const std::string title = group ? std::string(tr(txt::GroupOperations)) : trf(txt::OperationsOf, scope.label);
     text(draw, ImVec2(p.x + kTitleAt.x, p.y + kTitleAt.y), palette::kText, title);
     const float titleW = ImGui::CalcTextSize(title.c_str(), title.c_str() + title.size()).x;
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize,
                   ImVec2(p.x + kTitleAt.x + titleW + kSubtitleGap, p.y + kTitleAt.y + kSubtitleDrop),
-                  theme::rgbU32(palette::kTextFaint), tr(group ? kGroupSubtitle : kSubtitle));
+                  theme::rgbU32(palette::kTextFaint), tr(group ? txt::GroupOperationsSubtitle : txt::OperationsSubtitle));
 }
 
 bool drawAddButton(ImVec2 p, float w) {
-    const char* label = tr(kAdd);
+    const char* label = tr(txt::AddManualOperation);
     const ImVec2 size(ImGui::CalcTextSize(label).x + kAddPadding, kAddHeight);
     ImGui::SetCursorScreenPos(ImVec2(p.x + w - kAddRight - size.x, p.y + kAddTop));
     ImGui::PushStyleColor(ImGuiCol_Button, theme::rgb(palette::kGreenDeep));
@@ -130,7 +110,7 @@ bool drawAddButton(ImVec2 p, float w) {
 }
 
 void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& columns, bool group) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const float top = p.y + kHeaderTop;
     const auto label = [&](float x, Str id) {
         draw->AddText(font, kHeaderSize, ImVec2(x, top), theme::rgbU32(palette::kTextFaint), tr(id));
@@ -138,20 +118,20 @@ void drawColumnHeader(ImDrawList* draw, ImVec2 p, float w, const Columns& column
     const auto rightLabel = [&](float right, Str id) {
         label(right - font->CalcTextSizeA(kHeaderSize, FLT_MAX, 0, tr(id)).x, id);
     };
-    label(p.x + kDateLeft, kDateHeader);
-    label(p.x + kTextLeft, kTextHeader);
-    label(p.x + columns.category * w, kCategoryHeader);
-    label(p.x + columns.source * w, kSourceHeader);
-    if (group) label(p.x + columns.author * w, kAuthorHeader);
-    rightLabel(p.x + columns.planRight * w, kPlanHeader);
-    rightLabel(p.x + columns.actualRight * w, kActualHeader);
+    label(p.x + kDateLeft, txt::Date);
+    label(p.x + kTextLeft, txt::ColumnTaskOrComment);
+    label(p.x + columns.category * w, txt::ColumnCategory);
+    label(p.x + columns.source * w, txt::ColumnSource);
+    if (group) label(p.x + columns.author * w, txt::ColumnAuthor);
+    rightLabel(p.x + columns.planRight * w, txt::ColumnPlanRub);
+    rightLabel(p.x + columns.actualRight * w, txt::ColumnActualRub);
     draw->AddLine(ImVec2(p.x + kSideMargin, p.y + kHeaderRule), ImVec2(p.x + w - kSideMargin, p.y + kHeaderRule),
                   theme::rgbU32(palette::kRule));
 }
 
 void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
-    ImFont* font = smallFont();
-    const char* label = tr(fromTask ? kFromTask : kManual);
+    ImFont* font = draw::smallFont();
+    const char* label = tr(fromTask ? txt::FromTask : txt::Manual);
     const float width = font->CalcTextSizeA(kPillSize, FLT_MAX, 0, label).x;
     const std::uint32_t fill = fromTask ? palette::kSeriesBlue : palette::kTextMuted;
     const std::uint32_t ink = fromTask ? palette::kSeriesBlueLight : palette::kTextMuted;
@@ -162,8 +142,8 @@ void drawSourcePill(ImDrawList* draw, float x, float top, bool fromTask) {
 }
 
 void drawAdjustedPill(ImDrawList* draw, float x, float top) {
-    ImFont* font = smallFont();
-    const char* label = tr(kAdjusted);
+    ImFont* font = draw::smallFont();
+    const char* label = tr(txt::Adjusted);
     const float width = font->CalcTextSizeA(kAdjustedSize, FLT_MAX, 0, label).x;
     const ImVec2 at(x + kAdjustedGap, top + kPillTop);
     draw->AddRectFilled(at, ImVec2(at.x + width + kAdjustedPadding, top + kAdjustedBottom),
@@ -237,7 +217,7 @@ long long drawRows(App& app, const std::vector<FinanceTransaction>& operations, 
         const float scroll = ImGui::GetScrollY();
         if (operations.empty()) {
             draw->AddText(ImVec2(L + kEmptyAt.x, region.y - scroll + kEmptyAt.y), theme::rgbU32(palette::kTextFaint),
-                          tr(kEmpty));
+                          tr(txt::NoOperationsThisMonth));
         }
         const RowWindow rows = visibleRows(scroll, ImGui::GetWindowHeight(), kRowHeight, int(operations.size()));
         for (int i = rows.first; i < rows.last; ++i) {
@@ -267,12 +247,12 @@ void drawTable(App& app, const std::vector<FinanceTransaction>& operations, cons
 
     const long long pendingDelete = drawRows(app, operations, ImVec2(p.x, p.y + kRowsTop),
                                              ImVec2(std::max(w, 1.f), std::max(h - kRowsRoom, 1.f)), columns, group);
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise),
-                  theme::rgbU32(palette::kTextFaint), tr(kFootnote));
+                  theme::rgbU32(palette::kTextFaint), tr(txt::OperationsFootnote));
     if (pendingDelete != 0) {
         app.finance->remove(pendingDelete);
-        ui::toasts::push(tr(kDeleted), "", true, 0);
+        ui::toasts::push(tr(txt::OperationDeleted), "", true, 0);
     }
 }
 

@@ -8,11 +8,9 @@
 
 namespace {
 
-constexpr Str kToday{3};
-constexpr Str kThisWeek{119};
 constexpr int kDaysInWeek = 7;
 
-DateNavigation shownWith(DateStep step) { return {true, step, step == DateStep::week ? kThisWeek : kToday}; }
+DateNavigation shownWith(DateStep step) { return {true, step, step == DateStep::week ? txt::ThisWeekTitle : txt::Today}; }
 
 std::string dayLabel(const std::string& date) {
     return fmt::format("{}, {:02} {} {}", widgets::weekdayFull(date::weekday(date)), date::dayOf(date),

@@ -12,7 +12,7 @@ enum class DateStep { day, week, month };
 struct DateNavigation {
     bool shown = false;  // not on the month and templates screens
     DateStep step = DateStep::day;
-    Str todayButton{3};  // "Today", or "This week" in week steps
+    Str todayButton{txt::Today};  // "Today", or "This week" in week steps
 };
 
 // The navigation of a screen code (UiState::screen); timePeriod picks the step on the time

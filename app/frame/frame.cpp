@@ -3,12 +3,8 @@
 #include <imgui.h>
 
 #include "app/app.h"
-#include "app/finance/finance_screen.h"
-#include "app/people/people_screen.h"
+#include "app/frame/screen_table.h"
 #include "app/planner/planner_screens.h"
-#include "app/settings/settings_screen.h"
-#include "app/templates/templates_screen.h"
-#include "app/time/time_screen.h"
 #include "ui/bar_window.h"
 #include "core/strings.h"
 #include "services/scheduler.h"
@@ -41,29 +37,16 @@ void drawFatal(const std::string& error) {
 bool drawNoProfilePrompt() {
     ImGui::SetCursorPos(kPromptAt);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kPromptColour));
-    ImGui::TextUnformatted(tr(Str{4}));
+    ImGui::TextUnformatted(tr(txt::NoProfilesYet));
     ImGui::PopStyleColor();
     ImGui::Spacing();
     ImGui::SetCursorPosX(kPromptAt.x);
-    return ImGui::Button(tr(Str{21}));
+    return ImGui::Button(tr(txt::NewProfile));
 }
 
-void drawScreen(App& app, std::int32_t screen) {
-    using DrawScreen = void (*)(App&);
-    static constexpr DrawScreen kScreens[] = {
-        ui::drawDayScreen,     ui::drawWeekScreen, ui::drawMonthScreen,  ui::drawTemplatesScreen,
-        ui::drawFinanceScreen, ui::drawTimeScreen, ui::drawPeopleScreen, ui::drawSettingsScreen,
-    };
-    if (screen >= 0 && screen < std::int32_t(std::size(kScreens))) {
-        kScreens[screen](app);
-        return;
-    }
+void drawUnknownScreen() {
     ImGui::SetCursorPos(kPromptAt);
-    ImGui::TextColored(theme::rgb(kPromptColour), "%s", tr(Str{2}));
-}
-
-bool drawsWithoutProfile(std::int32_t screen) {
-    return screen == kScreenTemplates || screen == kScreenPeople || screen == kScreenSettings;
+    ImGui::TextColored(theme::rgb(kPromptColour), "%s", tr(txt::WorkInProgress));
 }
 
 }  // namespace
@@ -105,10 +88,13 @@ void App::drawContent() {
         ImVec2(viewport->Size.x - kRailWidth, viewport->Size.y - kTopBarHeight - kStatusBarHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
     if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
-        if (!activePerson() && !drawsWithoutProfile(uiState.screen)) {
+        const ScreenEntry* screen = screenEntry(uiState.screen);
+        if (!activePerson() && !(screen && screen->drawsWithoutProfile)) {
             if (drawNoProfilePrompt()) showNewPersonModal = true;
+        } else if (screen) {
+            screen->draw(*this);
         } else {
-            drawScreen(*this, uiState.screen);
+            drawUnknownScreen();
         }
     }
     ImGui::End();

@@ -13,10 +13,6 @@ namespace {
 
 constexpr float kWidth = 380;
 constexpr float kButtonWidth = 140;
-constexpr Str kTitle{21};
-constexpr Str kName{22};
-constexpr Str kCreate{23};
-constexpr Str kClose{24};
 
 // Refuses every character once the field holds the most a name may have. A paste can still
 // bring more; Create cuts it back.
@@ -33,15 +29,15 @@ void App::drawPersonModal() {
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(kWidth, 0));  // the height fits the content
     // The id stays when the language changes.
-    const std::string title = fmt::format("{}###newperson", tr(kTitle));
+    const std::string title = fmt::format("{}###newperson", tr(txt::NewProfile));
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin(title.c_str(), &showNewPersonModal, kFlags)) {
-        ImGui::TextUnformatted(tr(kName));
+        ImGui::TextUnformatted(tr(txt::Name));
         ImGui::SetNextItemWidth(-FLT_MIN);
         ImGui::InputText("##name", newPersonName, sizeof newPersonName, ImGuiInputTextFlags_CallbackCharFilter,
                          nameFilter, newPersonName);
         ImGui::Spacing();
-        if (ImGui::Button(tr(kCreate), ImVec2(kButtonWidth, 0))) {
+        if (ImGui::Button(tr(txt::Create), ImVec2(kButtonWidth, 0))) {
             const std::string name = cleanProfileName(newPersonName);
             if (!name.empty()) {
                 createPerson(name);
@@ -50,7 +46,7 @@ void App::drawPersonModal() {
             }
         }
         ImGui::SameLine();
-        if (ImGui::Button(tr(kClose), ImVec2(kButtonWidth, 0))) showNewPersonModal = false;
+        if (ImGui::Button(tr(txt::Close), ImVec2(kButtonWidth, 0))) showNewPersonModal = false;
     }
     ImGui::End();
 }

@@ -10,6 +10,7 @@
 #include "app/frame/rail_icons.h"
 #include "core/strings.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
 #include "ui/palette.h"
@@ -59,11 +60,11 @@ struct RailItem {
     RailIcon icon;
 };
 constexpr std::array<RailItem, 3> kScreenItems = {{
-    {kScreenDay, Str{6}, railicons::day},
-    {kScreenWeek, Str{7}, railicons::week},
-    {kScreenMonth, Str{8}, railicons::month},
+    {kScreenDay, txt::Day, railicons::day},
+    {kScreenWeek, txt::Week, railicons::week},
+    {kScreenMonth, txt::Month, railicons::month},
 }};
-constexpr RailItem kMoreItem{kScreenTemplates, Str{9}, railicons::more};  // selected on templates
+constexpr RailItem kMoreItem{kScreenTemplates, txt::More, railicons::more};  // selected on templates
 constexpr int kMoreItemId = -1;
 
 constexpr std::int32_t kCopyReport = -1;
@@ -73,17 +74,13 @@ struct MenuRow {
     RailIcon icon;        // null: none
 };
 constexpr std::array<MenuRow, 6> kMenuRows = {{
-    {kScreenTemplates, Str{10}, railicons::templates},
-    {kScreenFinance, Str{11}, railicons::finance},
-    {kScreenTime, Str{12}, railicons::time},
-    {kScreenPeople, Str{13}, railicons::profiles},
-    {kScreenSettings, Str{14}, railicons::settings},
-    {kCopyReport, Str{15}, nullptr},
+    {kScreenTemplates, txt::Templates, railicons::templates},
+    {kScreenFinance, txt::Finance, railicons::finance},
+    {kScreenTime, txt::TimeTracking, railicons::time},
+    {kScreenPeople, txt::Profiles, railicons::profiles},
+    {kScreenSettings, txt::Settings, railicons::settings},
+    {kCopyReport, txt::DayReportCopy, nullptr},
 }};
-
-ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 // One rail item whose look starts at y; true when clicked.
 bool drawItem(int id, const RailItem& item, float y, bool selected) {
@@ -98,14 +95,14 @@ bool drawItem(int id, const RailItem& item, float y, bool selected) {
     if (selected) {
         const ImVec2 a(origin.x + kSelectedLeft, origin.y + y);
         const ImVec2 b(origin.x + kSelectedRight, origin.y + y + kSelectedHeight);
-        draw.AddRectFilled(a, b, packed(kSelectedFill), kSelectedRounding);
-        draw.AddRect(a, b, packed(kBarGreen), kSelectedRounding, 0, 1);
+        draw.AddRectFilled(a, b, theme::rgbU32(kSelectedFill), kSelectedRounding);
+        draw.AddRect(a, b, theme::rgbU32(kBarGreen), kSelectedRounding, 0, 1);
     }
-    const ImU32 colour = packed(selected ? kBarGreen : hovered ? kBarBright : kBarMuted);
+    const ImU32 colour = theme::rgbU32(selected ? kBarGreen : hovered ? kBarBright : kBarMuted);
     item.icon(draw, ImVec2(origin.x + kIconCentreX, origin.y + y + kIconCentreDy), colour);
     const char* label = tr(item.label);
-    const float width = smallFont()->CalcTextSizeA(kLabelSize, FLT_MAX, 0, label).x;
-    draw.AddText(smallFont(), kLabelSize, ImVec2(origin.x + kIconCentreX - width / 2, origin.y + y + kLabelTopDy), colour,
+    const float width = draw::smallFont()->CalcTextSizeA(kLabelSize, FLT_MAX, 0, label).x;
+    draw.AddText(draw::smallFont(), kLabelSize, ImVec2(origin.x + kIconCentreX - width / 2, origin.y + y + kLabelTopDy), colour,
                  label);
     return clicked;
 }
@@ -127,13 +124,13 @@ bool drawMenuRow(int index, const MenuRow& row) {
                            kRowRounding);
     }
     const float labelY = origin.y + top + (kRowHeight - kRowLabelSize) / 2;
-    draw.AddText(smallFont(), kRowLabelSize, ImVec2(origin.x + kRowLabelX, labelY), packed(row.icon ? kBarBright : kBarFaint),
+    draw.AddText(draw::smallFont(), kRowLabelSize, ImVec2(origin.x + kRowLabelX, labelY), theme::rgbU32(row.icon ? kBarBright : kBarFaint),
                  tr(row.label));
     if (row.icon) {
-        row.icon(draw, ImVec2(origin.x + kRowIconX, origin.y + top + kRowHeight / 2), packed(kBarMuted));
+        row.icon(draw, ImVec2(origin.x + kRowIconX, origin.y + top + kRowHeight / 2), theme::rgbU32(kBarMuted));
         const float bottom = origin.y + top + kRowHeight;
         draw.AddLine(ImVec2(origin.x + kSeparatorLeft, bottom), ImVec2(origin.x + kSeparatorRight, bottom),
-                     packed(kSeparator), 1);
+                     theme::rgbU32(kSeparator), 1);
     }
     return clicked;
 }

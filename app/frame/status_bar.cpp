@@ -21,7 +21,6 @@ constexpr std::uint32_t kBackground = palette::kBarBg;
 constexpr float kLeftTextX = 80;
 constexpr float kRightMargin = 16;
 constexpr float kGapBetweenRightItems = 16;
-constexpr Str kTimer{20};
 
 void barText(float x, float y, const std::string& text) {
     ImGui::SetCursorPos(ImVec2(x, y));
@@ -47,7 +46,7 @@ void App::drawStatusBar() {
             runningTimer.get(*db, activePersonId, [this](long long person) { return timeEntries->running(person); });
         if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());
-            const std::string text = trf(kTimer, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));
+            const std::string text = trf(txt::TimerRunning, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));
             const float width = ImGui::CalcTextSize(text.c_str()).x;
             barText(rightEdge - width, textY, text);
             rightEdge -= width + kGapBetweenRightItems;

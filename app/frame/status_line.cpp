@@ -7,13 +7,6 @@
 
 namespace {
 
-constexpr Str kReady{1};
-constexpr Str kBotConnected{16};
-constexpr Str kBotOff{17};
-constexpr Str kBotWaitingForStore{521};
-constexpr Str kRemindersOn{18};
-constexpr Str kRemindersOff{19};
-constexpr const char* kDatabasePiece = " · БД: ";
 constexpr const char* kSeparator = " · ";
 constexpr long long kMinutesPerDay = 1440;
 
@@ -25,9 +18,9 @@ long long minutesOfDay(const std::string& time) {
 }  // namespace
 
 std::string statusLeftText(const std::string& dbPath, bool botConnected, bool remindersOn, bool botWaitingForStore) {
-    const Str bot = botWaitingForStore ? kBotWaitingForStore : botConnected ? kBotConnected : kBotOff;
-    return std::string(tr(kReady)) + kDatabasePiece + databaseLabel(dbPath) + kSeparator + tr(bot) + kSeparator +
-           tr(remindersOn ? kRemindersOn : kRemindersOff);
+    const Str bot = botWaitingForStore ? txt::BotWaitingForDatabase : botConnected ? txt::BotConnected : txt::BotOff;
+    return std::string(tr(txt::Ready)) + tr(txt::DatabasePiece) + databaseLabel(dbPath) + kSeparator + tr(bot) + kSeparator +
+           tr(remindersOn ? txt::RemindersOn : txt::RemindersOff);
 }
 
 long long timerElapsedMinutes(const std::string& entryDate, const std::string& startTime, const date::LocalTime& now) {

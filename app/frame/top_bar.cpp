@@ -7,8 +7,10 @@
 #include "app/app.h"
 #include "ui/bar_window.h"
 #include "app/frame/date_navigation.h"
+#include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
+#include "app/frame/screen_table.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
@@ -38,11 +40,6 @@ constexpr float kGapBeforeLanguages = 28;
 constexpr float kGapAroundBar = 8;
 constexpr float kGapBeforeClock = 24;
 
-constexpr Str kProductName{0};
-constexpr Str kBot{5};
-constexpr Str kShow{372};
-constexpr Str kGroup{373};
-constexpr Str kGroupsHeading{374};
 constexpr const char* kNoProfile = "---";
 
 // The highlight of the selector that decides what the finance or time screen shows.
@@ -96,8 +93,8 @@ void sameLineTextAt(float gap, const Line& line) {
 
 void drawProductName(const Line& line) {
     ImGui::SetCursorPos(ImVec2(kNameX, line.pad));
-    ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
-    ImGui::TextUnformatted(tr(kProductName));
+    ImGui::PushFont(draw::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::ProductName));
     ImGui::PopFont();
 }
 
@@ -144,13 +141,13 @@ std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, lo
 void drawScopeSelector(App& app, const Line& line, const char* id, long long& scope, const ScopeCheck& check,
                        const std::vector<long long>& groupIds) {
     sameLineTextAt(kGapBeforeScope, line);
-    mutedText(tr(kShow), kBarMuted);
+    mutedText(tr(txt::ShowCaption), kBarMuted);
     sameLineAt(kGapAfterScopeLabel, line.pad);
     ImGui::SetNextItemWidth(kScopeWidth);
     const bool scoped = check.highlight == ScopeHighlight::scope;
-    if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(kGroup), scoped)) return;
-    ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
-    mutedText(tr(kGroupsHeading), kBarFaint);
+    if (!beginHighlightedCombo(id, scoped ? check.scopeName.c_str() : tr(txt::Group), scoped)) return;
+    ImGui::PushFont(draw::smallFont());
+    mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
     const std::vector<ProfileGroup> groups = app.groups->all();
     for (long long groupId : groupIds) {
@@ -173,17 +170,17 @@ void drawRightBlock(const App& app, const Line& line) {
     const date::LocalTime now = date::now();
     const std::string clock = fmt::format("{:02}:{:02}:{:02}", now.hour, now.minute, now.second);
     const float widths = ImGui::CalcTextSize(clock.c_str()).x + ImGui::CalcTextSize("RU").x +
-                         ImGui::CalcTextSize("EN").x + ImGui::CalcTextSize("|").x + ImGui::CalcTextSize(tr(kBot)).x;
+                         ImGui::CalcTextSize("EN").x + ImGui::CalcTextSize("|").x + ImGui::CalcTextSize(tr(txt::Bot)).x;
     const float x = ImGui::GetWindowWidth() - (widths + kRightBlockGaps) - kRightMargin;
 
     const ImVec2 window = ImGui::GetWindowPos();
     const std::uint32_t dot = app.botConnected() ? kBarGreen : kBarFaint;
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(window.x + x + kDotRadius, window.y + kTopBarHeight / 2), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(dot)));
+                                                theme::rgbU32(dot));
     ImGui::SetCursorPos(ImVec2(x, line.pad));
     ImGui::Dummy(ImVec2(kDotSlot, ImGui::GetFrameHeight()));
     sameLineTextAt(kGapAfterDot, line);
-    mutedText(tr(kBot), kBarMuted);
+    mutedText(tr(txt::Bot), kBarMuted);
     sameLineTextAt(kGapBeforeLanguages, line);
     languageChoice("RU", Lang::Ru);
     sameLineTextAt(kGapAroundBar, line);
@@ -209,7 +206,8 @@ void App::drawTopBar() {
 
     // The finance and time screens read their scope after this, so it is checked first.
     const std::int32_t screen = uiState.screen;
-    long long* scope = screen == kScreenFinance ? &financeGroupScope : screen == kScreenTime ? &timeGroupScope : nullptr;
+    const ScreenEntry* entry = screenEntry(screen);
+    long long* scope = entry && entry->groupScope ? &(this->*entry->groupScope) : nullptr;
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
@@ -222,7 +220,7 @@ void App::drawTopBar() {
     const DateNavigation navigation = dateNavigationFor(screen, uiState.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
     if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, screen == kScreenFinance ? "##scopeF" : "##scopeT", *scope, check, groupIds);
+        drawScopeSelector(*this, line, entry->scopeSelectorId, *scope, check, groupIds);
     }
     drawRightBlock(*this, line);
     endBarWindow();

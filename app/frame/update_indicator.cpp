@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr Str kOffer{423};
-constexpr Str kDownloading{424};
-constexpr Str kRestart{425};
-constexpr Str kRetry{426};
 constexpr std::uint64_t kBytesPerKb = 1024;
 constexpr float kButtonPadding = 8;  // the flat button's label inset, both sides
 constexpr float kGap = 4;
@@ -23,10 +19,10 @@ constexpr std::uint32_t kFailedColour = palette::kRed;
 
 UpdateIndicatorView updateIndicatorView(const UpdateInfo& info) {
     if (!info.available) return {};
-    if (info.ready) return {true, tr(kRestart), true, false, UpdateAction::restart};
-    if (info.downloading) return {true, trf(kDownloading, info.receivedBytes / kBytesPerKb), false, false, UpdateAction::none};
-    if (info.downloadFailed) return {true, tr(kRetry), true, true, UpdateAction::startDownload};
-    return {true, trf(kOffer, info.version), true, false, UpdateAction::startDownload};
+    if (info.ready) return {true, tr(txt::RestartAndUpdate), true, false, UpdateAction::restart};
+    if (info.downloading) return {true, trf(txt::UpdateDownloading, info.receivedBytes / kBytesPerKb), false, false, UpdateAction::none};
+    if (info.downloadFailed) return {true, tr(txt::UpdateDownloadFailed), true, true, UpdateAction::startDownload};
+    return {true, trf(txt::UpdateAvailable, info.version), true, false, UpdateAction::startDownload};
 }
 
 UpdateAction drawUpdateIndicator(const UpdateInfo& info, float rightEdge, float textY) {

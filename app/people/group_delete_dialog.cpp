@@ -14,11 +14,7 @@
 
 namespace {
 
-constexpr Str kTitle{313};
-constexpr Str kQuestion{314};
-constexpr Str kDeleted{316};
-
-std::string popupName() { return fmt::format("{}###deletegroup", tr(kTitle)); }
+std::string popupName() { return fmt::format("{}###deletegroup", tr(txt::DeleteGroupQuestion)); }
 
 }  // namespace
 
@@ -38,14 +34,14 @@ void drawGroupDeleteDialog(App& app) {
         }
         g.groupDeleteRequest = 0;
     }
-    if (ui::deleteConfirm(name, trf(kQuestion, g.groupDelName))) {
+    if (ui::deleteConfirm(name, trf(txt::GroupDeleteWarning, g.groupDelName))) {
         app.groups->remove(g.groupDelId);
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
         if (g.groupFilter == g.groupDelId) g.groupFilter = 0;
         if (app.financeGroupScope == g.groupDelId) app.financeGroupScope = -1;
         if (app.timeGroupScope == g.groupDelId) app.timeGroupScope = -1;
-        ui::toasts::push(trf(kDeleted, g.groupDelName), "", true, 0);
+        ui::toasts::push(trf(txt::GroupDeleted, g.groupDelName), "", true, 0);
     }
 }
 

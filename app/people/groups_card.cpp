@@ -17,26 +17,13 @@
 #include "core/text_buffer.h"
 #include "core/text_format.h"
 #include "store/group_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
 #include "ui/widgets.h"
 
 namespace {
-
-constexpr Str kGroups{305};
-constexpr Str kGroupName{306};
-constexpr Str kHint{307};
-constexpr Str kAddProfile{308};
-constexpr Str kAddTo{309};
-constexpr Str kDeleteGroup{310};
-constexpr Str kNoOneToAdd{311};
-constexpr Str kMemberNotices{312};
-constexpr Str kCreated{315};
-constexpr Str kShowingMembers{288};
-constexpr Str kCrossRemoves{289};
-constexpr Str kSave{101};
-constexpr Str kAdd{36};
 
 constexpr const char* kGroupKind = "group";
 constexpr const char* kMenu = "##groupmenu";
@@ -51,33 +38,30 @@ constexpr float kSmallSize = 13;
 constexpr float kFootnoteMargin = 20;
 constexpr float kRenameWidth = 180;
 
-ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void drawNewGroupField(App& app, ImVec2 at, float w) {
     PeopleScreenState& g = app.peopleScreen;
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(w - kAddWidth - 8);
     const bool entered = ImGui::InputTextWithHint(
-        "##newgroup", tr(kGroupName), g.newGroupName, sizeof g.newGroupName,
+        "##newgroup", tr(txt::GroupName), g.newGroupName, sizeof g.newGroupName,
         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
         people::nameLenCb, g.newGroupName);
     ImGui::SameLine(0, 8);
     people::pushGreenButton();
-    const bool pressed = ImGui::Button(fmt::format("+ {}", tr(kAdd)).c_str(), ImVec2(kAddWidth, 0));
+    const bool pressed = ImGui::Button(fmt::format("+ {}", tr(txt::Add)).c_str(), ImVec2(kAddWidth, 0));
     people::popButtonLook();
     if (!entered && !pressed) return;
     const std::string name = cleanProfileName(g.newGroupName);
     if (name.empty()) return;
     app.groups->create(name);
     g.newGroupName[0] = '\0';
-    ui::toasts::push(trf(kCreated, name), "", true, 0);
+    ui::toasts::push(trf(txt::GroupCreated, name), "", true, 0);
 }
 
 // The profiles that are not yet members, to add.
 void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long long>& members) {
-    if (!ImGui::BeginMenu(tr(kAddProfile))) return;
-    ImGui::TextDisabled("%s", trf(kAddTo, group.name).c_str());
+    if (!ImGui::BeginMenu(tr(txt::AddProfileEllipsis))) return;
+    ImGui::TextDisabled("%s", trf(txt::AddToGroup, group.name).c_str());
     bool any = false;
     for (const Person& person : app.people()) {
         if (std::binary_search(members.begin(), members.end(), person.id)) continue;
@@ -86,7 +70,7 @@ void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long lon
         if (widgets::listEntry(person.name, false)) app.groups->setMembership(group.id, person.id, true);
         ImGui::PopID();
     }
-    if (!any) ImGui::TextDisabled("%s", tr(kNoOneToAdd));
+    if (!any) ImGui::TextDisabled("%s", tr(txt::NoOneToAdd));
     ImGui::EndMenu();
 }
 
@@ -99,7 +83,7 @@ void drawMemberNotices(App& app, const ProfileGroup& group) {
     bool watching = std::any_of(rules.begin(), rules.end(), [&](const WatchRule& rule) {
         return rule.target_kind == kGroupKind && rule.target_id == group.id;
     });
-    if (ImGui::Checkbox(tr(kMemberNotices), &watching))
+    if (ImGui::Checkbox(tr(txt::MemberNotifications), &watching))
         app.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
@@ -121,14 +105,14 @@ void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit,
         people::nameLenCb, g.renameBuf);
     ImGui::SameLine();
-    if (ImGui::Button(tr(kSave)) || entered) {
+    if (ImGui::Button(tr(txt::Save)) || entered) {
         const std::string name = cleanProfileName(g.renameBuf);
         if (!name.empty()) app.groups->rename(group->id, name);
     }
     drawMemberNotices(app, *group);
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
-    if (ImGui::Selectable(tr(kDeleteGroup))) g.groupDeleteRequest = group->id;
+    if (ImGui::Selectable(tr(txt::DeleteGroup))) g.groupDeleteRequest = group->id;
     ImGui::PopStyleColor();
     ImGui::EndPopup();
 }
@@ -145,31 +129,31 @@ bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
     const bool hovered = ImGui::IsItemHovered();
     ImGui::PopID();
     if (filtering) {
-        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreenDeep), kRowRounding);
-        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreen), kRowRounding, 0, 1.0f);
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreenDeep), kRowRounding);
+        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.0f);
     } else if (hovered) {
-        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kControlBg), kRowRounding);
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kControlBg), kRowRounding);
     }
     const ImVec4 clip(p.x, p.y, p.x + r - 8, p.y + kRowHeight);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 4),
-                  colour(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
+                  theme::rgbU32(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
     const std::string members = widgets::memberCountText(int(app.groups->membersOf(group.id).size()));
-    draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), colour(palette::kTextMuted), members.c_str());
+    draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), theme::rgbU32(palette::kTextMuted), members.c_str());
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
     return rightClicked;
 }
 
 void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<ProfileGroup>& groups) {
     const PeopleScreenState& g = app.peopleScreen;
-    std::string text = tr(kHint);
+    std::string text = tr(txt::GroupsHint);
     for (const ProfileGroup& group : groups) {
-        if (group.id == g.groupFilter) text = trf(kShowingMembers, group.name) + " " + tr(kCrossRemoves);
+        if (group.id == g.groupFilter) text = trf(txt::ShowingMembersOf, group.name) + " " + tr(txt::CrossRemovesFromGroup);
     }
     const float wrap = w - 2 * kFootnoteMargin;
-    const ImVec2 size = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, wrap, text.c_str());
-    ImGui::GetWindowDrawList()->AddText(smallFont(), kSmallSize,
+    const ImVec2 size = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, wrap, text.c_str());
+    ImGui::GetWindowDrawList()->AddText(draw::smallFont(), kSmallSize,
                                         ImVec2(pos.x + kFootnoteMargin, pos.y + h - kFootnoteMargin - size.y),
-                                        colour(palette::kTextFaint), text.c_str(), nullptr, wrap);
+                                        theme::rgbU32(palette::kTextFaint), text.c_str(), nullptr, wrap);
 }
 
 }  // namespace
@@ -179,7 +163,7 @@ namespace people {
 void drawGroupsCard(App& app, ImVec2 pos, float w, float h) {
     PeopleScreenState& g = app.peopleScreen;
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
-    cardTitle(pos, tr(kGroups));
+    cardTitle(pos, tr(txt::Groups));
     drawNewGroupField(app, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
 
     const std::vector<ProfileGroup> groups = app.groups->all();

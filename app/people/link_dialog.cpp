@@ -17,18 +17,12 @@
 
 namespace {
 
-constexpr Str kTitle{300};
-constexpr Str kSendTheBot{301};
-constexpr Str kValidFor{302};
-constexpr Str kOrScan{303};
-constexpr Str kClose{24};
-
 constexpr float kWidth = 380;
 constexpr int kQrScale = 6;
 const ImVec2 kCloseSize{120, 30};
 
 // The popup's id stays the same when the language changes while it is open.
-std::string popupName() { return fmt::format("{}###telegramlink", tr(kTitle)); }
+std::string popupName() { return fmt::format("{}###telegramlink", tr(txt::TelegramLinking)); }
 
 void mutedText(const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
@@ -56,7 +50,7 @@ bool stillWaiting(App& app, long long id) {
 }
 
 void drawContents(App& app, const std::string& code) {
-    mutedText(tr(kSendTheBot));
+    mutedText(tr(txt::SendTheBotAMessage));
     ImGui::Spacing();
     const std::string command = "/start " + code;
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
@@ -70,7 +64,7 @@ void drawContents(App& app, const std::string& code) {
     const std::string username = app.settings->get("telegram_bot_username", "");
     if (isBotUsername(username)) {
         ImGui::Spacing();
-        mutedText(tr(kOrScan));
+        mutedText(tr(txt::OrScanWithPhone));
         ImGui::Spacing();
         ImVec2 size;
         if (ImTextureID texture = ui::qr::texture(people::deepLink(username, code), kQrScale, &size)) {
@@ -83,12 +77,12 @@ void drawContents(App& app, const std::string& code) {
     if (theme::fontSmall) ImGui::PushFont(theme::fontSmall);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
     ImGui::PushTextWrapPos(0);
-    ImGui::TextUnformatted(tr(kValidFor));
+    ImGui::TextUnformatted(tr(txt::CodeValidFor));
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
     if (theme::fontSmall) ImGui::PopFont();
     ImGui::Spacing();
-    if (ImGui::Button(tr(kClose), kCloseSize)) ImGui::CloseCurrentPopup();
+    if (ImGui::Button(tr(txt::Close), kCloseSize)) ImGui::CloseCurrentPopup();
 }
 
 }  // namespace

@@ -12,14 +12,11 @@
 #include "core/search_fold.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
 namespace {
-
-constexpr Str kTitle{294};
-constexpr Str kSearch{125};
-constexpr Str kNewProfile{21};
 
 const ImVec2 kTitleAt{24, 26};
 constexpr float kColumnsTop = 58;
@@ -38,10 +35,6 @@ constexpr float kDotRadius = 4;
 constexpr float kMinListHeight = 60;
 constexpr float kButtonHeight = 32;
 
-ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 // The chip of the group filter; false when the filter names no group any more (then it is off).
 bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& members) {
     PeopleScreenState& g = app.peopleScreen;
@@ -57,12 +50,12 @@ bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& member
     const float chipW = std::min(w - 24, ImGui::CalcTextSize(group->name.c_str()).x + 54);
     const ImVec2 end(at.x + chipW, at.y + kChipHeight);
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(at, end, colour(palette::kGreenDeep), kChipRounding);
-    draw->AddRect(at, end, colour(palette::kGreen), kChipRounding, 0, 1.0f);
+    draw->AddRectFilled(at, end, theme::rgbU32(palette::kGreenDeep), kChipRounding);
+    draw->AddRect(at, end, theme::rgbU32(palette::kGreen), kChipRounding, 0, 1.0f);
     const ImVec4 clip(at.x, at.y, end.x - 22, end.y);
-    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + 14, at.y + 6), colour(palette::kGreenLight),
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(at.x + 14, at.y + 6), theme::rgbU32(palette::kGreenLight),
                   group->name.c_str(), nullptr, 0, &clip);
-    draw->AddText(ImVec2(end.x - 20, at.y + 6), colour(palette::kTextFaint), "✕");
+    draw->AddText(ImVec2(end.x - 20, at.y + 6), theme::rgbU32(palette::kTextFaint), "✕");
     ImGui::SetCursorScreenPos(at);
     if (ImGui::InvisibleButton("##chipx", ImVec2(chipW, kChipHeight))) g.groupFilter = 0;
     return true;
@@ -73,8 +66,8 @@ void drawProfileRow(App& app, const Person& person, bool active, bool filtered, 
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (active) {
-        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreenDeep), kRowRounding);
-        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), colour(palette::kGreen), kRowRounding, 0, 1.0f);
+        draw->AddRectFilled(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreenDeep), kRowRounding);
+        draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.0f);
     }
     ImGui::PushID(fmt::format("{}", person.id).c_str());
     if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.selectPerson(person.id);
@@ -82,19 +75,19 @@ void drawProfileRow(App& app, const Person& person, bool active, bool filtered, 
     if (filtered) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + r - 40, p.y + 10));
         if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.groups->setMembership(g.groupFilter, person.id, false);
-        draw->AddText(ImVec2(p.x + r - 34, p.y + 14), colour(active ? palette::kGreenLight : palette::kTextFaint),
+        draw->AddText(ImVec2(p.x + r - 34, p.y + 14), theme::rgbU32(active ? palette::kGreenLight : palette::kTextFaint),
                       "✕");
     }
     ImGui::PopID();
 
     const ImVec4 clip(p.x, p.y - 4, p.x + r - 40, p.y + 28);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 7),
-                  colour(active ? palette::kGreenLight : palette::kText), person.name.c_str(), nullptr, 0, &clip);
+                  theme::rgbU32(active ? palette::kGreenLight : palette::kText), person.name.c_str(), nullptr, 0, &clip);
     const TaskStats week = people::weekStats(app, person.id);
     const std::string progress = fmt::format("{}/{}", week.done, week.total());
-    draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 24), colour(palette::kTextMuted), progress.c_str());
+    draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 24), theme::rgbU32(palette::kTextMuted), progress.c_str());
     draw->AddCircleFilled(ImVec2(p.x + r - 14, p.y + 22), kDotRadius,
-                          colour(person.telegram_chat_id != -1 ? palette::kGreen : palette::kTextFaint));
+                          theme::rgbU32(person.telegram_chat_id != -1 ? palette::kGreen : palette::kTextFaint));
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
 }
 
@@ -108,7 +101,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
     ImGui::SetNextItemWidth(w - 16);
-    ImGui::InputTextWithHint("##pplsearch", tr(kSearch), g.search, sizeof g.search);
+    ImGui::InputTextWithHint("##pplsearch", tr(txt::SearchHint), g.search, sizeof g.search);
     const std::string query = su::fold(g.search);
 
     std::vector<long long> members;
@@ -132,7 +125,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + h - 44));
     pushGreenButton();
-    if (ImGui::Button(fmt::format("+ {}", tr(kNewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
+    if (ImGui::Button(fmt::format("+ {}", tr(txt::NewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
         app.showNewPersonModal = true;
     popButtonLook();
 }
@@ -144,7 +137,7 @@ namespace ui {
 void drawPeopleScreen(App& app) {
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::ProfilesTitle));
     if (theme::fontSemibold) ImGui::PopFont();
 
     const ImVec2 origin = ImGui::GetWindowPos();

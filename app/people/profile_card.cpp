@@ -18,16 +18,6 @@
 
 namespace {
 
-constexpr Str kSave{101};
-constexpr Str kWeek{295};
-constexpr Str kLinkedTo{296};
-constexpr Str kNotLinked{297};
-constexpr Str kLink{298};
-constexpr Str kUnlink{299};
-constexpr Str kBotLanguage{304};
-constexpr Str kNotifications{246};
-constexpr Str kDeleteProfile{328};
-
 constexpr const char* kRussian = "Русский";
 constexpr const char* kEnglish = "English";
 
@@ -69,7 +59,7 @@ void drawRename(App& app, const Person& person, ImVec2 at, float w) {
                      ImGuiInputTextFlags_CallbackCharFilter | ImGuiInputTextFlags_CallbackEdit, people::nameLenCb,
                      g.nameBuf);
     ImGui::SameLine(0, 8);
-    if (!ImGui::Button(tr(kSave), ImVec2(kSaveWidth, 0)) || g.nameBuf[0] == '\0') return;
+    if (!ImGui::Button(tr(txt::Save), ImVec2(kSaveWidth, 0)) || g.nameBuf[0] == '\0') return;
     const std::string name = cleanProfileName(g.nameBuf);
     if (name.empty()) return;
     app.persons->rename(person.id, name);
@@ -81,20 +71,20 @@ void drawLinkState(App& app, const Person& person, ImVec2 card) {
     const bool linked = person.telegram_chat_id != -1;
     ImGui::GetWindowDrawList()->AddCircleFilled(
         ImVec2(card.x + 25, card.y + 85), kLinkDotRadius,
-        ImGui::GetColorU32(theme::rgb(linked ? palette::kGreen : palette::kTextFaint)));
+        theme::rgbU32(linked ? palette::kGreen : palette::kTextFaint));
     mutedText(ImVec2(card.x + 38, card.y + 76),
-              linked ? trf(kLinkedTo, person.telegram_chat_id) : std::string(tr(kNotLinked)));
+              linked ? trf(txt::LinkedToChat, person.telegram_chat_id) : std::string(tr(txt::TelegramNotLinked)));
 
     const long long id = person.id;
     ImGui::SetCursorScreenPos(ImVec2(card.x + 20, card.y + 100));
     if (linked) {
-        if (!ImGui::Button(tr(kUnlink), ImVec2(kUnlinkWidth, kActionHeight))) return;
+        if (!ImGui::Button(tr(txt::Unlink), ImVec2(kUnlinkWidth, kActionHeight))) return;
         app.persons->linkTelegram(id, -1);
         app.refreshPeople();
         return;
     }
     people::pushGreenButton();
-    const bool pressed = ImGui::Button(tr(kLink), ImVec2(kLinkWidth, kActionHeight));
+    const bool pressed = ImGui::Button(tr(txt::LinkTelegram), ImVec2(kLinkWidth, kActionHeight));
     people::popButtonLook();
     if (!pressed) return;
     app.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
@@ -103,7 +93,7 @@ void drawLinkState(App& app, const Person& person, ImVec2 card) {
 }
 
 void drawBotLanguage(App& app, const Person& person, ImVec2 card) {
-    mutedText(ImVec2(card.x + 20, card.y + 144), tr(kBotLanguage));
+    mutedText(ImVec2(card.x + 20, card.y + 144), tr(txt::BotReplyLanguage));
     ImGui::SetCursorScreenPos(ImVec2(card.x + 20, card.y + 166));
     ImGui::SetNextItemWidth(kLanguageWidth);
     const bool english = person.bot_lang == "en";
@@ -116,9 +106,9 @@ void drawBotLanguage(App& app, const Person& person, ImVec2 card) {
 }
 
 void drawNotificationSwitches(App& app, const Person& person, ImVec2 card) {
-    mutedText(ImVec2(card.x + 20, card.y + 208), tr(kNotifications));
+    mutedText(ImVec2(card.x + 20, card.y + 208), tr(txt::Notifications));
     bool flags[] = {person.notify_reminders, person.notify_overdue, person.notify_report};
-    constexpr Str kLabels[] = {Str{317}, Str{318}, Str{319}};
+    constexpr Str kLabels[] = {txt::WatchReminders, txt::WatchOverdue, txt::WatchDayReport};
     constexpr float kRowsAt[] = {232, 258, 284};
     bool changed = false;
     for (int row = 0; row < 3; ++row) {
@@ -145,7 +135,7 @@ void drawDetailCard(App& app, ImVec2 pos, float w, float h) {
     drawRename(app, *app.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
     if (const Person* person = app.activePerson()) {
         const TaskStats week = weekStats(app, person->id);
-        mutedText(ImVec2(pos.x + 20, pos.y + 50), trf(kWeek, week.done, week.total()));
+        mutedText(ImVec2(pos.x + 20, pos.y + 50), trf(txt::WeekDoneOf, week.done, week.total()));
     }
     if (app.activePerson()) drawLinkState(app, *app.activePerson(), pos);
     if (app.activePerson()) drawBotLanguage(app, *app.activePerson(), pos);
@@ -154,7 +144,7 @@ void drawDetailCard(App& app, ImVec2 pos, float w, float h) {
     if (!person) return;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + w - 170, pos.y + h - 46));
     pushRedButton();
-    if (ImGui::Button(tr(kDeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) app.peopleScreen.deleteRequest = person->id;
+    if (ImGui::Button(tr(txt::DeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) app.peopleScreen.deleteRequest = person->id;
     popButtonLook();
 }
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-constexpr Str kTitle{328};
-constexpr Str kQuestion{329};
-
-std::string popupName() { return fmt::format("{}###deleteprofile", tr(kTitle)); }
+std::string popupName() { return fmt::format("{}###deleteprofile", tr(txt::DeleteProfile)); }
 
 }  // namespace
 
@@ -33,7 +30,7 @@ void drawDeleteDialog(App& app) {
         }
         g.deleteRequest = 0;
     }
-    if (ui::deleteConfirm(name, trf(kQuestion, g.delName))) {
+    if (ui::deleteConfirm(name, trf(txt::DeleteProfileQuestion, g.delName))) {
         app.persons->remove(g.delId);
         app.refreshPeople();
         app.ensureMaterialized();

@@ -16,20 +16,12 @@
 #include "core/strings.h"
 #include "store/group_repository.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace {
-
-constexpr Str kIWatch{320};
-constexpr Str kOverdue{321};
-constexpr Str kStatuses{322};
-constexpr Str kGroup{323};
-constexpr Str kWatchedProgress{324};
-constexpr Str kNobodyWatched{327};
-constexpr Str kAddProfile{308};
-constexpr Str kNoOneToAdd{311};
 
 constexpr const char* kPersonKind = "person";
 constexpr const char* kGroupKind = "group";
@@ -45,9 +37,6 @@ constexpr float kSwitchPitch = 64;
 constexpr float kCrossSlot = 24;
 constexpr float kSmallSize = 13;
 constexpr float kProgressRow = 26;
-
-ImU32 colour(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, long long id) {
     for (const ProfileGroup& group : groups) {
@@ -66,7 +55,7 @@ bool watches(const std::vector<WatchRule>& rules, const char* kind, long long ta
 void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rules,
                   const std::vector<ProfileGroup>& groups, float w) {
     ImGui::SetNextItemWidth(w);
-    if (!ImGui::BeginCombo("##addwatch", tr(kAddProfile))) return;
+    if (!ImGui::BeginCombo("##addwatch", tr(txt::AddProfileEllipsis))) return;
     bool any = false;
     auto offer = [&](const char* kind, long long id, const std::string& label) {
         any = true;
@@ -78,9 +67,9 @@ void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rul
         if (person.id != watcher && !watches(rules, kPersonKind, person.id)) offer(kPersonKind, person.id, person.name);
     }
     for (const ProfileGroup& group : groups) {
-        if (!watches(rules, kGroupKind, group.id)) offer(kGroupKind, group.id, group.name + " · " + tr(kGroup));
+        if (!watches(rules, kGroupKind, group.id)) offer(kGroupKind, group.id, group.name + " · " + tr(txt::GroupLower));
     }
-    if (!any) ImGui::TextDisabled("%s", tr(kNoOneToAdd));
+    if (!any) ImGui::TextDisabled("%s", tr(txt::NoOneToAdd));
     ImGui::EndCombo();
 }
 
@@ -90,10 +79,10 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     const bool group = rule.target_kind == kGroupKind;
     const ImVec4 clip(p.x, p.y, overdueX - 8, p.y + kRowHeight);
     const float nameY = group ? p.y + 4 : p.y + (kRowHeight - ImGui::GetFontSize()) / 2;
-    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 8, nameY), colour(palette::kText),
+    draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 8, nameY), theme::rgbU32(palette::kText),
                   name.c_str(), nullptr, 0, &clip);
     if (group)
-        draw->AddText(smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), colour(palette::kTextMuted), tr(kGroup));
+        draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 8, p.y + 22), theme::rgbU32(palette::kTextMuted), tr(txt::GroupLower));
 
     ImGui::PushID(fmt::format("{}{}", rule.target_kind, rule.target_id).c_str());
     bool overdue = rule.evt_overdue;
@@ -111,28 +100,28 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     const bool crossHovered = ImGui::IsItemHovered();
     ImGui::PopID();
     draw->AddText(ImVec2(p.x + r - kCrossSlot + 6, p.y + (kRowHeight - ImGui::GetFontSize()) / 2),
-                  colour(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
+                  theme::rgbU32(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
     if (changed) app.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
 }
 
 void drawCaption(Str text, float centreX, float y) {
     const char* label = tr(text);
-    const float width = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, label).x;
-    ImGui::GetWindowDrawList()->AddText(smallFont(), kSmallSize, ImVec2(centreX - width / 2, y),
-                                        colour(palette::kTextFaint), label);
+    const float width = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, label).x;
+    ImGui::GetWindowDrawList()->AddText(draw::smallFont(), kSmallSize, ImVec2(centreX - width / 2, y),
+                                        theme::rgbU32(palette::kTextFaint), label);
 }
 
 void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
-    ImGui::TextUnformatted(tr(kWatchedProgress));
+    ImGui::TextUnformatted(tr(txt::WatchedProgress));
     ImGui::PopStyleColor();
     const float top = at.y + ImGui::GetFontSize() + 8;
     ImGui::SetCursorScreenPos(ImVec2(at.x, top));
     if (ImGui::BeginChild("##watchedprogress", ImVec2(w, std::max(30.0f, h - (top - at.y))), false)) {
         const std::vector<long long> watched = app.groups->watchedPersonIds(watcher);
-        if (watched.empty()) ImGui::TextDisabled("%s", tr(kNobodyWatched));
+        if (watched.empty()) ImGui::TextDisabled("%s", tr(txt::NobodyWatchedYet));
         const std::string today = date::today();
         for (long long id : watched) {
             const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -143,9 +132,9 @@ void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
             draw->AddCircleFilled(ImVec2(p.x + 5, p.y + kProgressRow / 2 - 2), 4, ImGui::GetColorU32(app.personColor(id)));
             const std::string name = widgets::personName(app, id);
             const ImVec4 clip(p.x, p.y, p.x + w - countsWidth - 16, p.y + kProgressRow);
-            draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 16, p.y), colour(palette::kText),
+            draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 16, p.y), theme::rgbU32(palette::kText),
                           name.c_str(), nullptr, 0, &clip);
-            draw->AddText(ImVec2(p.x + w - countsWidth - 8, p.y), colour(palette::kTextMuted), counts.c_str());
+            draw->AddText(ImVec2(p.x + w - countsWidth - 8, p.y), theme::rgbU32(palette::kTextMuted), counts.c_str());
             ImGui::Dummy(ImVec2(w - 8, kProgressRow));
         }
     }
@@ -161,7 +150,7 @@ void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
     const Person* me = app.activePerson();
     if (!me) return;
     const long long watcher = me->id;
-    cardTitle(pos, tr(kIWatch));
+    cardTitle(pos, tr(txt::IWatch));
 
     const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
     const std::vector<ProfileGroup> groups = app.groups->all();
@@ -171,8 +160,8 @@ void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
     const float r = w - 32;
     const float statusX = pos.x + 12 + r - kCrossSlot - 12 - kSwitchWidth;
     const float overdueX = statusX - kSwitchPitch;
-    drawCaption(kOverdue, overdueX + kSwitchWidth / 2, pos.y + kCaptionsTop);
-    drawCaption(kStatuses, statusX + kSwitchWidth / 2, pos.y + kCaptionsTop);
+    drawCaption(txt::Overdue, overdueX + kSwitchWidth / 2, pos.y + kCaptionsTop);
+    drawCaption(txt::Statuses, statusX + kSwitchWidth / 2, pos.y + kCaptionsTop);
 
     const float rulesHeight = std::max(60.0f, (h - kRulesTop) * 0.55f);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kRulesTop));

@@ -20,6 +20,7 @@
 #include "core/text_format.h"
 #include "store/finance_repository.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/pills.h"
 #include "ui/theme.h"
@@ -27,9 +28,7 @@
 namespace ui {
 namespace {
 
-using planner::colourU32;
-using planner::drawText;
-using planner::textWidth;
+using draw::textWidth;
 
 // Layout of the two areas.
 constexpr float kAreaTop = 10;
@@ -79,23 +78,6 @@ constexpr float kReportBarWidth = 312;
 constexpr float kReportBarHeight = 10;
 constexpr float kReportBarSpacer = 14;
 
-constexpr Str kDayTitle{6};
-constexpr Str kSubtitle{25};
-constexpr Str kProgress{26};
-constexpr Str kLegend{27};
-constexpr Str kNewTask{28};
-constexpr Str kReportTitle{37};
-constexpr Str kReportCounts{38};
-constexpr Str kNext{39};
-constexpr Str kNothingElse{40};
-constexpr Str kMoney{41};
-constexpr Str kSkipped{53};
-constexpr Str kPostponedTo{54};
-constexpr Str kRunningSince{55};
-constexpr Str kMinutes{56};
-constexpr Str kNoTasks{57};
-constexpr Str kRunning{371};
-
 struct RowLook {
     std::uint32_t time;
     std::uint32_t title;
@@ -122,16 +104,16 @@ RightText rightText(const TaskInstance& instance) {
     switch (instance.status) {
         case TaskStatus::in_progress:
             return {widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
-                        tr(kRunning),
+                        tr(txt::Running),
                     palette::kGreen};
-        case TaskStatus::skipped: return {tr(kSkipped), palette::kTextFaint};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
         case TaskStatus::postponed:
-            return {trf(kPostponedTo, widgets::compactDate(instance.postponed_to_date)), palette::kTextMuted};
+            return {trf(txt::PostponedToMark, widgets::compactDate(instance.postponed_to_date)), palette::kTextMuted};
         case TaskStatus::pending:
         case TaskStatus::done: break;
     }
     if (instance.duration_min <= 0) return {};
-    return {trf(kMinutes, instance.duration_min),
+    return {trf(txt::MinutesShort, instance.duration_min),
             instance.status == TaskStatus::done ? palette::kTextFaint : palette::kTextMuted};
 }
 
@@ -142,11 +124,11 @@ int total(const TaskStats& stats) {
 // A track with the done share filled in green over it.
 void progressBar(ImDrawList* drawList, ImVec2 p, ImVec2 size, const TaskStats& stats) {
     const float radius = size.y / 2;
-    drawList->AddRectFilled(p, ImVec2(p.x + size.x, p.y + size.y), colourU32(palette::kTrack), radius);
+    drawList->AddRectFilled(p, ImVec2(p.x + size.x, p.y + size.y), theme::rgbU32(palette::kTrack), radius);
     const int all = total(stats);
     if (all > 0 && stats.done > 0) {
         const float fill = size.x * float(stats.done) / float(all);
-        drawList->AddRectFilled(p, ImVec2(p.x + fill, p.y + size.y), colourU32(palette::kGreen), radius);
+        drawList->AddRectFilled(p, ImVec2(p.x + fill, p.y + size.y), theme::rgbU32(palette::kGreen), radius);
     }
 }
 
@@ -155,7 +137,7 @@ void drawPills(const TaskInstance& instance, ImVec2 at, float width) {
                                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground;
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    const bool visible = ImGui::BeginChild("##pillzone", planner::atLeastOne(ImVec2(width, kPillZoneHeight)), false, kFlags);
+    const bool visible = ImGui::BeginChild("##pillzone", draw::atLeastOne(ImVec2(width, kPillZoneHeight)), false, kFlags);
     ImGui::PopStyleVar();
     if (visible) {
         const bool muted = instance.status == TaskStatus::skipped || instance.status == TaskStatus::postponed;
@@ -177,11 +159,11 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     const float x = p.x;
     const float y = p.y;
     ImFont* regular = ImGui::GetFont();
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
 
     if (instance.status == TaskStatus::in_progress)
         drawList->AddRectFilled(ImVec2(x - 4, y), ImVec2(x + width, y + height),
-                                colourU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
+                                theme::rgbU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
 
     ImGui::SetCursorScreenPos(ImVec2(x, y + kBoxTop));
     if (ImGui::InvisibleButton("##box", ImVec2(kBoxSide, kBoxSide))) {
@@ -195,7 +177,7 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
 
     // What sits right: the right-hand text, and the pills just before it.
     const RightText right = rightText(instance);
-    const float rightWidth = right.text.empty() ? 0 : textWidth(small, right.text);
+    const float rightWidth = right.text.empty() ? 0 : draw::textWidth(small, right.text);
     const float pillZoneX = x + width - kPillZoneWidth;
     // Time, title and marks stop before the pills, so a long title never runs under them.
     const ImVec4 textClip(x, y, pillZoneX - kTextBeforePills, y + height);
@@ -203,43 +185,43 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     const float lineHeight = ImGui::GetTextLineHeight();
     const float ty = y + (height - lineHeight) / 2;
     const RowLook look = rowLook(instance.status);
-    drawText(drawList, regular, ImVec2(x + kTimeX, ty), colourU32(look.time), planner::timeOrDashes(instance),
+    draw::text(drawList, regular, ImVec2(x + kTimeX, ty), theme::rgbU32(look.time), planner::timeOrDashes(instance),
              &textClip);
-    drawText(drawList, regular, ImVec2(x + kTitleX, ty), colourU32(look.title), instance.title, &textClip);
-    const float titleWidth = textWidth(regular, instance.title);
+    draw::text(drawList, regular, ImVec2(x + kTitleX, ty), theme::rgbU32(look.title), instance.title, &textClip);
+    const float titleWidth = draw::textWidth(regular, instance.title);
     if (look.strike > 0) {
         const float ly = ty + lineHeight / 2 - 1;
         drawList->AddLine(ImVec2(x + kTitleX, ly), ImVec2(std::min(x + kTitleX + titleWidth, textClip.z), ly),
-                          colourU32(look.title), look.strike);
+                          theme::rgbU32(look.title), look.strike);
     }
     // The marks after the title show only where they fit whole before the pills.
     const float sx = x + kTitleX + titleWidth + kAfterTitle;
     float notesX = sx;
     if (instance.status == TaskStatus::in_progress) {
-        const std::string since = trf(kRunningSince, planner::startedTime(instance.started_at));
-        const float sinceWidth = textWidth(small, since);
+        const std::string since = trf(txt::InProgressSince, planner::startedTime(instance.started_at));
+        const float sinceWidth = draw::textWidth(small, since);
         if (sx + sinceWidth <= textClip.z)
-            drawText(drawList, small, ImVec2(sx, ty + kSmallTextDrop), colourU32(palette::kGreen), since);
+            draw::text(drawList, small, ImVec2(sx, ty + kSmallTextDrop), theme::rgbU32(palette::kGreen), since);
         // After the running text, however long it is in this language.
-        notesX = sx + std::max(textWidth(regular, "WWWWWW"), sinceWidth + kAfterTitle / 2);
+        notesX = sx + std::max(draw::textWidth(regular, "WWWWWW"), sinceWidth + kAfterTitle / 2);
     }
-    if (!instance.notes.empty() && notesX + textWidth(small, "…") <= textClip.z)
-        drawText(drawList, small, ImVec2(notesX, ty + kSmallTextDrop), colourU32(palette::kTextFaint), "…");
+    if (!instance.notes.empty() && notesX + draw::textWidth(small, "…") <= textClip.z)
+        draw::text(drawList, small, ImVec2(notesX, ty + kSmallTextDrop), theme::rgbU32(palette::kTextFaint), "…");
 
     if (!right.text.empty())
-        drawText(drawList, small, ImVec2(x + width - rightWidth - kRightTextInset, y + kRightTextTop),
-                 colourU32(right.colour), right.text);
+        draw::text(drawList, small, ImVec2(x + width - rightWidth - kRightTextInset, y + kRightTextTop),
+                 theme::rgbU32(right.colour), right.text);
     drawPills(instance, ImVec2(pillZoneX, y + kPillZoneTop), kPillZoneWidth - rightWidth - 16);
 
     ImGui::SetCursorScreenPos(ImVec2(x + kHitLeft, y));
-    ImGui::InvisibleButton("##row", planner::atLeastOne(ImVec2(width - kHitLeft, height)));
+    ImGui::InvisibleButton("##row", draw::atLeastOne(ImVec2(width - kHitLeft, height)));
     if (ImGui::IsItemHovered()) {
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
         if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
     }
     taskops::drawTaskContextMenu(app, instance);
 
-    drawList->AddLine(ImVec2(x, y + height - 0.5f), ImVec2(x + width, y + height - 0.5f), colourU32(palette::kRuleFaint));
+    drawList->AddLine(ImVec2(x, y + height - 0.5f), ImVec2(x + width, y + height - 0.5f), theme::rgbU32(palette::kRuleFaint));
     ImGui::SetCursorScreenPos(ImVec2(x, y + height));
     ImGui::Dummy(ImVec2(width, 0.1f));
     ImGui::PopID();
@@ -247,35 +229,35 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
 
 void drawGhostRow(App& app, float width) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const ImVec2 size = planner::atLeastOne(ImVec2(width, kGhostHeight));
+    const ImVec2 size = draw::atLeastOne(ImVec2(width, kGhostHeight));
     if (ImGui::InvisibleButton("##ghost", size)) app.planner.focusQuickAdd = true;
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     if (ImGui::IsItemHovered()) drawList->AddRectFilled(min, max, IM_COL32(255, 255, 255, 12), kRowRounding);
-    drawList->AddRect(min, max, colourU32(palette::kRule), kRowRounding);
-    const std::string text = tr(kNewTask);
+    drawList->AddRect(min, max, theme::rgbU32(palette::kRule), kRowRounding);
+    const std::string text = tr(txt::NewTaskEllipsis);
     const ImVec2 textSize = ImGui::CalcTextSize(text.c_str());
-    drawText(drawList, ImGui::GetFont(),
+    draw::text(drawList, ImGui::GetFont(),
              ImVec2(min.x + (size.x - textSize.x) / 2, min.y + (size.y - textSize.y) / 2),
-             colourU32(palette::kTextFaint), text);
+             theme::rgbU32(palette::kTextFaint), text);
     ImGui::SetCursorScreenPos(ImVec2(min.x, max.y + kAfterGhost));
     ImGui::Dummy(ImVec2(size.x, 2));
 }
 
 void drawPanelHeader(const std::string& date, const TaskStats& stats, float panelWidth) {
-    ImGui::PushFont(planner::semiboldFont());
-    ImGui::TextUnformatted(tr(kDayTitle));
+    ImGui::PushFont(draw::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::Day));
     ImGui::PopFont();
 
     ImGui::SameLine(0, kSubtitleGap);
     const float lineY = ImGui::GetCursorPosY();
-    ImGui::SetCursorPosY(lineY + kSubtitleDrop + (ImGui::GetTextLineHeight() - planner::kSmallFontSize) / 2);
+    ImGui::SetCursorPosY(lineY + kSubtitleDrop + (ImGui::GetTextLineHeight() - draw::kSmallFontSize) / 2);
     const std::string dayMonth = fmt::format("{:02d}.{:02d}", date::dayOf(date), date::monthOf(date));
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
-    ImGui::TextUnformatted(trf(kSubtitle, dayMonth).c_str());
+    ImGui::TextUnformatted(trf(txt::PlanForTheDay, dayMonth).c_str());
 
-    const std::string progress = trf(kProgress, stats.done, total(stats), stats.inProgress);
-    ImGui::PushFont(planner::smallFont());
+    const std::string progress = trf(txt::DoneOfInProgress, stats.done, total(stats), stats.inProgress);
+    ImGui::PushFont(draw::smallFont());
     ImGui::SameLine();
     ImGui::SetCursorPos(
         ImVec2(panelWidth - kProgressRightInset - ImGui::CalcTextSize(progress.c_str()).x, lineY + kProgressDrop));
@@ -298,7 +280,7 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
     const DayTasks& day = dayTasks(app, personId);
     const TaskStats& stats = day.stats;
     const std::vector<TaskInstance>& instances = day.instances;  // good until the next dayTasks
-    const float contentWidth = planner::atLeastOne(panelWidth - 2 * kPanelPadding.x);
+    const float contentWidth = draw::atLeastOne(panelWidth - 2 * kPanelPadding.x);
 
     drawPanelHeader(date, stats, panelWidth);
     ImGui::Spacing();
@@ -312,16 +294,16 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
     ImGui::PopStyleVar();
     if (visible) {
         if (instances.empty()) {
-            ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(kNoTasks));
+            ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
         } else {
             ImDrawList* drawList = ImGui::GetWindowDrawList();
             for (const TaskInstance& instance : instances) drawTaskRow(app, drawList, instance, contentWidth, kRowHeight);
         }
         drawGhostRow(app, contentWidth);
-        ImGui::PushFont(planner::smallFont());
+        ImGui::PushFont(draw::smallFont());
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
         ImGui::PushTextWrapPos(0);  // the legend wraps in a narrow window rather than being cut off
-        ImGui::TextUnformatted(tr(kLegend));
+        ImGui::TextUnformatted(tr(txt::TaskStatesLegend));
         ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         ImGui::PopFont();
@@ -331,8 +313,8 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
 
 void drawReport(App& app, long long personId) {
     const std::string& date = app.uiState.date;
-    ImGui::PushFont(planner::semiboldFont());
-    ImGui::TextUnformatted(tr(kReportTitle));
+    ImGui::PushFont(draw::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::DayReport));
     ImGui::PopFont();
     ImGui::Spacing();
 
@@ -342,18 +324,18 @@ void drawReport(App& app, long long personId) {
                 stats);
     ImGui::Dummy(ImVec2(kReportBarWidth, kReportBarSpacer));
 
-    ImGui::PushFont(planner::smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s",
-                       trf(kReportCounts, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
+                       trf(txt::StatusCounters, stats.done, stats.inProgress, stats.skipped, stats.postponed).c_str());
     ImGui::PopFont();
 
     const std::string next = planner::nextTaskText(day.instances, date, date::today(), date::nowHHMM());
-    ImGui::TextUnformatted(next.empty() ? tr(kNothingElse) : trf(kNext, next).c_str());
+    ImGui::TextUnformatted(next.empty() ? tr(txt::NothingElseToday) : trf(txt::NextTask, next).c_str());
 
     const std::string money = planner::dayMoneyAmounts(day.money, day.instances);
     if (!money.empty()) {
-        ImGui::PushFont(planner::smallFont());
-        ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(kMoney, money).c_str());
+        ImGui::PushFont(draw::smallFont());
+        ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", trf(txt::MoneyForTheDay, money).c_str());
         ImGui::PopFont();
     }
 }

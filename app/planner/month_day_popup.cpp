@@ -16,6 +16,7 @@
 #include "core/text_format.h"
 #include "domain/category_text.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/pills.h"
 #include "ui/theme.h"
@@ -23,9 +24,7 @@
 namespace ui {
 namespace {
 
-using planner::colourU32;
-using planner::drawText;
-using planner::textWidth;
+using draw::textWidth;
 
 constexpr const char* kPopupId = "##daypopup";
 const ImVec2 kPopupSize{440, 410};
@@ -50,12 +49,6 @@ constexpr float kHitLeft = 24;
 constexpr float kListSideRoom = 8;    // the row backgrounds reach into the popup's padding
 const ImVec2 kOpenInDaySize{200, 34};
 const ImVec2 kCloseSize{180, 34};
-
-constexpr Str kHint{122};
-constexpr Str kOpenInDay{123};
-constexpr Str kClose{24};
-constexpr Str kSkipped{53};
-constexpr Str kRunning{371};
 
 struct PopupLook {
     std::uint32_t text;
@@ -82,9 +75,9 @@ Hint statusHint(const TaskInstance& instance) {
     switch (instance.status) {
         case TaskStatus::in_progress:
             return {"▶ " + widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now())) + " " +
-                        tr(kRunning),
+                        tr(txt::Running),
                     palette::kGreen};
-        case TaskStatus::skipped: return {tr(kSkipped), palette::kTextFaint};
+        case TaskStatus::skipped: return {tr(txt::SkippedMark), palette::kTextFaint};
         case TaskStatus::postponed:
             if (instance.postponed_to_date.empty()) break;
             return {"↗ → " + widgets::compactDate(instance.postponed_to_date), palette::kTextFaint};
@@ -96,14 +89,14 @@ Hint statusHint(const TaskInstance& instance) {
 
 // The planned amount as a pill whose right edge is at right; returns the pill's left edge.
 float drawMoneyPill(ImDrawList* drawList, float right, float top, long long amount, bool muted) {
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
     const std::string text = widgets::formatMoney(amount, true);
-    const float width = textWidth(small, text) + 2 * kPillPadX;
+    const float width = draw::textWidth(small, text) + 2 * kPillPadX;
     const std::uint32_t colour = amount < 0 ? palette::kRed : palette::kIncome;
     const ImVec2 min(right - width, top);
     drawList->AddRectFilled(min, ImVec2(right, top + kPillHeight),
-                            colourU32(colour, muted ? kMutedPillFill : kPillFill), kPillRounding);
-    drawText(drawList, small, ImVec2(min.x + kPillPadX, min.y + 2), colourU32(colour), text);
+                            theme::rgbU32(colour, muted ? kMutedPillFill : kPillFill), kPillRounding);
+    draw::text(drawList, small, ImVec2(min.x + kPillPadX, min.y + 2), theme::rgbU32(colour), text);
     return min.x;
 }
 
@@ -111,11 +104,11 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float aw = ImGui::GetContentRegionAvail().x;
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
 
     if (instance.status == TaskStatus::in_progress)
         drawList->AddRectFilled(ImVec2(p.x - 4, p.y), ImVec2(p.x + aw + 8, p.y + kRowHeight),
-                                colourU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
+                                theme::rgbU32(palette::kGreenDeep, kRunningAlpha), kRowRounding);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kBoxTop));
     if (ImGui::InvisibleButton("##g", ImVec2(kBoxSide, kBoxSide))) {
@@ -134,8 +127,8 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
         right = drawMoneyPill(drawList, right, p.y + kPillTop, instance.planned_amount_minor, muted) - kAfterPill;
     const Hint hint = statusHint(instance);
     if (!hint.text.empty()) {
-        right -= textWidth(small, hint.text);
-        drawText(drawList, small, ImVec2(right, p.y + kSmallTop), colourU32(hint.colour), hint.text);
+        right -= draw::textWidth(small, hint.text);
+        draw::text(drawList, small, ImVec2(right, p.y + kSmallTop), theme::rgbU32(hint.colour), hint.text);
     }
 
     // Left to right, each stopping short of what follows, so nothing is drawn over anything.
@@ -144,18 +137,18 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
     const float textX = p.x + kTextAt.x;
     const float textY = p.y + kTextAt.y;
     const ImVec4 textClip(textX, p.y, p.x + kCategoryX - kGapBeforeRight, p.y + kRowHeight);
-    drawText(drawList, ImGui::GetFont(), ImVec2(textX, textY), colourU32(look.text), text, &textClip);
+    draw::text(drawList, ImGui::GetFont(), ImVec2(textX, textY), theme::rgbU32(look.text), text, &textClip);
     if (look.struck) {
         const float ly = textY + ImGui::GetTextLineHeight() / 2 - 1;
-        drawList->AddLine(ImVec2(textX, ly), ImVec2(std::min(textX + textWidth(ImGui::GetFont(), text), textClip.z), ly),
-                          colourU32(look.text), 1.0f);
+        drawList->AddLine(ImVec2(textX, ly), ImVec2(std::min(textX + draw::textWidth(ImGui::GetFont(), text), textClip.z), ly),
+                          theme::rgbU32(look.text), 1.0f);
     }
     const ImVec4 categoryClip(p.x + kCategoryX - kGapBeforeRight / 2, p.y, right - kGapBeforeRight, p.y + kRowHeight);
-    drawText(drawList, small, ImVec2(p.x + kCategoryX, p.y + kSmallTop), theme::categoryU32(instance.category),
+    draw::text(drawList, small, ImVec2(p.x + kCategoryX, p.y + kSmallTop), theme::categoryU32(instance.category),
              widgets::categoryLabel(instance.category), &categoryClip);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kHitLeft, p.y));
-    ImGui::InvisibleButton("##row", planner::atLeastOne(ImVec2(aw - kHitLeft, kRowHeight)));
+    ImGui::InvisibleButton("##row", draw::atLeastOne(ImVec2(aw - kHitLeft, kRowHeight)));
     if (ImGui::IsItemHovered()) {
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
         if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
@@ -163,20 +156,20 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
     taskops::drawTaskContextMenu(app, instance);
     ImGui::PopID();
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowHeight));
-    ImGui::Dummy(ImVec2(planner::atLeastOne(aw), 0.1f));
+    ImGui::Dummy(ImVec2(draw::atLeastOne(aw), 0.1f));
 }
 
 void drawHeading(const std::string& date, const planner::DayAgg* agg) {
     const float lineY = ImGui::GetCursorScreenPos().y;
-    ImGui::PushFont(planner::semiboldFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(planner::popupHeading(date).c_str());
     ImGui::PopFont();
     const std::string counter = planner::popupCounter(agg);
     if (counter.empty()) return;
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x;
-    drawText(ImGui::GetWindowDrawList(), small, ImVec2(right - textWidth(small, counter), lineY + kCounterDrop),
-             colourU32(palette::kTextMuted), counter);
+    draw::text(ImGui::GetWindowDrawList(), small, ImVec2(right - draw::textWidth(small, counter), lineY + kCounterDrop),
+             theme::rgbU32(palette::kTextMuted), counter);
 }
 
 // The day's rows in a region of their own above the footer, so the buttons stay in view
@@ -188,7 +181,7 @@ void drawRows(App& app, const std::vector<TaskInstance>& instances, float footer
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(kListSideRoom, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const bool visible = ImGui::BeginChild(
-        "##dayrows", planner::atLeastOne(ImVec2(avail.x + 2 * kListSideRoom, avail.y - footerHeight)), false,
+        "##dayrows", draw::atLeastOne(ImVec2(avail.x + 2 * kListSideRoom, avail.y - footerHeight)), false,
         ImGuiWindowFlags_AlwaysUseWindowPadding);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
@@ -241,22 +234,22 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
     const std::vector<TaskInstance> instances =
         person ? app.tasks->instancesForDate(person->id, date) : std::vector<TaskInstance>{};
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
-    const float footerHeight = planner::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;
+    const float footerHeight = draw::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;
     drawRows(app, instances, footerHeight);
 
     ImGui::Spacing();
-    ImGui::PushFont(planner::smallFont());
-    ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", tr(kHint));
+    ImGui::PushFont(draw::smallFont());
+    ImGui::TextColored(theme::rgb(palette::kTextFaint), "%s", tr(txt::WeekGridHint));
     ImGui::PopFont();
     ImGui::Spacing();
-    if (planner::greenButton(tr(kOpenInDay), kOpenInDaySize)) {
+    if (planner::greenButton(tr(txt::OpenInDay), kOpenInDaySize)) {
         app.uiState.date = date;
         app.uiState.screen = kScreenDay;
         app.ensureMaterialized();
         closePopup(state);
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(kClose), kCloseSize)) closePopup(state);
+    if (ImGui::Button(tr(txt::Close), kCloseSize)) closePopup(state);
     ImGui::EndPopup();
 }
 

@@ -19,15 +19,14 @@
 #include "core/text_format.h"
 #include "store/db.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
 namespace ui {
 namespace {
 
-using planner::colourU32;
-using planner::drawText;
-using planner::textWidth;
+using draw::textWidth;
 
 constexpr int kColumns = 7;
 constexpr int kRows = 6;
@@ -92,18 +91,18 @@ void drawCell(App& app, ImDrawList* drawList, ImVec2 pos, ImVec2 size, const std
               bool isToday, const planner::DayAgg* agg) {
     const CellLook look = cellLook(inMonth, isToday);
     const ImVec2 end(pos.x + size.x, pos.y + size.y);
-    drawList->AddRectFilled(pos, end, colourU32(look.background), kCellRounding);
-    drawList->AddRect(pos, end, colourU32(look.border), kCellRounding, 0, look.borderWidth);
+    drawList->AddRectFilled(pos, end, theme::rgbU32(look.background), kCellRounding);
+    drawList->AddRect(pos, end, theme::rgbU32(look.border), kCellRounding, 0, look.borderWidth);
 
     ImFont* numberFont = isToday && theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
-    drawText(drawList, numberFont, ImVec2(pos.x + kNumberAt.x, pos.y + kNumberAt.y), colourU32(look.number),
+    draw::text(drawList, numberFont, ImVec2(pos.x + kNumberAt.x, pos.y + kNumberAt.y), theme::rgbU32(look.number),
              std::to_string(date::dayOf(date)));
 
     if (agg && agg->total > 0) {
-        ImFont* small = planner::smallFont();
+        ImFont* small = draw::smallFont();
         const std::string counter = fmt::format("{}/{}", agg->done, agg->total);
-        drawText(drawList, small, ImVec2(end.x - kCounterInset - textWidth(small, counter), pos.y + kCounterTop),
-                 colourU32(look.counter), counter);
+        draw::text(drawList, small, ImVec2(end.x - kCounterInset - draw::textWidth(small, counter), pos.y + kCounterTop),
+                 theme::rgbU32(look.counter), counter);
         const int dots = std::min<int>(kMaxDots, int(agg->categories.size()));
         for (int k = 0; k < dots; ++k) {
             drawList->AddCircleFilled(ImVec2(pos.x + kDotX + kDotStep * float(k), pos.y + kDotY), kDotRadius,
@@ -112,23 +111,23 @@ void drawCell(App& app, ImDrawList* drawList, ImVec2 pos, ImVec2 size, const std
         if (inMonth && !agg->moneyLine.empty()) {
             const ImVec4 clip(pos.x + kMoneyAt.x, pos.y + kMoneyClipTop, end.x - kMoneyClipRight,
                               pos.y + kMoneyClipBottom);
-            drawText(drawList, small, ImVec2(pos.x + kMoneyAt.x, pos.y + kMoneyAt.y), colourU32(palette::kTextMuted),
+            draw::text(drawList, small, ImVec2(pos.x + kMoneyAt.x, pos.y + kMoneyAt.y), theme::rgbU32(palette::kTextMuted),
                      agg->moneyLine, &clip);
         }
         const ImVec2 bar(pos.x + kBarInset, end.y - kBarFromBottom);
         const float barWidth = size.x - 2 * kBarInset;
-        drawList->AddRectFilled(bar, ImVec2(bar.x + barWidth, bar.y + kBarHeight), colourU32(palette::kTrack),
+        drawList->AddRectFilled(bar, ImVec2(bar.x + barWidth, bar.y + kBarHeight), theme::rgbU32(palette::kTrack),
                                 kBarRounding);
         if (agg->done > 0) {
             drawList->AddRectFilled(bar,
                                     ImVec2(bar.x + barWidth * float(agg->done) / float(agg->total), bar.y + kBarHeight),
-                                    colourU32(palette::kGreen, isToday ? 1.0f : kOtherDayBarAlpha), kBarRounding);
+                                    theme::rgbU32(palette::kGreen, isToday ? 1.0f : kOtherDayBarAlpha), kBarRounding);
         }
     }
 
     ImGui::SetCursorScreenPos(pos);
     ImGui::PushID(date.c_str());
-    if (ImGui::InvisibleButton("##cell", planner::atLeastOne(size))) app.planner.popupDate = date;
+    if (ImGui::InvisibleButton("##cell", draw::atLeastOne(size))) app.planner.popupDate = date;
     ImGui::PopID();
 }
 
@@ -137,8 +136,8 @@ bool arrowButton(const char* id, const char* glyph) {
     const ImVec2 size(ImGui::CalcTextSize(glyph).x + kArrowPad, kArrowHeight);
     const bool clicked = ImGui::InvisibleButton(id, size);
     const ImVec2 at = ImGui::GetItemRectMin();
-    drawText(ImGui::GetWindowDrawList(), ImGui::GetFont(), ImVec2(at.x + kArrowGlyphAt.x, at.y + kArrowGlyphAt.y),
-             colourU32(palette::kTextMuted), glyph);
+    draw::text(ImGui::GetWindowDrawList(), ImGui::GetFont(), ImVec2(at.x + kArrowGlyphAt.x, at.y + kArrowGlyphAt.y),
+             theme::rgbU32(palette::kTextMuted), glyph);
     return clicked;
 }
 
@@ -149,7 +148,7 @@ void drawHeader(App& app) {
     const int month = date::monthOf(date);
     if (arrowButton("##prevM", "‹")) date = planner::firstOfPreviousMonth(date);
     ImGui::SameLine(0, kHeaderGap);
-    ImGui::PushFont(planner::semiboldFont());
+    ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(fmt::format("{} {}", widgets::monthName(month), year).c_str());
     ImGui::PopFont();
     ImGui::SameLine(0, kHeaderGap);
@@ -184,10 +183,10 @@ void drawMonthScreen(App& app) {
     drawHeader(app);
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
     for (int i = 0; i < kColumns; ++i) {
-        drawText(drawList, small, ImVec2(origin.x + kWeekdayX + float(i) * (columnWidth + kColumnGap), origin.y + kWeekdayRowY),
-                 colourU32(i >= 5 ? palette::kRed : palette::kTextMuted), widgets::weekdayShort(i));
+        draw::text(drawList, small, ImVec2(origin.x + kWeekdayX + float(i) * (columnWidth + kColumnGap), origin.y + kWeekdayRowY),
+                 theme::rgbU32(i >= 5 ? palette::kRed : palette::kTextMuted), widgets::weekdayShort(i));
     }
 
     const std::string today = date::today();

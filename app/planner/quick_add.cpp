@@ -14,6 +14,7 @@
 #include "core/strings.h"
 #include "domain/category_text.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -34,16 +35,6 @@ constexpr float kAddButtonHeight = 32;
 constexpr std::uint32_t kEmptyTitleText = palette::kTextFaint;
 constexpr std::uint32_t kErrorText = palette::kRed;
 
-constexpr Str kTitle{29};
-constexpr Str kTimeHint{30};
-constexpr Str kAmountHint{31};
-constexpr Str kReschedulable{32};
-constexpr Str kRepeat{33};
-constexpr Str kTitleHint{34};
-constexpr Str kAdd{36};
-constexpr Str kEnterTitle{77};
-constexpr Str kBadAmount{79};
-
 bool showsWeekdays(RecurrenceKind kind) { return kind == RecurrenceKind::weekly || kind == RecurrenceKind::custom; }
 
 void drawTitleField(App& app, QuickAddState& form) {
@@ -54,16 +45,16 @@ void drawTitleField(App& app, QuickAddState& form) {
     }
     const bool empty = form.title[0] == '\0';
     if (empty) ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kEmptyTitleText));
-    ImGui::InputTextWithHint("##qtitle2", tr(kTitleHint), form.title.data(), form.title.size());
+    ImGui::InputTextWithHint("##qtitle2", tr(txt::TaskTitleHint), form.title.data(), form.title.size());
     if (empty) ImGui::PopStyleColor();
 }
 
 void drawTimeAmountCategory(QuickAddState& form) {
     ImGui::SetNextItemWidth(kTimeWidth);
-    widgets::timeInput("##qtime2", form.time.data(), form.time.size(), tr(kTimeHint));
+    widgets::timeInput("##qtime2", form.time.data(), form.time.size(), tr(txt::TimeHint));
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kAmountWidth);
-    ImGui::InputTextWithHint("##qamount", tr(kAmountHint), form.amount.data(), form.amount.size());
+    ImGui::InputTextWithHint("##qamount", tr(txt::AmountRub), form.amount.data(), form.amount.size());
     ImGui::SameLine();
     ImGui::SetNextItemWidth(kCategoryWidth);
     widgets::categoryCombo("##qcat", form.category);
@@ -71,7 +62,7 @@ void drawTimeAmountCategory(QuickAddState& form) {
 
 void drawRecurrence(QuickAddState& form) {
     ImGui::SetNextItemWidth(kFieldWidth);
-    const std::string preview = trf(kRepeat, tr(widgets::recurrenceStr(form.recurrence)));
+    const std::string preview = trf(txt::RepeatWhat, tr(widgets::recurrenceStr(form.recurrence)));
     widgets::recurrenceCombo("##qrec", form.recurrence, preview.c_str());
     if (showsWeekdays(form.recurrence)) widgets::weekdayToggles(form.weekdayMask);
 }
@@ -80,7 +71,7 @@ void drawRecurrence(QuickAddState& form) {
 Checked<long long> typedAmount(const QuickAddState& form) {
     std::int64_t amount = 0;
     if (!su::trim(form.amount.data()).empty() && !widgets::parseMoney(form.amount.data(), amount))
-        return Refusal{kBadAmount};
+        return Refusal{txt::InvalidAmount};
     return amount;
 }
 
@@ -99,7 +90,7 @@ bool addQuickTask(App& app) {
     int hour = 0;
     int minute = 0;
     const std::string time = su::parseHHMM(form.time.data(), hour, minute) ? date::formatHHMM(hour, minute) : "";
-    const Checked<long long> amount = title.empty() ? Refusal{kEnterTitle} : typedAmount(form);
+    const Checked<long long> amount = title.empty() ? Refusal{txt::EnterTitle} : typedAmount(form);
     form.error = amount.error();
     if (!amount.ok()) return false;
     const Person* person = app.activePerson();
@@ -132,20 +123,20 @@ void drawQuickAdd(App& app) {
     ImGui::PopStyleVar();
     if (visible) {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
-        ImGui::PushFont(planner::semiboldFont());
-        ImGui::TextUnformatted(tr(kTitle));
+        ImGui::PushFont(draw::semiboldFont());
+        ImGui::TextUnformatted(tr(txt::QuickAdd));
         ImGui::PopFont();
         ImGui::Spacing();
         drawTitleField(app, form);
         drawTimeAmountCategory(form);
         drawRecurrence(form);
-        ImGui::Checkbox(tr(kReschedulable), &form.reschedulable);
+        ImGui::Checkbox(tr(txt::ReschedulableFlag), &form.reschedulable);
         if (form.error) {
             ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kErrorText));
             ImGui::TextUnformatted(tr(*form.error));
             ImGui::PopStyleColor();
         }
-        if (planner::greenButton(tr(kAdd), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app);
+        if (planner::greenButton(tr(txt::Add), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app);
         ImGui::PopStyleVar();
     }
     ImGui::EndChild();

@@ -16,16 +16,6 @@
 namespace taskops {
 namespace {
 
-constexpr Str kPostponeTo{54};  // "postponed → {}"
-constexpr Str kPending{58};
-constexpr Str kInProgress{59};
-constexpr Str kDone{60};
-constexpr Str kSkipped{61};
-constexpr Str kPostponedTitle{62};
-constexpr Str kEdit{82};
-constexpr Str kDelete{83};
-constexpr Str kNotCurrent{360};
-constexpr Str kConflict{366};
 constexpr int kConflictSeconds = 10;
 
 completion::Stores actionStores(App& app) { return {*app.db, *app.tasks, *app.finance, *app.timeEntries}; }
@@ -39,7 +29,7 @@ bot::EchoStores echoStores(App& app) {
 // The task changed since the screen read it (the bot or the scheduler was quicker): nothing
 // was written, and the user is told so.
 void sayNotCurrent(const TaskInstance& instance) {
-    ui::toasts::push(instance.title, tr(kNotCurrent), false, 0);
+    ui::toasts::push(instance.title, tr(txt::BotTaskNotCurrent), false, 0);
 }
 
 // A menu item with user-independent text; returns true when clicked.
@@ -73,7 +63,7 @@ void postponeTask(App& app, const TaskInstance& instance, const std::string& toD
     }
     const std::optional<TaskInstance> other = taskactions::postponeConflict(*app.tasks, moved->task, moved->targetId, toDate);
     if (other && !other->title.empty())
-        ui::toasts::push(tr(kPostponedTitle), trf(kConflict, other->title, moved->task.start_time), false,
+        ui::toasts::push(tr(txt::StatePostponed), trf(txt::TimeConflict, other->title, moved->task.start_time), false,
                          kConflictSeconds);
 }
 
@@ -101,20 +91,20 @@ void drawTaskContextMenu(App& app, const TaskInstance& instance) {
     if (!ImGui::BeginPopup("##ctx")) return;
     const bool pending = instance.status == TaskStatus::pending;
     if (!isOpen(instance.status)) {
-        if (item(kPending)) undoCompletion(app, instance);
+        if (item(txt::StatePending)) undoCompletion(app, instance);
     } else {
-        if (item(kInProgress, pending)) startTask(app, instance);
-        if (item(kDone)) requestCompletion(app, instance);
+        if (item(txt::StateInProgress, pending)) startTask(app, instance);
+        if (item(txt::StateDone)) requestCompletion(app, instance);
         if (!instance.reschedulable) {
-            if (item(kSkipped, pending)) skipTask(app, instance);
+            if (item(txt::StateSkipped, pending)) skipTask(app, instance);
         } else {
             const std::string next = date::addDays(instance.date, 1);
-            if (ImGui::MenuItem(trf(kPostponeTo, widgets::compactDate(next)).c_str())) postponeTask(app, instance, next);
+            if (ImGui::MenuItem(trf(txt::PostponedToMark, widgets::compactDate(next)).c_str())) postponeTask(app, instance, next);
         }
     }
     ImGui::Separator();
-    if (item(kEdit)) app.editRequestInstanceId = instance.id;
-    if (item(kDelete)) taskactions::remove(*app.tasks, instance);
+    if (item(txt::EditEllipsis)) app.editRequestInstanceId = instance.id;
+    if (item(txt::DeleteTask)) taskactions::remove(*app.tasks, instance);
     ImGui::EndPopup();
 }
 

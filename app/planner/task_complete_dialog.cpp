@@ -17,6 +17,7 @@
 #include "domain/category_text.h"
 #include "domain/fin_category_label.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -30,28 +31,8 @@ constexpr float kFinCategoryField = 260;
 constexpr float kButtonHeight = 36;
 constexpr float kSmallSize = 13;
 
-constexpr Str kInvalidAmount{79};
-constexpr Str kTaskCompletion{104};
-constexpr Str kOneOff{105};
-constexpr Str kRecurring{106};
-constexpr Str kChargeOnCompletion{107};
-constexpr Str kCreditOnCompletion{108};
-constexpr Str kPlanned{109};
-constexpr Str kActuallySpent{110};
-constexpr Str kActuallyReceived{111};
-constexpr Str kDiffersFromPlan{112};
-constexpr Str kExpenseCategory{113};
-constexpr Str kIncomeCategory{114};
-constexpr Str kCompleteAndCharge{115};
-constexpr Str kCompleteAndCredit{116};
-constexpr Str kCompleteLater{117};
-constexpr Str kComplete{118};
-constexpr Str kTaskCategoryNone{396};
-
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 void smallText(const std::string& text, unsigned colour) {
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colour));
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopStyleColor();
@@ -70,22 +51,22 @@ void load(CompletionForm& form, const TaskInstance& instance) {
 std::string subtitle(const TaskInstance& instance, bool oneOff) {
     std::string text;
     if (!instance.start_time.empty()) text = instance.start_time + " · ";
-    return text + dateSub(instance.date) + " · " + tr(oneOff ? kOneOff : kRecurring) + " · " + tr(kTaskCompletion);
+    return text + dateSub(instance.date) + " · " + tr(oneOff ? txt::OneOff : txt::Recurring) + " · " + tr(txt::TaskCompletion);
 }
 
 // The amount part of the form, for a task with a plan.
 void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, int64_t typed) {
     const long long plan = instance.planned_amount_minor;
     const bool expense = plan < 0;
-    ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
-    ImGui::TextUnformatted(tr(expense ? kChargeOnCompletion : kCreditOnCompletion));
+    ImGui::PushFont(draw::semiboldFont());
+    ImGui::TextUnformatted(tr(expense ? txt::ChargeOnCompletion : txt::CreditOnCompletion));
     ImGui::PopFont();
-    const std::string planned = trf(kPlanned, widgets::formatMoney(plan, true));
-    const float width = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, planned.c_str()).x;
+    const std::string planned = trf(txt::PlannedAmount, widgets::formatMoney(plan, true));
+    const float width = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, planned.c_str()).x;
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
     smallText(planned, palette::kTextMuted);
 
-    fieldLabel(expense ? kActuallySpent : kActuallyReceived);
+    fieldLabel(expense ? txt::ActuallySpent : txt::ActuallyReceived);
     ImGui::SetNextItemWidth(kAmountField);
     ImGui::InputText("##fact", form.amount, sizeof form.amount);
     ImGui::SameLine(0, 6);
@@ -94,11 +75,11 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
     ImGui::TextColored(theme::rgb(expense ? palette::kRed : palette::kIncome), "%s", expense ? "−" : "+");
     ImGui::SameLine(0, 0);
     ImGui::TextUnformatted(")");
-    if (valid && typed != std::llabs(plan)) smallText(trf(kDiffersFromPlan, widgets::formatMoney(typed, false)), palette::kTextFaint);
+    if (valid && typed != std::llabs(plan)) smallText(trf(txt::DiffersFromPlan, widgets::formatMoney(typed, false)), palette::kTextFaint);
 
-    smallText(tr(expense ? kExpenseCategory : kIncomeCategory), palette::kTextMuted);
+    smallText(tr(expense ? txt::ExpenseCategory : txt::IncomeCategory), palette::kTextMuted);
     ImGui::SetNextItemWidth(kFinCategoryField);
-    widgets::finCategoryCombo("##txcat", form.finCategory, trf(kTaskCategoryNone, widgets::categoryLabel(instance.category)));
+    widgets::finCategoryCombo("##txcat", form.finCategory, trf(txt::TaskCategoryDefault, widgets::categoryLabel(instance.category)));
     ImGui::Spacing();
 }
 
@@ -129,12 +110,12 @@ void drawCompleteDialog(App& app) {
 
     const std::string shown = widgets::formatMoney(valid ? typed : std::llabs(plan), false);
     const std::string primary =
-        plan == 0 ? tr(kComplete) : trf(plan < 0 ? kCompleteAndCharge : kCompleteAndCredit, shown);
+        plan == 0 ? tr(txt::Complete) : trf(plan < 0 ? txt::CompleteAndCharge : txt::CompleteAndCredit, shown);
     if (colouredButton(fmt::format("{}###primary", primary).c_str(), 300, kButtonHeight, palette::kGreenDeep,
                        palette::kGreen, palette::kGreenLight)) {
         form.error.reset();
         if (plan != 0 && !valid) {
-            form.error = kInvalidAmount;
+            form.error = txt::InvalidAmount;
         } else {
             // The actual amount carries the plan's sign.
             const long long actual = plan == 0 ? 0 : plan < 0 ? -typed : typed;
@@ -146,7 +127,7 @@ void drawCompleteDialog(App& app) {
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(kCompleteLater), ImVec2(200, kButtonHeight))) {
+    if (ImGui::Button(tr(txt::CompleteLater), ImVec2(200, kButtonHeight))) {
         ImGui::CloseCurrentPopup();
         request.close();
     }

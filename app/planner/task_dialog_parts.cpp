@@ -11,6 +11,7 @@
 #include "core/money_format.h"
 #include "core/text_format.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -20,12 +21,10 @@ namespace {
 constexpr float kSmallSize = 13;
 constexpr std::string_view kRoubleSuffix = " ₽";
 
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
-
 }  // namespace
 
 void fieldLabel(Str id) {
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
     ImGui::TextUnformatted(tr(id));
     ImGui::PopStyleColor();
@@ -34,9 +33,9 @@ void fieldLabel(Str id) {
 
 void faintRight(Str id) {
     const char* text = tr(id);
-    const float width = smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, text).x;
+    const float width = draw::smallFont()->CalcTextSizeA(kSmallSize, FLT_MAX, 0, text).x;
     ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
     ImGui::TextUnformatted(text);
     ImGui::PopStyleColor();

@@ -20,6 +20,7 @@
 #include "domain/fin_category_label.h"
 #include "domain/task_actions.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -37,33 +38,6 @@ constexpr float kFinCategoryField = 260;
 constexpr float kRadioGap = 20;
 constexpr float kButtonHeight = 34;
 constexpr int kMaxDurationMinutes = 1440;
-
-constexpr Str kHintHHMM{30};
-constexpr Str kEnterTitle{77};
-constexpr Str kInvalidAmount{79};
-constexpr Str kTask{84};
-constexpr Str kRepeats{85};
-constexpr Str kTitle{86};
-constexpr Str kNotes{87};
-constexpr Str kTime{88};
-constexpr Str kDuration{89};
-constexpr Str kCategory{90};
-constexpr Str kMoneyAmount{91};
-constexpr Str kNoAmount{92};
-constexpr Str kExpense{93};
-constexpr Str kIncome{94};
-constexpr Str kReschedulable{95};
-constexpr Str kReschedulableHint{96};
-constexpr Str kAppliesTo{97};
-constexpr Str kOnlyThisDay{98};
-constexpr Str kAllFuture{99};
-constexpr Str kPastStays{100};
-constexpr Str kSave{101};
-constexpr Str kCancel{102};
-constexpr Str kDelete{103};
-constexpr Str kFinCategory{395};
-constexpr Str kTaskCategoryNone{396};
-constexpr Str kDefaultTaskCategory{397};
 
 void copyInto(char* buffer, size_t size, const std::string& text) { std::snprintf(buffer, size, "%s", text.c_str()); }
 
@@ -96,7 +70,7 @@ std::string repeatsText(const TaskSeries& series) {
 }
 
 void mutedSmall(const std::string& text, unsigned colour) {
-    ImGui::PushFont(theme::fontSmall ? theme::fontSmall : ImGui::GetFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colour));
     ImGui::TextUnformatted(text.c_str());
     ImGui::PopStyleColor();
@@ -128,14 +102,14 @@ Checked<long long> plannedAmount(const TaskEditForm& form) {
     if (form.amountKind == 0) return 0;
     int64_t value = 0;
     const std::string typed = su::trim(form.amount);
-    if (typed.empty() || !widgets::parseMoney(typed, value)) return Refusal{kInvalidAmount};
+    if (typed.empty() || !widgets::parseMoney(typed, value)) return Refusal{txt::InvalidAmount};
     return form.amountKind == 1 ? -std::llabs(value) : std::llabs(value);
 }
 
 // Checks the form and writes it; false (with form.error set) when it is refused.
 bool save(App& app, TaskEditForm& form, const TaskInstance& instance, const std::optional<TaskSeries>& series) {
     const std::string title = su::trim(form.title);
-    const Checked<long long> amount = title.empty() ? Refusal{kEnterTitle} : plannedAmount(form);
+    const Checked<long long> amount = title.empty() ? Refusal{txt::EnterTitle} : plannedAmount(form);
     form.error = amount.error();
     if (!amount.ok()) return false;
     int hours = 0;
@@ -158,23 +132,23 @@ bool save(App& app, TaskEditForm& form, const TaskInstance& instance, const std:
 void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optional<TaskSeries>& series, bool oneTime) {
     const float avail = ImGui::GetContentRegionAvail().x;
     std::string subtitle = dateSub(instance.date);
-    if (series && !oneTime) subtitle += trf(kRepeats, repeatsText(*series));
+    if (series && !oneTime) subtitle += trf(txt::RepeatsSuffix, repeatsText(*series));
     mutedSmall(subtitle, palette::kTextMuted);
     ImGui::Spacing();
 
-    fieldLabel(kTitle);
+    fieldLabel(txt::Title);
     ImGui::SetNextItemWidth(-1);
     ImGui::InputText("##etitle", &form.title);
-    fieldLabel(kNotes);
+    fieldLabel(txt::Notes);
     ImGui::InputTextMultiline("##enotes", &form.notes, ImVec2(-1, kNotesHeight));
 
-    fieldLabel(kTime);
+    fieldLabel(txt::Time);
     ImGui::SameLine(kColumn2);
-    fieldLabel(kDuration);
+    fieldLabel(txt::DurationMinutes);
     ImGui::SameLine(kColumn3);
-    fieldLabel(kCategory);
+    fieldLabel(txt::Category);
     ImGui::SetNextItemWidth(kShortField);
-    widgets::timeInput("##etime", form.time, sizeof form.time, tr(kHintHHMM));
+    widgets::timeInput("##etime", form.time, sizeof form.time, tr(txt::TimeHint));
     ImGui::SameLine(kColumn2);
     ImGui::SetNextItemWidth(kShortField);
     ImGui::InputText("##edur", form.duration, sizeof form.duration, ImGuiInputTextFlags_CharsDecimal);
@@ -182,23 +156,23 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
     ImGui::SetNextItemWidth(std::max(1.0f, avail - kColumn3));
     widgets::categoryCombo("##ecat", form.category);
 
-    fieldLabel(kMoneyAmount);
-    radio(kNoAmount, &form.amountKind, 0, nullptr);
+    fieldLabel(txt::MoneyAmountOptional);
+    radio(txt::NoAmount, &form.amountKind, 0, nullptr);
     ImGui::SameLine(0, kRadioGap);
-    radio(kExpense, &form.amountKind, 1, &palette::kRed);
+    radio(txt::MinusExpense, &form.amountKind, 1, &palette::kRed);
     ImGui::SameLine(0, kRadioGap);
-    radio(kIncome, &form.amountKind, 2, &palette::kIncome);
+    radio(txt::PlusIncome, &form.amountKind, 2, &palette::kIncome);
     if (form.amountKind != 0) {
         ImGui::SameLine();
         ImGui::SetNextItemWidth(kAmountField);
         ImGui::InputText("##eamount", form.amount, sizeof form.amount);
         ImGui::SameLine(0, 6);
         ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", "₽");
-        fieldLabel(kFinCategory);
+        fieldLabel(txt::FinanceOperationCategory);
         ImGui::SetNextItemWidth(kFinCategoryField);
         widgets::finCategoryCombo("##efincat", form.finCategory,
-                                  trf(kTaskCategoryNone, widgets::categoryLabel(form.category)));
-        faintRight(kDefaultTaskCategory);
+                                  trf(txt::TaskCategoryDefault, widgets::categoryLabel(form.category)));
+        faintRight(txt::DefaultTaskCategory);
         // A money category deleted meanwhile is dropped.
         if (!form.finCategory.empty() && widgets::finCategoryLabel(form.finCategory).empty()) form.finCategory.clear();
     } else {
@@ -206,25 +180,25 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
     }
 
     ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
-    ImGui::Checkbox(tr(kReschedulable), &form.reschedulable);
+    ImGui::Checkbox(tr(txt::TaskCanBeRescheduled), &form.reschedulable);
     ImGui::PopStyleColor();
-    faintRight(kReschedulableHint);
+    faintRight(txt::SkipMovesToNewDate);
 
     if (oneTime) {
         form.scope = 0;
     } else {
         ImGui::Spacing();
-        ImGui::PushFont(theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont());
-        ImGui::TextUnformatted(tr(kAppliesTo));
+        ImGui::PushFont(draw::semiboldFont());
+        ImGui::TextUnformatted(tr(txt::EditAppliesTo));
         ImGui::PopFont();
         ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
-        const std::string thisDay = trf(kOnlyThisDay, fmt::format("{:02d}.{:02d}.{:04d}", date::dayOf(instance.date),
+        const std::string thisDay = trf(txt::OnlyThisDay, fmt::format("{:02d}.{:02d}.{:04d}", date::dayOf(instance.date),
                                                                   date::monthOf(instance.date),
                                                                   date::yearOf(instance.date)));
         ImGui::RadioButton(thisDay.c_str(), &form.scope, 0);
-        ImGui::RadioButton(tr(kAllFuture), &form.scope, 1);
+        ImGui::RadioButton(tr(txt::AllFutureOccurrences), &form.scope, 1);
         ImGui::PopStyleColor();
-        mutedSmall(tr(kPastStays), palette::kTextFaint);
+        mutedSmall(tr(txt::PastEntriesStay), palette::kTextFaint);
     }
     if (form.error) ImGui::TextColored(theme::rgb(palette::kRed), "%s", tr(*form.error));
 }
@@ -242,25 +216,25 @@ void drawEditDialog(App& app) {
     const bool oneTime = series && series->recurrence == RecurrenceKind::once;
 
     // The id stays the same in both languages.
-    const std::string name = fmt::format("{}###taskedit", tr(kTask));
+    const std::string name = fmt::format("{}###taskedit", tr(txt::Task));
     if (!request.begin(name, kWidth)) return;
     if (form.loadedId != id) load(form, *instance);
     drawForm(form, *instance, series, oneTime);
 
     ImGui::Spacing();
     const float h = kButtonHeight;
-    if (colouredButton(tr(kSave), 200, h, palette::kGreenDeep, palette::kGreen, palette::kGreenLight) &&
+    if (colouredButton(tr(txt::Save), 200, h, palette::kGreenDeep, palette::kGreen, palette::kGreenLight) &&
         save(app, form, *instance, series)) {
         ImGui::CloseCurrentPopup();
         request.close();
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(kCancel), ImVec2(110, h))) {
+    if (ImGui::Button(tr(txt::Cancel), ImVec2(110, h))) {
         ImGui::CloseCurrentPopup();
         request.close();
     }
     ImGui::SameLine();
-    if (colouredButton(tr(kDelete), 138, h, palette::kRedDeep, palette::kRed, palette::kRedLight)) {
+    if (colouredButton(tr(txt::Delete), 138, h, palette::kRedDeep, palette::kRed, palette::kRedLight)) {
         taskactions::remove(*app.tasks, *instance);
         ImGui::CloseCurrentPopup();
         request.close();

@@ -19,14 +19,14 @@
 #include "core/strings.h"
 #include "core/text_format.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
+#include "ui/theme.h"
 
 namespace ui {
 namespace {
 
-using planner::colourU32;
-using planner::drawText;
-using planner::textWidth;
+using draw::textWidth;
 
 constexpr int kDays = 7;
 constexpr float kMargin = 16;
@@ -46,9 +46,6 @@ constexpr float kMarkArea = 46;
 constexpr float kMarkFontSize = 15;
 constexpr float kLegendFirst = 56;
 constexpr float kLegendSecond = 38;
-
-constexpr Str kLegendDone{120};
-constexpr Str kLegendSkipped{121};
 
 struct ColumnLook {
     std::uint32_t fill;
@@ -84,7 +81,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
               float w, float y) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     ImGui::SetCursorScreenPos(ImVec2(p.x + 2, y));
-    if (ImGui::InvisibleButton("##r", planner::atLeastOne(ImVec2(w - 4, kCardHeight)))) {
+    if (ImGui::InvisibleButton("##r", draw::atLeastOne(ImVec2(w - 4, kCardHeight)))) {
         app.uiState.date = date;
         app.uiState.screen = kScreenDay;
     }
@@ -94,7 +91,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
     ImFont* font = ImGui::GetFont();
     // From the card's own left edge, so a glyph that reaches left of its pen (▶, W) is not cut.
     const ImVec4 clip(p.x + 2, y, p.x + w - kMarkArea, y + kCardHeight);
-    drawText(drawList, font, ImVec2(p.x + kInset, y + kTextTop), colourU32(look.text), planner::weekCardText(instance),
+    draw::text(drawList, font, ImVec2(p.x + kInset, y + kTextTop), theme::rgbU32(look.text), planner::weekCardText(instance),
              &clip);
 
     std::string mark;
@@ -102,7 +99,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
     float markSize = kMarkFontSize;
     if (instance.status == TaskStatus::in_progress) {
         mark = widgets::formatElapsed(planner::runningMinutes(instance.started_at, date::now()));
-        markFont = planner::smallFont();
+        markFont = draw::smallFont();
         markSize = markFont->FontSize;
     } else if (look.mark) {
         mark = look.mark;
@@ -110,7 +107,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
     if (mark.empty()) return;
     const ImVec2 size = markFont->CalcTextSizeA(markSize, FLT_MAX, 0, mark.c_str());
     drawList->AddText(markFont, markSize, ImVec2(p.x + w - kInset - size.x, y + (kCardHeight - size.y) / 2),
-                      colourU32(look.markColour), mark.c_str());
+                      theme::rgbU32(look.markColour), mark.c_str());
 }
 
 void drawColumn(App& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
@@ -120,8 +117,8 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
     const float w = avail.x;
     const float h = avail.y;
     const ColumnLook& look = isToday ? kToday : kOtherDay;
-    drawList->AddRectFilled(p, ImVec2(p.x + w, p.y + h), colourU32(look.fill), kRounding);
-    drawList->AddRect(p, ImVec2(p.x + w, p.y + h), colourU32(look.border), kRounding, 0, look.borderWidth);
+    drawList->AddRectFilled(p, ImVec2(p.x + w, p.y + h), theme::rgbU32(look.fill), kRounding);
+    drawList->AddRect(p, ImVec2(p.x + w, p.y + h), theme::rgbU32(look.border), kRounding, 0, look.borderWidth);
 
     // The counter comes from the day's instances of the week's one query: the same rows that
     // statsForDate would count, without seven more queries a frame.
@@ -129,17 +126,17 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
     const auto done = std::count_if(instances.begin(), instances.end(),
                                     [](const TaskInstance& i) { return i.status == TaskStatus::done; });
     const int weekday = date::weekday(date);
-    ImFont* semibold = planner::semiboldFont();
-    drawText(drawList, semibold, ImVec2(p.x + kInset, p.y + kHeaderTop),
-             colourU32(isWeekend(weekday) ? palette::kRed : palette::kText),
+    ImFont* semibold = draw::semiboldFont();
+    draw::text(drawList, semibold, ImVec2(p.x + kInset, p.y + kHeaderTop),
+             theme::rgbU32(isWeekend(weekday) ? palette::kRed : palette::kText),
              fmt::format("{} {:02d}", widgets::weekdayShort(weekday), date::dayOf(date)));
-    ImFont* small = planner::smallFont();
+    ImFont* small = draw::smallFont();
     if (total > 0) {
         const std::string counter = fmt::format("{}/{}", done, total);
-        drawText(drawList, small, ImVec2(p.x + w - kInset - textWidth(small, counter), p.y + kCounterTop),
-                 colourU32(look.counter), counter);
+        draw::text(drawList, small, ImVec2(p.x + w - kInset - draw::textWidth(small, counter), p.y + kCounterTop),
+                 theme::rgbU32(look.counter), counter);
     }
-    drawList->AddLine(ImVec2(p.x + kInset, p.y + kRuleY), ImVec2(p.x + w - kInset, p.y + kRuleY), colourU32(look.rule));
+    drawList->AddLine(ImVec2(p.x + kInset, p.y + kRuleY), ImVec2(p.x + w - kInset, p.y + kRuleY), theme::rgbU32(look.rule));
 
     float y = p.y + kCardsTop;
     for (const TaskInstance& instance : instances) {
@@ -149,13 +146,13 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
     }
 
     if (isToday) {
-        drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendFirst), colourU32(palette::kTextFaint),
-                 tr(kLegendDone));
-        drawText(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendSecond), colourU32(palette::kTextFaint),
-                 tr(kLegendSkipped));
+        draw::text(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendFirst), theme::rgbU32(palette::kTextFaint),
+                 tr(txt::LegendDoneInProgress));
+        draw::text(drawList, small, ImVec2(p.x + kInset, p.y + h - kLegendSecond), theme::rgbU32(palette::kTextFaint),
+                 tr(txt::LegendSkippedPostponed));
     }
     ImGui::SetCursorScreenPos(ImVec2(p.x + 2, p.y + kRuleY));
-    ImGui::Dummy(ImVec2(planner::atLeastOne(w - 4), std::max(y, p.y + kCardsTop) - (p.y + kRuleY)));
+    ImGui::Dummy(ImVec2(draw::atLeastOne(w - 4), std::max(y, p.y + kCardsTop) - (p.y + kRuleY)));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/text_buffer.h"
 #include "services/telegram_bot.h"
 #include "store/settings_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -23,22 +24,6 @@ namespace {
 
 constexpr const char* kEnabledKey = "telegram_enabled";
 constexpr const char* kTokenKey = "telegram_bot_token";
-
-constexpr Str kBotTitle{237};
-constexpr Str kBotEnabled{238};
-constexpr Str kBotDisabled{239};
-constexpr Str kTokenCaption{240};
-constexpr Str kShow{241};
-constexpr Str kHide{242};
-constexpr Str kTest{243};
-constexpr Str kNoToken{244};
-constexpr Str kEnterToken{262};
-constexpr Str kTokenSaved{263};
-constexpr Str kConnecting{367};
-constexpr Str kConnected{368};
-constexpr Str kRetrying{369};
-constexpr Str kInvalidToken{370};
-constexpr Str kWaitingForStore{522};
 
 const ImVec2 kSwitchAt{504, 14};
 const ImVec2 kSwitchLabelAt{550, 17};
@@ -52,8 +37,7 @@ const ImVec2 kDotCentre{25, 122};
 constexpr float kDotRadius = 5;
 const ImVec2 kStatusAt{38, 115};
 
-constexpr Str kGuideTitle{256};
-constexpr Str kGuideSteps[] = {Str{257}, Str{258}, Str{259}};
+constexpr Str kGuideSteps[] = {txt::BotGuideStepNewBot, txt::BotGuideStepPasteToken, txt::BotGuideStepLinkProfile};
 constexpr float kStepsTop = 44;
 constexpr float kStepPitch = 32;
 constexpr float kStepCircleX = 29;
@@ -68,8 +52,8 @@ void drawSwitch(App& app, ImVec2 p) {
     bool on = app.settings->getInt(kEnabledKey, 0) != 0;
     ImGui::SetCursorScreenPos(ImVec2(p.x + kSwitchAt.x, p.y + kSwitchAt.y));
     if (widgets::toggleSwitch("##boten", &on)) app.settings->setInt(kEnabledKey, on ? 1 : 0);
-    textAt(ImVec2(p.x + kSwitchLabelAt.x, p.y + kSwitchLabelAt.y), tr(on ? kBotEnabled : kBotDisabled),
-           palette::kTextMuted, smallFont());
+    textAt(ImVec2(p.x + kSwitchLabelAt.x, p.y + kSwitchLabelAt.y), tr(on ? txt::BotEnabled : txt::BotDisabled),
+           palette::kTextMuted, draw::smallFont());
 }
 
 void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
@@ -77,7 +61,7 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
         su::copyToBuffer(g.token, app.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
-    textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(kTokenCaption), palette::kTextMuted, smallFont());
+    textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(txt::BotTokenCaption), palette::kTextMuted, draw::smallFont());
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kTokenAt.x, p.y + kTokenAt.y));
     ImGui::SetNextItemWidth(kTokenWidth);
@@ -86,16 +70,16 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     if (ImGui::InputText("##token", g.token, sizeof g.token, flags)) app.settings->set(kTokenKey, g.token);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kShowAt.x, p.y + kShowAt.y));
-    if (ImGui::Button(tr(g.showToken ? kHide : kShow), kButtonSize)) g.showToken = !g.showToken;
+    if (ImGui::Button(tr(g.showToken ? txt::Hide : txt::Show), kButtonSize)) g.showToken = !g.showToken;
 
     // Nothing is sent: the bot checks the token itself when it starts.
     ImGui::SetCursorScreenPos(ImVec2(p.x + kTestAt.x, p.y + kTestAt.y));
     pushGreenButton();
-    const bool test = ImGui::Button(tr(kTest), kButtonSize);
+    const bool test = ImGui::Button(tr(txt::Test), kButtonSize);
     ImGui::PopStyleColor(kButtonColours);
     if (test) {
         const bool empty = g.token[0] == '\0';
-        toasts::push(tr(empty ? kEnterToken : kTokenSaved), "", !empty, 0);
+        toasts::push(tr(empty ? txt::EnterToken : txt::TokenSaved), "", !empty, 0);
     }
 }
 
@@ -104,28 +88,28 @@ void drawStatusLine(App& app, const SettingsScreenState& g, ImVec2 p) {
     const bool hasToken = g.token[0] != '\0';
     const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.botStatus() : bot::kStatusOff);
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + kDotCentre.x, p.y + kDotCentre.y), kDotRadius,
-                                                ImGui::GetColorU32(theme::rgb(line.dot)));
-    textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, smallFont());
+                                                theme::rgbU32(line.dot));
+    textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, draw::smallFont());
 }
 
 }  // namespace
 
 BotStatusLine botStatusLine(bool enabled, bool hasToken, int status) {
-    if (!hasToken) return {kNoToken, palette::kTextFaint, palette::kTextMuted};
-    if (!enabled) return {kBotDisabled, palette::kTextFaint, palette::kTextMuted};
+    if (!hasToken) return {txt::NoTokenSet, palette::kTextFaint, palette::kTextMuted};
+    if (!enabled) return {txt::BotDisabled, palette::kTextFaint, palette::kTextMuted};
     switch (status) {
-        case bot::kStatusConnected: return {kConnected, palette::kGreen, palette::kTextMuted};
-        case bot::kStatusRetrying: return {kRetrying, palette::kGreen, palette::kTextMuted};
-        case bot::kStatusInvalidToken: return {kInvalidToken, palette::kRed, palette::kRed};
-        case bot::kStatusWaitingForStore: return {kWaitingForStore, palette::kAmber, palette::kAmber};
-        default: return {kConnecting, palette::kTextMuted, palette::kTextMuted};
+        case bot::kStatusConnected: return {txt::BotStateConnected, palette::kGreen, palette::kTextMuted};
+        case bot::kStatusRetrying: return {txt::BotRetrying, palette::kGreen, palette::kTextMuted};
+        case bot::kStatusInvalidToken: return {txt::BotInvalidToken, palette::kRed, palette::kRed};
+        case bot::kStatusWaitingForStore: return {txt::DatabaseTakesNoWrites, palette::kAmber, palette::kAmber};
+        default: return {txt::BotConnecting, palette::kTextMuted, palette::kTextMuted};
     }
 }
 
 void drawBotCard(App& app, ImVec2 pos, float width, float height) {
     SettingsScreenState& g = app.settingsScreen;
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
-    cardTitle(pos, kBotTitle);
+    cardTitle(pos, txt::TelegramBotTitle);
     drawSwitch(app, pos);
     drawTokenRow(app, g, pos);
     drawStatusLine(app, g, pos);
@@ -134,13 +118,13 @@ void drawBotCard(App& app, ImVec2 pos, float width, float height) {
 void drawBotGuideCard(ImVec2 pos, float width, float height) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     panelBox(draw, pos, width, height);
-    cardTitle(pos, kGuideTitle);
-    ImFont* small = smallFont();
-    const ImU32 muted = ImGui::GetColorU32(theme::rgb(palette::kTextMuted));
+    cardTitle(pos, txt::BotSetupGuide);
+    ImFont* small = draw::smallFont();
+    const ImU32 muted = theme::rgbU32(palette::kTextMuted);
     for (int i = 0; i < int(std::size(kGuideSteps)); ++i) {
         const float top = pos.y + kStepsTop + kStepPitch * float(i);
         const ImVec2 centre(pos.x + kStepCircleX, top + kStepCircleRadius);
-        draw->AddCircleFilled(centre, kStepCircleRadius, ImGui::GetColorU32(theme::rgb(palette::kControlBg)));
+        draw->AddCircleFilled(centre, kStepCircleRadius, theme::rgbU32(palette::kControlBg));
         char number[4];
         std::snprintf(number, sizeof number, "%d", i + 1);
         const float numberWidth = small->CalcTextSizeA(kStepNumberSize, FLT_MAX, 0, number).x;

@@ -1,6 +1,7 @@
 // What every card of the settings screen looks like: background, title, fonts, placed texts.
 #include "app/settings/settings_cards.h"
 
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -12,12 +13,8 @@ const ImVec2 kTitleOffset{20, 14};
 }  // namespace
 
 void cardTitle(ImVec2 cardPos, Str title) {
-    textAt(ImVec2(cardPos.x + kTitleOffset.x, cardPos.y + kTitleOffset.y), tr(title), palette::kText, titleFont());
+    textAt(ImVec2(cardPos.x + kTitleOffset.x, cardPos.y + kTitleOffset.y), tr(title), palette::kText, draw::semiboldFont());
 }
-
-ImFont* titleFont() { return theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont(); }
-
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 namespace {
 

@@ -26,9 +26,6 @@ namespace ui::settings {
 using widgets::panelBox;  // the card of every management screen
 // The card's title 20 px right of and 14 px below its corner, semibold, #E8EAEF.
 void cardTitle(ImVec2 cardPos, Str title);
-// The fonts of titles and of secondary texts; the current font when one is missing.
-ImFont* titleFont();
-ImFont* smallFont();
 // Text at a screen position in a colour (0xRRGGBB), in font (null: the current one).
 void textAt(ImVec2 pos, const char* text, std::uint32_t colour, ImFont* font = nullptr);
 // The button colours of a positive (green) or destructive (red) action: fill, hover, pressed

@@ -24,6 +24,7 @@
 #include "store/category_repository.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -59,14 +60,14 @@ struct CategoryKind {
 
 const CategoryKind kTaskCategories{
     nullptr,
-    Str{269},
+    txt::Categories,
     "##catlist",
     false,
     "##newcat",
     "##newsw",
     "##task",
-    Str{273},
-    Str{275},
+    txt::CategoryDeleteWarning,
+    txt::CategoryDeleted,
     [] { return catcache::all(); },
     [](const std::string& key) { return widgets::categoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
@@ -94,14 +95,14 @@ const CategoryKind kTaskCategories{
 
 const CategoryKind kMoneyCategories{
     "##fincats",
-    Str{398},
+    txt::FinanceCategories,
     "##fincatlist",
     true,
     "##newfincat",
     "##newfinsw",
     "##fin",
-    Str{400},
-    Str{401},
+    txt::FinanceCategoryDeleteWarning,
+    txt::FinanceCategoryDeleted,
     [] { return fincatcache::all(); },
     [](const std::string& key) { return widgets::finCategoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
@@ -126,12 +127,6 @@ const CategoryKind kMoneyCategories{
     &SettingsScreenState::finCatNameBufs,
     &SettingsScreenState::finCatDelete,
 };
-
-constexpr Str kEmptyHint{399};
-constexpr Str kNewCategory{270};
-constexpr Str kAdd{271};
-constexpr Str kAdded{274};
-constexpr Str kDeleteTitle{272};
 
 constexpr std::size_t kMaxRows = 6;
 constexpr float kRowHeight = 30;
@@ -158,8 +153,6 @@ constexpr float kPaletteGap = 6;
 constexpr int kPaletteColumns = 6;
 
 
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
-
 // The twelve colours in two rows; the current one framed green, the hovered one light. The
 // colour clicked, which also closes the popup.
 std::optional<std::uint32_t> palettePopup(std::uint32_t current) {
@@ -174,11 +167,11 @@ std::optional<std::uint32_t> palettePopup(std::uint32_t current) {
             ImGui::CloseCurrentPopup();
         }
         const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-        draw->AddRectFilled(a, b, u32(colour), kSwatchRounding);
+        draw->AddRectFilled(a, b, theme::rgbU32(colour), kSwatchRounding);
         if (ImGui::IsItemHovered()) {
-            draw->AddRect(a, b, u32(palette::kText), kSwatchRounding);
+            draw->AddRect(a, b, theme::rgbU32(palette::kText), kSwatchRounding);
         } else if (colour == current) {
-            draw->AddRect(a, b, u32(palette::kGreenLight), kSwatchRounding);
+            draw->AddRect(a, b, theme::rgbU32(palette::kGreenLight), kSwatchRounding);
         }
         ImGui::PopID();
         if (i % kPaletteColumns != kPaletteColumns - 1) ImGui::SameLine(0, kPaletteGap);
@@ -193,8 +186,8 @@ std::optional<std::uint32_t> swatch(std::uint32_t colour) {
     if (ImGui::InvisibleButton("##sw", kSwatchSize)) ImGui::OpenPopup("##palette");
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    draw->AddRectFilled(a, b, u32(colour), kSwatchRounding);
-    draw->AddRect(a, b, u32(palette::kRule), kSwatchRounding);
+    draw->AddRectFilled(a, b, theme::rgbU32(colour), kSwatchRounding);
+    draw->AddRect(a, b, theme::rgbU32(palette::kRule), kSwatchRounding);
     return palettePopup(colour);
 }
 
@@ -254,7 +247,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
 
     const ImVec2 start = ImGui::GetCursorScreenPos();
     if (list.empty() && kind.hintWhenEmpty) {
-        textAt(start, tr(kEmptyHint), palette::kTextFaint, smallFont());
+        textAt(start, tr(txt::NoCategoriesYet), palette::kTextFaint, draw::smallFont());
     }
     const float visibleBottom = ImGui::GetWindowPos().y + ImGui::GetWindowHeight();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -265,7 +258,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
         if (i + 1 < list.size()) {
             const float lineY = rowY + kRowHeight - 1;
             draw->AddLine(ImVec2(start.x, lineY), ImVec2(start.x + cardWidth - kDividerInset, lineY),
-                          u32(palette::kRuleFaint));
+                          theme::rgbU32(palette::kRuleFaint));
         }
     }
     if (!list.empty()) ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + kRowHeight * float(list.size())));
@@ -281,7 +274,7 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     std::uint32_t& colour = g.*kind.newColor;
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(std::min(cardWidth - kNewNameReserve, kMaxNameWidth));
-    ImGui::InputTextWithHint(kind.newNameId, tr(kNewCategory), name, sizeof(g.*kind.newName));
+    ImGui::InputTextWithHint(kind.newNameId, tr(txt::NewCategory), name, sizeof(g.*kind.newName));
 
     ImGui::SameLine(0, kAddRowGap);
     ImGui::PushID(kind.newSwatchScope);
@@ -292,12 +285,12 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     const std::string trimmed = su::trim(name);
     ImGui::BeginDisabled(trimmed.empty());
     pushGreenButton();
-    const bool add = ImGui::Button(tr(kAdd), ImVec2(kAddWidth, 0));
+    const bool add = ImGui::Button(tr(txt::AddCategory), ImVec2(kAddWidth, 0));
     ImGui::PopStyleColor(kButtonColours);
     ImGui::EndDisabled();
     if (!add) return;
     kind.create(app, trimmed, colour);
-    toasts::push(trf(kAdded, trimmed), "", true, 0);
+    toasts::push(trf(txt::CategoryAdded, trimmed), "", true, 0);
     name[0] = '\0';
 }
 
@@ -327,7 +320,7 @@ void drawDeleteDialog(App& app, const CategoryKind& kind) {
         dialog.delLabel = kind.label(dialog.delKey);
         dialog.opening = true;
     }
-    const std::string popupId = std::string(tr(kDeleteTitle)) + kind.dialogSuffix;
+    const std::string popupId = std::string(tr(txt::DeleteCategoryQuestion)) + kind.dialogSuffix;
     if (dialog.opening) {
         ImGui::OpenPopup(popupId.c_str());
         dialog.opening = false;

@@ -7,18 +7,12 @@
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
 #include "core/failure_log.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/toasts.h"
 
 namespace ui::settings {
 namespace {
-
-constexpr Str kTitle{252};
-constexpr Str kDatabase{253};
-constexpr Str kBackUpNow{254};
-constexpr Str kHint{255};
-constexpr Str kBackupDone{260};
-constexpr Str kBackupFailed{261};
 
 const ImVec2 kPathAt{20, 50};
 constexpr float kPathGap = 8;
@@ -30,10 +24,10 @@ void backUp(App& app) {
     try {
         // One clock reading, so a copy made across midnight never pairs a day with the next.
         const std::string name = writeBackup(*app.db, app.dbPath, date::now());
-        toasts::push(trf(kBackupDone, name), "", true, 0);
+        toasts::push(trf(txt::BackupDone, name), "", true, 0);
     } catch (const std::exception&) {
         failure::logCaught("backing up the database");
-        toasts::push(tr(kBackupFailed), "", false, 0);
+        toasts::push(tr(txt::BackupFailed), "", false, 0);
     }
 }
 
@@ -41,20 +35,20 @@ void backUp(App& app) {
 
 void drawDataCard(App& app, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
-    cardTitle(pos, kTitle);
+    cardTitle(pos, txt::Data);
 
-    ImFont* small = smallFont();
+    ImFont* small = draw::smallFont();
     const ImVec2 pathAt(pos.x + kPathAt.x, pos.y + kPathAt.y);
-    textAt(pathAt, tr(kDatabase), palette::kTextMuted, small);
+    textAt(pathAt, tr(txt::Database), palette::kTextMuted, small);
     ImGui::PushFont(small);
-    const float captionWidth = ImGui::CalcTextSize(tr(kDatabase)).x;
+    const float captionWidth = ImGui::CalcTextSize(tr(txt::Database)).x;
     ImGui::PopFont();
     textAt(ImVec2(pathAt.x + captionWidth + kPathGap, pathAt.y), app.dbPath.c_str(), palette::kText, small);
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + kButtonAt.x, pos.y + kButtonAt.y));
-    if (ImGui::Button(tr(kBackUpNow), kButtonSize)) backUp(app);
+    if (ImGui::Button(tr(txt::BackUpNow), kButtonSize)) backUp(app);
 
-    textAt(ImVec2(pos.x + kHintAt.x, pos.y + kHintAt.y), tr(kHint), palette::kTextFaint, small);
+    textAt(ImVec2(pos.x + kHintAt.x, pos.y + kHintAt.y), tr(txt::BackupsFolderHint), palette::kTextFaint, small);
 }
 
 }  // namespace ui::settings

@@ -22,11 +22,6 @@ constexpr const char* kDefaultReport = "21:00";
 constexpr int kMinLead = 1;
 constexpr int kMaxLead = 120;
 
-constexpr Str kTitle{246};
-constexpr Str kRemind{249};
-constexpr Str kMinutesBefore{250};
-constexpr Str kReportLabel{251};
-
 // The desktop notices stand in for the tray balloons here, so the switch says "desktop".
 struct ChannelSwitch {
     const char* id;
@@ -36,9 +31,9 @@ struct ChannelSwitch {
     Str label;
 };
 const ChannelSwitch kChannels[] = {
-    {"##ngui", "notify_gui", {20, 44}, {66, 47}, Str{247}},
-    {"##ntg", "notify_telegram", {244, 44}, {290, 47}, Str{248}},
-    {"##nwin", "notify_windows", {412, 44}, {458, 47}, Str{490}},
+    {"##ngui", "notify_gui", {20, 44}, {66, 47}, txt::NotifyInApp},
+    {"##ntg", "notify_telegram", {244, 44}, {290, 47}, txt::NotifyInTelegram},
+    {"##nwin", "notify_windows", {412, 44}, {458, 47}, txt::NotifyDesktop},
 };
 
 const ImVec2 kRemindAt{20, 94};
@@ -76,18 +71,18 @@ void loadOnce(App& app, SettingsScreenState& g) {
 }
 
 void drawLead(App& app, SettingsScreenState& g, ImVec2 p) {
-    textAt(offset(p, kRemindAt), tr(kRemind), palette::kTextMuted);
+    textAt(offset(p, kRemindAt), tr(txt::Remind), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kLeadAt));
     ImGui::SetNextItemWidth(kLeadWidth);
     if (ImGui::InputInt("##lead", &g.leadMinutes, 0, 0)) {
         g.leadMinutes = clampLeadMinutes(g.leadMinutes);
         app.settings->setInt(kLeadKey, g.leadMinutes);
     }
-    textAt(offset(p, kMinutesBeforeAt), tr(kMinutesBefore), palette::kTextMuted);
+    textAt(offset(p, kMinutesBeforeAt), tr(txt::MinutesBeforeTask), palette::kTextMuted);
 }
 
 void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
-    textAt(offset(p, kReportLabelAt), tr(kReportLabel), palette::kTextMuted);
+    textAt(offset(p, kReportLabelAt), tr(txt::DayReportAt), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kReportFieldAt));
     ImGui::SetNextItemWidth(kReportWidth);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kReportPadding);
@@ -104,7 +99,7 @@ int clampLeadMinutes(int minutes) { return std::clamp(minutes, kMinLead, kMaxLea
 void drawNotifyCard(App& app, ImVec2 pos, float width, float height) {
     SettingsScreenState& g = app.settingsScreen;
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
-    cardTitle(pos, kTitle);
+    cardTitle(pos, txt::Notifications);
     drawChannels(app, pos);
     loadOnce(app, g);
     drawLead(app, g, pos);

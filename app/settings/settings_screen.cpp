@@ -12,6 +12,7 @@
 #include "store/category_cache.h"
 #include "store/fin_category_cache.h"
 #include "store/settings_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -19,11 +20,6 @@ namespace ui {
 namespace {
 
 using namespace ui::settings;
-
-constexpr Str kTitle{234};
-constexpr Str kVersion{422};
-constexpr Str kInterface{235};
-constexpr Str kInterfaceLanguage{236};
 
 const ImVec2 kHeadingAt{32, 26};
 constexpr float kVersionGap = 12;
@@ -57,14 +53,14 @@ constexpr LanguageChoice kLanguages[] = {{Lang::Ru, "Русский"}, {Lang::En
 
 void drawHeading() {
     ImGui::SetCursorPos(kHeadingAt);
-    ImGui::PushFont(titleFont());
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::PushFont(draw::semiboldFont());
+    ImGui::TextUnformatted(tr(txt::SettingsTitle));
     ImGui::PopFont();
     ImGui::SameLine(0, kVersionGap);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kVersionDrop);
-    ImGui::PushFont(smallFont());
+    ImGui::PushFont(draw::smallFont());
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-    ImGui::TextUnformatted(trf(kVersion, kProgramVersion).c_str());
+    ImGui::TextUnformatted(trf(txt::VersionNumber, kProgramVersion).c_str());
     ImGui::PopStyleColor();
     ImGui::PopFont();
 }
@@ -73,8 +69,8 @@ void drawHeading() {
 // next start; choosing the language already in use stores it again.
 void drawInterfaceCard(App& app, ImVec2 p) {
     panelBox(ImGui::GetWindowDrawList(), p, kLeftWidth, kInterfaceHeight);
-    cardTitle(p, kInterface);
-    textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(kInterfaceLanguage),
+    cardTitle(p, txt::Interface);
+    textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(txt::InterfaceLanguage),
            palette::kTextMuted);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kLanguageComboAt.x, p.y + kLanguageComboAt.y));

@@ -9,8 +9,6 @@
 namespace ui {
 namespace {
 
-constexpr Str kDelete{103};
-constexpr Str kClose{24};
 constexpr float kWidth = 420;
 const ImVec2 kDeleteSize{140, 30};
 const ImVec2 kCloseSize{120, 30};
@@ -39,9 +37,9 @@ bool deleteConfirm(const std::string& name, const std::string& question) {
     ImGui::TextUnformatted(question.c_str());
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
-    const bool remove = redButton(tr(kDelete), kDeleteSize);
+    const bool remove = redButton(tr(txt::Delete), kDeleteSize);
     ImGui::SameLine();
-    if (ImGui::Button(tr(kClose), kCloseSize) || remove) ImGui::CloseCurrentPopup();
+    if (ImGui::Button(tr(txt::Close), kCloseSize) || remove) ImGui::CloseCurrentPopup();
     ImGui::EndPopup();
     return remove;
 }

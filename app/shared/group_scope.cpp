@@ -7,8 +7,9 @@
 
 #include "app/app.h"
 #include "store/group_repository.h"
-#include "ui/theme.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
+#include "ui/theme.h"
 
 namespace widgets {
 namespace {
@@ -18,7 +19,6 @@ const ImVec2 kTitleAt{20, 14};
 constexpr float kHintRight = 20;
 constexpr float kHintTop = 17;
 constexpr float kHintFontSize = 13;
-constexpr Str kHint{381};
 constexpr float kListTop = 40;
 
 constexpr float kFirstRowTop = 2;
@@ -46,8 +46,6 @@ constexpr std::uint32_t kFaint = palette::kTextFaint;
 constexpr std::uint32_t kName = palette::kText;
 constexpr std::uint32_t kIdleDot = palette::kTrack;
 
-ImU32 packed(std::uint32_t rgb) { return ImGui::GetColorU32(theme::rgb(rgb)); }
-
 bool knownPerson(const App& app, long long personId) {
     return std::any_of(app.people().begin(), app.people().end(),
                        [personId](const Person& person) { return person.id == personId; });
@@ -56,13 +54,13 @@ bool knownPerson(const App& app, long long personId) {
 void drawCardFrame(ImVec2 origin, float w, float h, Str title) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 end(origin.x + w, origin.y + h);
-    draw->AddRectFilled(origin, end, packed(kCardBg), kCardRounding);
-    draw->AddRect(origin, end, packed(kCardBorder), kCardRounding, 0, 1);
-    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(kTitle), tr(title));
-    ImFont* font = theme::fontSmall ? theme::fontSmall : ImGui::GetFont();
-    const char* hint = tr(kHint);
+    draw->AddRectFilled(origin, end, theme::rgbU32(kCardBg), kCardRounding);
+    draw->AddRect(origin, end, theme::rgbU32(kCardBorder), kCardRounding, 0, 1);
+    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), theme::rgbU32(kTitle), tr(title));
+    ImFont* font = draw::smallFont();
+    const char* hint = tr(txt::ClickNameForProfile);
     const float hintWidth = font->CalcTextSizeA(kHintFontSize, FLT_MAX, 0, hint).x;
-    draw->AddText(font, kHintFontSize, ImVec2(end.x - kHintRight - hintWidth, origin.y + kHintTop), packed(kFaint),
+    draw->AddText(font, kHintFontSize, ImVec2(end.x - kHintRight - hintWidth, origin.y + kHintTop), theme::rgbU32(kFaint),
                   hint);
 }
 
@@ -77,7 +75,7 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
     const bool idle = row.value == 0;
     const ImU32 personColour = ImGui::GetColorU32(app.personColor(row.personId));
 
-    draw->AddCircleFilled(ImVec2(cx + kDotX, ry + kDotY), kDotRadius, idle ? packed(kIdleDot) : personColour);
+    draw->AddCircleFilled(ImVec2(cx + kDotX, ry + kDotY), kDotRadius, idle ? theme::rgbU32(kIdleDot) : personColour);
 
     const std::string name = personName(app, row.personId);
     const float nameWidth = ImGui::CalcTextSize(name.c_str(), name.c_str() + name.size(), false).x;
@@ -88,7 +86,7 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
         app.selectPerson(row.personId);
     }
     ImGui::PopID();
-    draw->AddText(nameAt, packed(idle ? kFaint : kName), name.c_str(), name.c_str() + name.size());
+    draw->AddText(nameAt, theme::rgbU32(idle ? kFaint : kName), name.c_str(), name.c_str() + name.size());
 
     const char* value = row.valueText.c_str();
     const float valueWidth = ImGui::CalcTextSize(value, value + row.valueText.size(), false).x;

@@ -24,17 +24,6 @@ namespace tplui {
 namespace {
 
 constexpr const char* kId = "tplapply";
-constexpr Str kTitle{149};
-constexpr Str kProfile{153};
-constexpr Str kStartDate{154};
-constexpr Str kMode{155};
-constexpr Str kSeriesMode{156};
-constexpr Str kOneDayMode{157};
-constexpr Str kSummary{158};
-constexpr Str kApply{159};
-constexpr Str kCancel{102};
-constexpr Str kApplied{168};
-constexpr Str kAppliedBody{169};
 
 constexpr float kWidth = 420;
 constexpr float kDateBoxHeight = 32;
@@ -48,7 +37,7 @@ bool isProfile(const App& app, long long id) {
 }
 
 void drawProfileCombo(App& app, TemplatesScreenState::ApplyDialog& d) {
-    formLabel(tr(kProfile));
+    formLabel(tr(txt::Profile));
     std::string preview = "…";
     for (const Person& person : app.people())
         if (person.id == d.personId) preview = person.name;
@@ -63,7 +52,7 @@ void drawProfileCombo(App& app, TemplatesScreenState::ApplyDialog& d) {
 }
 
 void drawDateBox(TemplatesScreenState::ApplyDialog& d) {
-    formLabel(tr(kStartDate));
+    formLabel(tr(txt::StartFromDate));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::rgb(palette::kWindowBg));
     ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(palette::kRule));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.f);
@@ -84,10 +73,10 @@ void drawDateBox(TemplatesScreenState::ApplyDialog& d) {
 }
 
 void drawModes(TemplatesScreenState::ApplyDialog& d) {
-    formLabel(tr(kMode));
+    formLabel(tr(txt::Mode));
     ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
-    ImGui::RadioButton(tr(kSeriesMode), &d.mode, 0);
-    ImGui::RadioButton(trf(kOneDayMode, tpltext::dottedDate(d.startDate)).c_str(), &d.mode, 1);
+    ImGui::RadioButton(tr(txt::SeriesMode), &d.mode, 0);
+    ImGui::RadioButton(trf(txt::OnlyOneDayMode, tpltext::dottedDate(d.startDate)).c_str(), &d.mode, 1);
     ImGui::PopStyleColor();
 }
 
@@ -105,7 +94,7 @@ void apply(App& app, const TemplatesScreenState::ApplyDialog& d, const Template&
     }
     const Person* active = app.activePerson();
     if (active && active->id == d.personId) app.ensureMaterialized();
-    ui::toasts::push(trf(kApplied, tpl.name), trf(kAppliedBody, ids.size()), true, 0);
+    ui::toasts::push(trf(txt::TemplateApplied, tpl.name), trf(txt::TasksCreated, ids.size()), true, 0);
 }
 
 }  // namespace
@@ -120,9 +109,9 @@ void drawApplyDialog(App& app) {
         d.personId = active ? active->id : 0;
         d.startDate = date::today();
         d.mode = 0;
-        openDialog(kId, tr(kTitle), d.open);
+        openDialog(kId, tr(txt::ApplyTemplate), d.open);
     }
-    if (!beginDialog(kId, tr(kTitle), d.open, kWidth)) return;
+    if (!beginDialog(kId, tr(txt::ApplyTemplate), d.open, kWidth)) return;
     const std::optional<Template> tpl = app.templates->get(d.tplId);
     if (!tpl) {
         closeDialog(d.open);  // the template was deleted meanwhile
@@ -140,15 +129,15 @@ void drawApplyDialog(App& app) {
     drawProfileCombo(app, d);
     drawDateBox(d);
     drawModes(d);
-    smallText(list, ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint, trf(kSummary, count));
+    smallText(list, ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint, trf(txt::TasksToCreate, count));
     ImGui::Dummy(ImVec2(1, kSmallSize));
     ImGui::Spacing();
 
     ImGui::BeginDisabled(!isProfile(app, d.personId));
-    const bool applying = greenButton(tr(kApply), kButtonSize);
+    const bool applying = greenButton(tr(txt::Apply), kButtonSize);
     ImGui::EndDisabled();
     ImGui::SameLine();
-    const bool cancelling = ImGui::Button(tr(kCancel), kButtonSize);
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
     if (applying) apply(app, d, *tpl, items);
     if (applying || cancelling) {
         closeDialog(d.open);

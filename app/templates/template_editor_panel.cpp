@@ -19,6 +19,7 @@
 #include "domain/template_service.h"
 #include "store/settings_repository.h"
 #include "store/template_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -26,24 +27,7 @@
 namespace tplui {
 namespace {
 
-constexpr Str kNameLabel{86};
-constexpr Str kDescLabel{132};
-constexpr Str kApply{130};
-constexpr Str kDuplicate{131};
-constexpr Str kExport{129};
-constexpr Str kUndo{276};
-constexpr Str kDelete{103};
-constexpr Str kItemsTitle{133};
-constexpr Str kDragHint{134};
-constexpr Str kColumns[] = {Str{135}, Str{136}, Str{137}, Str{138}, Str{139}, Str{140}};
-constexpr Str kAddItem{141};
-constexpr Str kClickHint{142};
-constexpr Str kBuiltinHint{143};
-constexpr Str kEmpty{144};
-constexpr Str kNameNeeded{145};
-constexpr Str kNameTaken{460};
-constexpr Str kCopied{170};
-constexpr Str kDeleted{171};
+constexpr Str kColumns[] = {txt::ColumnTime, txt::ColumnTitle, txt::ColumnCategory, txt::ColumnRepeat, txt::ColumnAmount, txt::ColumnMinutes};
 
 constexpr const char* kDragPayload = "TPLITEM";
 
@@ -67,8 +51,6 @@ constexpr float kHintSize = 13, kColumnSize = 12, kCellSize = 13, kPillSize = 12
 constexpr float kPillPadX = 9, kPillPadY = 3, kPillHeight = 20, kPillAlpha = 0.18f;
 constexpr float kNameErrorY = kNameY + 34;
 
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
-
 // The geometry of the panel for one frame.
 struct Panel {
     ImVec2 min;
@@ -83,9 +65,9 @@ struct Panel {
 // The trimmed name when it is not blank and no other template has it.
 Checked<std::string> checkName(App& app, const Template& tpl, const char* typed) {
     std::string name = su::trim(typed);
-    if (name.empty()) return Refusal{kNameNeeded};
+    if (name.empty()) return Refusal{txt::EnterTemplateName};
     const std::optional<Template> holder = app.templates->findByName(name);
-    if (holder && holder->id != tpl.id) return Refusal{kNameTaken};
+    if (holder && holder->id != tpl.id) return Refusal{txt::TemplateNameTaken};
     return name;
 }
 
@@ -103,8 +85,8 @@ void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std
 void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                             const std::vector<TemplateItem>& items) {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(kNameLabel));
-    smallText(list, ImVec2(p.x(), p.y() + kLabelDescY), kHintSize, palette::kTextMuted, tr(kDescLabel));
+    smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(txt::Title));
+    smallText(list, ImVec2(p.x(), p.y() + kLabelDescY), kHintSize, palette::kTextMuted, tr(txt::Description));
     ImGui::BeginDisabled(tpl.is_builtin);
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kNameY));
     ImGui::SetNextItemWidth(kNameWidth);
@@ -133,26 +115,26 @@ bool hasUndoableApply(App& app, long long templateId) {
 // The action buttons; false when the template was deleted (nothing more is drawn of it).
 bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kActionsY));
-    if (greenButton(tr(kApply), kApplySize)) s.applyRequest = tpl.id;
+    if (greenButton(tr(txt::ApplyEllipsis), kApplySize)) s.applyRequest = tpl.id;
     ImGui::SameLine();
-    if (ImGui::Button(tr(kDuplicate), kDuplicateSize)) {
+    if (ImGui::Button(tr(txt::Duplicate), kDuplicateSize)) {
         const long long copyId = tplsvc::duplicate(*app.templates, tpl.id);
         if (const std::optional<Template> copy = copyId ? app.templates->get(copyId) : std::nullopt) {
-            ui::toasts::push(trf(kCopied, copy->name), "", true, 0);
+            ui::toasts::push(trf(txt::CopyCreated, copy->name), "", true, 0);
             s.selectedId = copy->id;
             s.loadedId = -1;
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button((std::string("⭳ ") + tr(kExport)).c_str(), kExportSize)) s.exportRequest = tpl.id;
+    if (ImGui::Button((std::string("⭳ ") + tr(txt::ExportTemplateButton)).c_str(), kExportSize)) s.exportRequest = tpl.id;
     if (hasUndoableApply(app, tpl.id)) {
         ImGui::SameLine();
-        if (ImGui::Button(tr(kUndo), kUndoSize)) s.undoRequest = tpl.id;
+        if (ImGui::Button(tr(txt::UndoApply), kUndoSize)) s.undoRequest = tpl.id;
     }
     if (tpl.is_builtin) return true;
     ImGui::SetCursorScreenPos(ImVec2(p.right() - kInset - kDeleteSize.x, p.y() + kActionsY));
-    if (!redButton(tr(kDelete), kDeleteSize)) return true;
-    ui::toasts::push(trf(kDeleted, tpl.name), "", true, 0);
+    if (!redButton(tr(txt::Delete), kDeleteSize)) return true;
+    ui::toasts::push(trf(txt::TemplateDeleted, tpl.name), "", true, 0);
     app.templates->remove(tpl.id);
     s.selectedId = -1;
     s.loadedId = -1;
@@ -161,11 +143,11 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
 
 void drawTableHeader(const Panel& p, std::size_t itemCount) {
     ImDrawList* list = ImGui::GetWindowDrawList();
-    ImFont* title = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
-    const std::string heading = trf(kItemsTitle, itemCount);
-    list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), u32(palette::kText), heading.c_str(),
+    ImFont* title = draw::semiboldFont();
+    const std::string heading = trf(txt::ItemsCount, itemCount);
+    list->AddText(title, title->FontSize, ImVec2(p.x(), p.y() + kItemsTitleY), theme::rgbU32(palette::kText), heading.c_str(),
                   heading.c_str() + heading.size());
-    const std::string hint = tr(kDragHint);
+    const std::string hint = tr(txt::DragToReorder);
     smallText(list, ImVec2(p.right() - kInset - smallTextWidth(kHintSize, hint), p.y() + kDragHintY), kHintSize,
               palette::kTextFaint, hint);
     const float tw = p.tableWidth();
@@ -182,11 +164,11 @@ void drawTableHeader(const Panel& p, std::size_t itemCount) {
 void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, float tw) {
     const float categoryX = x + kColCategory * tw;
     const std::string time = item.start_time.empty() ? "--:--" : item.start_time;
-    list->AddText(ImVec2(x + kColTime, y + 9), u32(palette::kText), time.c_str());
+    list->AddText(ImVec2(x + kColTime, y + 9), theme::rgbU32(palette::kText), time.c_str());
 
     // The title, cut at the category column, and its marks behind it.
     const ImVec4 clip(x + kColTitle - 4, y, categoryX - 8, y + kRowHeight);  // room for a left bearing
-    list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kColTitle, y + 9), u32(palette::kText),
+    list->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(x + kColTitle, y + 9), theme::rgbU32(palette::kText),
                   item.title.c_str(), item.title.c_str() + item.title.size(), 0, &clip);
     const float titleEnd = x + kColTitle + ImGui::CalcTextSize(item.title.c_str()).x;
     std::string marks;
@@ -203,7 +185,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
     const float pillWidth = smallTextWidth(kPillSize, label) + 2 * kPillPadX;
     list->AddRectFilled(ImVec2(categoryX, y + 8), ImVec2(categoryX + pillWidth, y + 8 + kPillHeight),
                         ImGui::GetColorU32(ImVec4(colour.x, colour.y, colour.z, kPillAlpha)), kPillHeight / 2);
-    list->AddText(theme::fontSmall ? theme::fontSmall : ImGui::GetFont(), kPillSize,
+    list->AddText(draw::smallFont(), kPillSize,
                   ImVec2(categoryX + kPillPadX, y + 8 + kPillPadY), ImGui::GetColorU32(colour), label.c_str(),
                   label.c_str() + label.size());
 
@@ -223,7 +205,7 @@ void drawRowCells(ImDrawList* list, const TemplateItem& item, float x, float y, 
 
 void drawHandleMark(ImDrawList* list, float x, float y) {
     for (const float line : {13.f, 18.f, 23.f})
-        list->AddLine(ImVec2(x + 6, y + line), ImVec2(x + 20, y + line), u32(palette::kTextFaint), 2.f);
+        list->AddLine(ImVec2(x + 6, y + line), ImVec2(x + 20, y + line), theme::rgbU32(palette::kTextFaint), 2.f);
 }
 
 // The item rows; a drop reorders the items and stores the template at once.
@@ -237,7 +219,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
         ImGui::SetCursorPos(ImVec2(0, kRowStep * i));
         const ImVec2 row = ImGui::GetCursorScreenPos();
         if (i % 2 == 0)
-            list->AddRectFilled(row, ImVec2(row.x + tw, row.y + kRowHeight), u32(palette::kRowStripe), kRowRounding);
+            list->AddRectFilled(row, ImVec2(row.x + tw, row.y + kRowHeight), theme::rgbU32(palette::kRowStripe), kRowRounding);
         ImGui::SetCursorScreenPos(ImVec2(row.x + 2, row.y));
         ImGui::InvisibleButton("##drag", ImVec2(editable ? kHandleWidth : 1, kRowHeight));
         if (editable) {
@@ -273,7 +255,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
     if (items.empty() && editable) {
         ImGui::SetCursorPos(ImVec2(0, 0));
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-        ImGui::TextUnformatted(tr(kEmpty));
+        ImGui::TextUnformatted(tr(txt::EmptyTemplate));
         ImGui::PopStyleColor();
     }
 }
@@ -310,17 +292,17 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
             s.itemTemplateId = tpl.id;
             s.itemIndex = -2;
         }
-        drawDashedRect(list, min, max, u32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
-        const char* label = tr(kAddItem);
+        drawDashedRect(list, min, max, theme::rgbU32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
+        const char* label = tr(txt::AddItem);
         const ImVec2 size = ImGui::CalcTextSize(label);
         list->AddText(ImVec2(min.x + (tw - size.x) / 2, min.y + (kAddRowHeight - size.y) / 2),
-                      u32(palette::kTextFaint), label);
+                      theme::rgbU32(palette::kTextFaint), label);
     }
     smallText(list, ImVec2(p.x(), p.bottom() - kClickHintFromBottom), kColumnSize, palette::kTextFaint,
-              tr(kClickHint));
+              tr(txt::ClickItemToEditHint));
     if (tpl.is_builtin)
         smallText(list, ImVec2(p.x(), p.bottom() - kBuiltinHintFromBottom), kColumnSize, palette::kTextFaint,
-                  trf(kBuiltinHint, tpl.name));
+                  trf(txt::BuiltInReadOnlyHint, tpl.name));
 }
 
 }  // namespace

@@ -24,14 +24,6 @@ namespace tplui {
 namespace {
 
 constexpr const char* kId = "tplexport";
-constexpr Str kTitle{160};
-constexpr Str kWillSave{161};
-constexpr Str kBrowse{162};
-constexpr Str kImportHint{163};
-constexpr Str kExport{164};
-constexpr Str kCancel{102};
-constexpr Str kExported{167};
-constexpr Str kWriteFailed{173};
 
 constexpr const char* kFileDescription = "Plumtide template";
 constexpr const char* kFileExtension = "plumtide-template.json";
@@ -61,9 +53,9 @@ void drawExportDialog(App& app) {
         s.exportRequest = 0;
         const std::optional<Template> tpl = app.templates->get(d.tplId);
         su::copyToBuffer(d.path, tpltext::exportFileName(tpl ? tpl->name : std::string()));
-        openDialog(kId, tr(kTitle), d.open);
+        openDialog(kId, tr(txt::ExportTemplate), d.open);
     }
-    if (!beginDialog(kId, tr(kTitle), d.open, kWidth)) return;
+    if (!beginDialog(kId, tr(txt::ExportTemplate), d.open, kWidth)) return;
     const std::optional<Template> tpl = app.templates->get(d.tplId);
     if (!tpl) {
         closeDialog(d.open);  // the template was deleted meanwhile
@@ -71,29 +63,29 @@ void drawExportDialog(App& app) {
         return;
     }
 
-    formLabel(trf(kWillSave, tpl->name).c_str());
+    formLabel(trf(txt::TemplateWillBeSaved, tpl->name).c_str());
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x - kBrowseRoom);
     ImGui::InputText("##path", d.path, sizeof d.path);
     ImGui::SameLine();
-    if (ImGui::Button(tr(kBrowse), ImVec2(kBrowseWidth, 0))) {
+    if (ImGui::Button(tr(txt::BrowseEllipsis), ImVec2(kBrowseWidth, 0))) {
         const std::string chosen =
-            ui::saveFileDialog(tr(kTitle), kFileDescription, kFileExtension, tpltext::slugify(tpl->name));
+            ui::saveFileDialog(tr(txt::ExportTemplate), kFileDescription, kFileExtension, tpltext::slugify(tpl->name));
         if (!chosen.empty()) su::copyToBuffer(d.path, chosen);
     }
     smallText(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint,
-              tr(kImportHint));
+              tr(txt::ImportHint));
     ImGui::Dummy(ImVec2(1, kSmallSize));
     ImGui::Spacing();
 
-    const bool exporting = greenButton(tr(kExport), kButtonSize);
+    const bool exporting = greenButton(tr(txt::Export), kButtonSize);
     ImGui::SameLine();
-    const bool cancelling = ImGui::Button(tr(kCancel), kButtonSize);
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
     if (exporting) {
         if (writeTemplate(app, *tpl, d.path)) {
-            ui::toasts::push(trf(kExported, tpl->name), "", true, 0);
+            ui::toasts::push(trf(txt::Exported, tpl->name), "", true, 0);
             closeDialog(d.open);
         } else {
-            ui::toasts::push(tr(kWriteFailed), "", false, 0);
+            ui::toasts::push(tr(txt::CouldNotWriteFile), "", false, 0);
         }
     } else if (cancelling) {
         closeDialog(d.open);

@@ -19,28 +19,16 @@ namespace tplui {
 namespace {
 
 constexpr const char* kId = "tplitem";
-constexpr Str kTitle{148};
-constexpr Str kName{86};
-constexpr Str kNotes{87};
-constexpr Str kTime{88};
-constexpr Str kDuration{89};
-constexpr Str kCategory{90};
-constexpr Str kTimeHint{30};
-constexpr Str kRepeat{146};
-constexpr Str kMonthDay{147};
-constexpr Str kAmount{91};
-constexpr Str kAmountModes[] = {Str{92}, Str{93}, Str{94}};
+constexpr Str kAmountModes[] = {txt::NoAmount, txt::MinusExpense, txt::PlusIncome};
 constexpr std::uint32_t kAmountChecks[] = {palette::kGreen, palette::kRed, palette::kIncome};
-constexpr Str kReschedulable{95};
-constexpr Str kSave{101};
-constexpr Str kCancel{102};
-constexpr Str kDelete{103};
 
 constexpr float kWidth = 520;
 constexpr float kNotesHeight = 64;
 constexpr float kColumn2 = 116, kColumn3 = 232, kSmallField = 100;
 constexpr float kRepeatWidth = 180, kMonthDayWidth = 64, kAmountWidth = 134;
 constexpr float kRadioGap = 20;
+constexpr float kRoubleGap = 6;
+constexpr const char* kRouble = "₽";
 const ImVec2 kSaveSize{180, 34}, kCancelSize{110, 34}, kDeleteSize{100, 34};
 
 void close(TemplatesScreenState& s) {
@@ -62,16 +50,16 @@ void open(App& app, TemplatesScreenState& s) {
     const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
     if (!existing) s.itemIndex = -2;
     tplform::fill(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
-    openDialog(kId, tr(kTitle), s.item.open);
+    openDialog(kId, tr(txt::TemplateItem), s.item.open);
 }
 
 void drawRepeat(TemplateItemForm& form) {
-    formLabel(tr(kRepeat));
+    fieldCaption(tr(txt::Repeat));
     ImGui::SetNextItemWidth(kRepeatWidth);
     widgets::recurrenceCombo("##rec", form.recurrence);
     if (form.recurrence == RecurrenceKind::monthly) {
         ImGui::SameLine();
-        ImGui::TextUnformatted(tr(kMonthDay));
+        ImGui::TextUnformatted(tr(txt::DayOfMonth));
         ImGui::SameLine();
         ImGui::SetNextItemWidth(kMonthDayWidth);
         ImGui::InputInt("##mday", &form.monthDay, 0, 0);
@@ -82,7 +70,7 @@ void drawRepeat(TemplateItemForm& form) {
 }
 
 void drawAmount(TemplateItemForm& form) {
-    formLabel(tr(kAmount));
+    fieldCaption(tr(txt::MoneyAmountOptional));
     for (int mode = 0; mode < 3; ++mode) {
         if (mode > 0) ImGui::SameLine(0, kRadioGap);
         ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(kAmountChecks[mode]));
@@ -91,27 +79,29 @@ void drawAmount(TemplateItemForm& form) {
     }
     if (form.amountMode == 0) return;
     ImGui::SameLine(0, kRadioGap);
-    ImGui::SetNextItemWidth(kAmountWidth);
+    // The field gives way where the choices take more room (English), so "₽" stays inside.
+    const float roomLeft = ImGui::GetContentRegionAvail().x - kRoubleGap - ImGui::CalcTextSize(kRouble).x;
+    ImGui::SetNextItemWidth(std::max(1.f, std::min(kAmountWidth, roomLeft)));
     ImGui::InputText("##amount", form.amountBuf, sizeof form.amountBuf);
-    ImGui::SameLine(0, 6);
-    formLabel("₽");
+    ImGui::SameLine(0, kRoubleGap);
+    formLabel(kRouble);
 }
 
 void drawForm(TemplateItemForm& form) {
-    formLabel(tr(kName));
+    fieldCaption(tr(txt::Title));
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::InputText("##t", form.titleBuf, sizeof form.titleBuf);
-    formLabel(tr(kNotes));
+    fieldCaption(tr(txt::Notes));
     ImGui::InputTextMultiline("##notes", form.notesBuf, sizeof form.notesBuf, ImVec2(-FLT_MIN, kNotesHeight));
 
     const float left = ImGui::GetCursorPosX();
-    formLabel(tr(kTime));
+    fieldCaption(tr(txt::Time));
     ImGui::SameLine(left + kColumn2);
-    formLabel(tr(kDuration));
+    fieldCaption(tr(txt::DurationMinutes));
     ImGui::SameLine(left + kColumn3);
-    formLabel(tr(kCategory));
+    fieldCaption(tr(txt::Category));
     ImGui::SetNextItemWidth(kSmallField);
-    widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(kTimeHint));
+    widgets::timeInput("##time", form.timeBuf, sizeof form.timeBuf, tr(txt::TimeHint));
     ImGui::SameLine(left + kColumn2);
     ImGui::SetNextItemWidth(kSmallField);
     ImGui::InputText("##dur", form.durBuf, sizeof form.durBuf, ImGuiInputTextFlags_CharsDecimal);
@@ -124,7 +114,7 @@ void drawForm(TemplateItemForm& form) {
     drawRepeat(form);
     drawAmount(form);
     ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
-    ImGui::Checkbox(tr(kReschedulable), &form.reschedulable);
+    ImGui::Checkbox(tr(txt::TaskCanBeRescheduled), &form.reschedulable);
     ImGui::PopStyleColor();
     if (form.error) {
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
@@ -159,7 +149,7 @@ void drawItemDialog(App& app) {
     TemplatesScreenState& s = state(app);
     if (s.itemTemplateId != 0 && !s.item.open) open(app, s);
     const bool wasOpen = s.item.open;
-    if (!beginDialog(kId, tr(kTitle), s.item.open, kWidth)) {
+    if (!beginDialog(kId, tr(txt::TemplateItem), s.item.open, kWidth)) {
         if (wasOpen && !s.item.open) {  // closed by its title-bar button: nothing is written
             s.itemTemplateId = 0;
             s.itemIndex = -1;
@@ -168,13 +158,13 @@ void drawItemDialog(App& app) {
     }
     drawForm(s.item.form);
     const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
-    const bool saving = greenButton(tr(kSave), kSaveSize);
+    const bool saving = greenButton(tr(txt::Save), kSaveSize);
     ImGui::SameLine();
-    const bool cancelling = ImGui::Button(tr(kCancel), kCancelSize);
+    const bool cancelling = ImGui::Button(tr(txt::Cancel), kCancelSize);
     bool deleting = false;
     if (existing) {
         ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - kDeleteSize.x);
-        deleting = redButton(tr(kDelete), kDeleteSize);
+        deleting = redButton(tr(txt::Delete), kDeleteSize);
     }
     if (saving)
         save(app, s);

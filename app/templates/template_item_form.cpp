@@ -14,11 +14,6 @@
 namespace tplform {
 namespace {
 
-constexpr Str kNeedTitle{77};
-constexpr Str kBadTime{78};
-constexpr Str kBadAmount{79};
-constexpr Str kNeedWeekday{461};
-
 bool usesWeekdays(RecurrenceKind kind) { return kind == RecurrenceKind::weekly || kind == RecurrenceKind::custom; }
 
 }  // namespace
@@ -43,23 +38,23 @@ int durationOf(const char* durBuf) { return std::clamp(std::atoi(durBuf), 0, kMa
 
 Checked<TemplateItem> build(const TemplateItemForm& form, TemplateItem base) {
     const std::string title = su::trim(form.titleBuf);
-    if (title.empty()) return Refusal{kNeedTitle};
+    if (title.empty()) return Refusal{txt::EnterTitle};
     const std::string time = su::trim(form.timeBuf);
-    if (!time.empty() && !date::validHHMM(time)) return Refusal{kBadTime};
+    if (!time.empty() && !date::validHHMM(time)) return Refusal{txt::InvalidTime};
     std::int64_t amount = 0;
     if (form.amountMode != 0) {
         const std::string text = su::trim(form.amountBuf);
-        if (text.empty() || !widgets::parseMoney(text, amount)) return Refusal{kBadAmount};
+        if (text.empty() || !widgets::parseMoney(text, amount)) return Refusal{txt::InvalidAmount};
         // The choice gives the sign; a typed sign does not count. The most negative amount has
         // no positive twin: it stays an expense and cannot be an income.
         if (amount == std::numeric_limits<std::int64_t>::min()) {
-            if (form.amountMode != 1) return Refusal{kBadAmount};
+            if (form.amountMode != 1) return Refusal{txt::InvalidAmount};
         } else {
             if (amount < 0) amount = -amount;
             if (form.amountMode == 1) amount = -amount;
         }
     }
-    if (form.recurrence == RecurrenceKind::custom && (form.weekdayMask & 0x7F) == 0) return Refusal{kNeedWeekday};
+    if (form.recurrence == RecurrenceKind::custom && (form.weekdayMask & 0x7F) == 0) return Refusal{txt::ChooseAWeekday};
 
     base.title = title;
     base.notes = su::trim(form.notesBuf);

@@ -11,11 +11,6 @@
 namespace tpltext {
 namespace {
 
-constexpr Str kItemOne{150};   // "пункт" / "item"
-constexpr Str kItemFew{151};   // "пункта" / "items"
-constexpr Str kItemMany{152};  // "пунктов" / "items"
-constexpr Str kMonthly{67};
-constexpr Str kFrom{287};
 constexpr const char* kSlugFallback = "template";
 constexpr const char* kExportSuffix = ".plumtide-template.json";
 constexpr const char* kMinusSign = "\u2212";
@@ -24,15 +19,15 @@ constexpr const char* kRoubleSuffix = " \u20BD";
 Str russianNoun(int n) {
     const int d = n % 10;
     const int h = n % 100;
-    if (d == 1 && h != 11) return kItemOne;
-    if (d >= 2 && d <= 4 && (h < 12 || h > 14)) return kItemFew;
-    return kItemMany;
+    if (d == 1 && h != 11) return txt::ItemOne;
+    if (d >= 2 && d <= 4 && (h < 12 || h > 14)) return txt::ItemFew;
+    return txt::ItemMany;
 }
 
 }  // namespace
 
 std::string itemsWord(int n) {
-    const Str noun = currentLang() == Lang::Ru ? russianNoun(n < 0 ? -n : n) : kItemFew;
+    const Str noun = currentLang() == Lang::Ru ? russianNoun(n < 0 ? -n : n) : txt::ItemFew;
     return fmt::format("{} {}", n, tr(noun));
 }
 
@@ -64,7 +59,7 @@ std::string recurrenceText(const TemplateItem& item) {
         }
         return days;
     }
-    if (item.recurrence == RecurrenceKind::monthly) return fmt::format("{}, {}", tr(kMonthly), item.monthly_day);
+    if (item.recurrence == RecurrenceKind::monthly) return fmt::format("{}, {}", tr(txt::RepeatMonthly), item.monthly_day);
     return tr(widgets::recurrenceStr(item.recurrence));
 }
 
@@ -79,7 +74,7 @@ std::string dateBoxLabel(const std::string& date) {
 
 std::string historyRowText(const tplsvc::ApplyBatch& batch, int untouchedCount) {
     std::string text = batch.name;
-    if (date::valid(batch.date)) text += " · " + trf(kFrom, dottedDate(batch.date));
+    if (date::valid(batch.date)) text += " · " + trf(txt::FromWhen, dottedDate(batch.date));
     return text + " · " + itemsWord(untouchedCount);
 }
 

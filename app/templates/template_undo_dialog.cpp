@@ -23,13 +23,6 @@ namespace tplui {
 namespace {
 
 constexpr const char* kId = "tplundo";
-constexpr Str kTitle{282};
-constexpr Str kExplain{283};
-constexpr Str kNothing{284};
-constexpr Str kRollBack{285};
-constexpr Str kCancel{102};
-constexpr Str kUndone{280};
-constexpr Str kUndoneBody{281};
 
 constexpr float kWidth = 470;
 constexpr float kRowHeight = 46;
@@ -62,9 +55,9 @@ void drawUndoDialog(App& app) {
     if (s.undoRequest != 0 && !d.open) {
         d.tplId = s.undoRequest;
         s.undoRequest = 0;
-        openDialog(kId, tr(kTitle), d.open);
+        openDialog(kId, tr(txt::ApplyRollbacks), d.open);
     }
-    if (!beginDialog(kId, tr(kTitle), d.open, kWidth)) return;
+    if (!beginDialog(kId, tr(txt::ApplyRollbacks), d.open, kWidth)) return;
 
     const Person* active = app.activePerson();
     const long long personId = active ? active->id : 0;
@@ -74,16 +67,16 @@ void drawUndoDialog(App& app) {
         if (matches(history[i], d.tplId)) rows.push_back(i);
 
     if (rows.empty()) {
-        ImGui::TextWrapped("%s", tr(kNothing));
+        ImGui::TextWrapped("%s", tr(txt::NothingToRollBack));
         ImGui::Spacing();
-        if (ImGui::Button(tr(kCancel), kCancelSize)) closeDialog(d.open);
+        if (ImGui::Button(tr(txt::Cancel), kCancelSize)) closeDialog(d.open);
         ImGui::EndPopup();
         return;
     }
 
     if (theme::fontSmall) ImGui::PushFont(theme::fontSmall);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
-    ImGui::TextWrapped("%s", tr(kExplain));
+    ImGui::TextWrapped("%s", tr(txt::RollbackExplanation));
     ImGui::PopStyleColor();
     if (theme::fontSmall) ImGui::PopFont();
     ImGui::Spacing();
@@ -102,7 +95,7 @@ void drawUndoDialog(App& app) {
             ImGui::SetCursorPos(kTextAt);
             ImGui::TextUnformatted(tpltext::historyRowText(batch, count).c_str());
             ImGui::SetCursorPos(ImVec2(ImGui::GetWindowWidth() - kButtonFromRight, kButtonTop));
-            if (redButton(tr(kRollBack), kRollBackSize)) chosen = at;
+            if (redButton(tr(txt::RollBack), kRollBackSize)) chosen = at;
         }
         ImGui::EndChild();
         ImGui::PopStyleColor(2);
@@ -113,8 +106,8 @@ void drawUndoDialog(App& app) {
     if (chosen) {
         const tplsvc::UndoApplyResult result = rollBack(app, personId, history, *chosen);
         app.ensureMaterialized();
-        ui::toasts::push(tr(kUndone),
-                         trf(kUndoneBody, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
+        ui::toasts::push(tr(txt::ApplyUndone),
+                         trf(txt::UndoCounts, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
         if (std::none_of(history.begin(), history.end(),
                          [&](const tplsvc::ApplyBatch& b) { return matches(b, d.tplId); }))
             closeDialog(d.open);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/templates/templates_parts.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
@@ -29,8 +30,6 @@ void pushButton(const ButtonColours& colours) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colours.text));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.f);
 }
-
-ImFont* smallFont() { return theme::fontSmall ? theme::fontSmall : ImGui::GetFont(); }
 
 std::string popupName(const char* id, const char* title) { return fmt::format("{}###{}", title, id); }
 
@@ -78,18 +77,24 @@ bool redButton(const char* label, ImVec2 size) {
 }
 
 void smallText(ImDrawList* list, ImVec2 pos, float size, std::uint32_t colour, const std::string& text) {
-    list->AddText(smallFont(), size, pos, ImGui::GetColorU32(theme::rgb(colour)), text.c_str(),
+    list->AddText(draw::smallFont(), size, pos, theme::rgbU32(colour), text.c_str(),
                   text.c_str() + text.size());
 }
 
 float smallTextWidth(float size, const std::string& text) {
-    return smallFont()->CalcTextSizeA(size, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x;
+    return draw::smallFont()->CalcTextSizeA(size, FLT_MAX, 0, text.c_str(), text.c_str() + text.size()).x;
 }
 
 void formLabel(const char* text) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
     ImGui::TextUnformatted(text);
     ImGui::PopStyleColor();
+}
+
+void fieldCaption(const char* text) {
+    ImGui::PushFont(draw::smallFont());
+    formLabel(text);
+    ImGui::PopFont();
 }
 
 void centerNext() {

@@ -46,6 +46,9 @@ void smallText(ImDrawList* list, ImVec2 pos, float size, std::uint32_t colour, c
 float smallTextWidth(float size, const std::string& text);
 // A label line of a dialog form in the muted colour.
 void formLabel(const char* text);
+// The caption above a form field: a label in the small font, so captions side by side over
+// narrow fields fit their columns.
+void fieldCaption(const char* text);
 
 // The next window begun sits at the centre of the main viewport.
 void centerNext();

@@ -28,15 +28,6 @@
 namespace tplui {
 namespace {
 
-constexpr Str kTitle{124};
-constexpr Str kSearchHint{125};
-constexpr Str kBuiltin{126};
-constexpr Str kNewTemplate{127};
-constexpr Str kImport{128};
-constexpr Str kImported{165};
-constexpr Str kImportedBody{166};
-constexpr Str kImportFailed{172};
-
 constexpr const char* kImportFilter = "Plumtide template (*.json)";
 constexpr const char* kImportExtension = "json";
 // Far above any template a person writes; a larger pick is refused unread.
@@ -64,8 +55,6 @@ const ImVec2 kNewButton{158, 32};
 const ImVec2 kImportButton{162, 32};
 constexpr float kButtonGap = 8;
 
-ImU32 u32(std::uint32_t colour) { return ImGui::GetColorU32(theme::rgb(colour)); }
-
 void selectTemplate(TemplatesScreenState& s, long long id) {
     s.selectedId = id;
     s.loadedId = -1;
@@ -73,7 +62,7 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
 
 bool createTemplate(App& app) {
     Template fresh;
-    fresh.name = tplsvc::freeName(*app.templates, tr(kNewTemplate));  // "New template (2)" when taken
+    fresh.name = tplsvc::freeName(*app.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
     selectTemplate(state(app), app.templates->create(fresh, {}));
     return true;
 }
@@ -89,12 +78,12 @@ Checked<Template> importFile(App& app, const std::string& path) {
         failure::logCaught("importing a template file");
     }
     std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
-    if (!stored) return Refusal{kImportFailed};
+    if (!stored) return Refusal{txt::ImportFailed};
     return std::move(*stored);
 }
 
 bool importTemplate(App& app) {
-    const std::string path = ui::openFileDialog(tr(kImport), kImportFilter, kImportExtension);
+    const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
     if (path.empty()) return false;
     const Checked<Template> stored = importFile(app, path);
     if (!stored.ok()) {
@@ -103,17 +92,17 @@ bool importTemplate(App& app) {
     }
     const Template& tpl = stored.value();
     const int count = static_cast<int>(app.templates->items(tpl.id).size());
-    ui::toasts::push(trf(kImported, tpl.name), trf(kImportedBody, tpltext::itemsWord(count)), true, 0);
+    ui::toasts::push(trf(txt::Imported, tpl.name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
     selectTemplate(state(app), tpl.id);
     return true;
 }
 
 void drawBuiltinBadge(ImDrawList* list, ImVec2 row) {
-    const std::string text = tr(kBuiltin);
+    const std::string text = tr(txt::BuiltIn);
     const float width = smallTextWidth(kBadgeFontSize, text) + 2 * kBadgePad;
     const float right = row.x + kRowSize.x - kBadgeRight;
     list->AddRectFilled(ImVec2(right - width, row.y + kBadgeTop), ImVec2(right, row.y + kBadgeBottom),
-                        u32(palette::kControlBg), (kBadgeBottom - kBadgeTop) / 2);
+                        theme::rgbU32(palette::kControlBg), (kBadgeBottom - kBadgeTop) / 2);
     smallText(list, ImVec2(right - width + kBadgePad, row.y + kBadgeTextTop), kBadgeFontSize, palette::kTextMuted,
               text);
 }
@@ -130,12 +119,12 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
         if (ImGui::InvisibleButton("##row", kRowSize)) selectTemplate(s, tpl.id);
         const ImVec2 end(row.x + kRowSize.x, row.y + kRowSize.y);
         if (tpl.id == s.selectedId) {
-            list->AddRectFilled(row, end, u32(palette::kGreenDeep), kRowRounding);
-            list->AddRect(row, end, u32(palette::kGreen), kRowRounding, 0, 1.f);
+            list->AddRectFilled(row, end, theme::rgbU32(palette::kGreenDeep), kRowRounding);
+            list->AddRect(row, end, theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.f);
         } else if (ImGui::IsItemHovered()) {
-            list->AddRectFilled(row, end, u32(palette::kControlBg), kRowRounding);
+            list->AddRectFilled(row, end, theme::rgbU32(palette::kControlBg), kRowRounding);
         }
-        list->AddText(ImVec2(row.x + kNameInRow.x, row.y + kNameInRow.y), u32(palette::kText), tpl.name.c_str(),
+        list->AddText(ImVec2(row.x + kNameInRow.x, row.y + kNameInRow.y), theme::rgbU32(palette::kText), tpl.name.c_str(),
                       tpl.name.c_str() + tpl.name.size());
         if (tpl.is_builtin) drawBuiltinBadge(list, row);
         ImGui::PopID();
@@ -154,7 +143,7 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + kInset));
     ImGui::SetNextItemWidth(kSearchWidth);
-    ImGui::InputTextWithHint("##search", tr(kSearchHint), s.search, sizeof s.search);
+    ImGui::InputTextWithHint("##search", tr(txt::SearchHint), s.search, sizeof s.search);
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + kListTop));
     ImGui::PushStyleColor(ImGuiCol_ScrollbarBg, theme::rgb(palette::kTrack));
@@ -168,9 +157,9 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + height - kButtonsFromBottom));
     bool stored = false;
-    if (greenButton((std::string("+ ") + tr(kNewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
+    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(kImport)).c_str(), kImportButton)) stored = importTemplate(app);
+    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton)) stored = importTemplate(app);
     return stored;
 }
 
@@ -182,7 +171,7 @@ void drawTemplatesScreen(App& app) {
     using namespace tplui;
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::PlanTemplates));
     if (theme::fontSemibold) ImGui::PopFont();
 
     std::vector<Template> templates = app.templates->all();

@@ -19,11 +19,6 @@ struct PeriodTasks;
 
 using widgets::panelBox;  // the card of every management screen
 
-// The small font (the current one when it is not loaded) and text measured in a font at a size.
-ImFont* smallFont();
-float textWidth(ImFont* font, float size, const std::string& text);
-// A palette colour packed for the draw list, with an opacity.
-ImU32 packed(std::uint32_t rgb, float alpha = 1.f);
 
 // Plan against actual minutes per day; in group scope shorter and without the accuracy footer.
 void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h, bool group);

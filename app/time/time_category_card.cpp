@@ -8,20 +8,12 @@
 #include "core/strings.h"
 #include "domain/category_text.h"
 #include "store/category_cache.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
 namespace timescreen {
 namespace {
-
-constexpr Str kTitle{220};
-constexpr Str kGroupTitle{387};
-constexpr Str kPlan{217};
-constexpr Str kFact{218};
-constexpr Str kMinutes{223};
-constexpr Str kFootnote{224};
-constexpr Str kGroupFootnote{390};
-constexpr Str kEmpty{233};
 
 const ImVec2 kTitleAt{20, 14};
 constexpr float kSide = 20;
@@ -52,7 +44,7 @@ std::vector<std::string> listedCategoryKeys() {
 
 void rightAligned(ImDrawList* draw, ImFont* font, float size, float right, float top, ImU32 colour,
                   const std::string& text) {
-    draw->AddText(font, size, ImVec2(right - textWidth(font, size, text), top), colour, text.c_str());
+    draw->AddText(font, size, ImVec2(right - draw::textWidth(font, size, text), top), colour, text.c_str());
 }
 
 void drawRow(ImDrawList* draw, const CategoryMinutes& row, int scale, ImVec2 origin, float w, float planRight,
@@ -64,15 +56,15 @@ void drawRow(ImDrawList* draw, const CategoryMinutes& row, int scale, ImVec2 ori
     draw->AddRectFilled(ImVec2(origin.x + kSwatchFrom.x, top + kSwatchFrom.y),
                         ImVec2(origin.x + kSwatchTo.x, top + kSwatchTo.y), solid, kSwatchRounding);
     const std::string label = widgets::categoryLabel(row.key);
-    draw->AddText(ImVec2(origin.x + kLabelX, top), packed(palette::kText), label.c_str(), label.c_str() + label.size());
-    rightAligned(draw, font, size, planRight, top, packed(palette::kTextMuted), trf(kMinutes, row.planned));
-    rightAligned(draw, font, size, factRight, top, packed(row.actual >= row.planned ? palette::kGreen : palette::kRed),
-                 trf(kMinutes, row.actual));
+    draw->AddText(ImVec2(origin.x + kLabelX, top), theme::rgbU32(palette::kText), label.c_str(), label.c_str() + label.size());
+    rightAligned(draw, font, size, planRight, top, theme::rgbU32(palette::kTextMuted), trf(txt::Minutes, row.planned));
+    rightAligned(draw, font, size, factRight, top, theme::rgbU32(row.actual >= row.planned ? palette::kGreen : palette::kRed),
+                 trf(txt::Minutes, row.actual));
 
     const float barArea = w - 2 * kSide;
     if (barArea < 1) return;  // no pixel of room for the bars
     const float left = origin.x + kSide;
-    draw->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(factRight, top + kBarBottom), packed(palette::kTrack),
+    draw->AddRectFilled(ImVec2(left, top + kBarTop), ImVec2(factRight, top + kBarBottom), theme::rgbU32(palette::kTrack),
                         kBarRounding);
     ImVec4 faded = colour;
     faded.w = kPlannedAlpha;
@@ -93,19 +85,19 @@ void drawByCategory(const PeriodTasks& period, const Scope& scope, float x, floa
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
-    const std::string title = trf(group ? kGroupTitle : kTitle, scope.label);
-    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(palette::kText), title.c_str());
+    const std::string title = trf(group ? txt::GroupTimeByCategory : txt::TimeByCategory, scope.label);
+    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), theme::rgbU32(palette::kText), title.c_str());
 
-    ImFont* small = smallFont();
+    ImFont* small = draw::smallFont();
     const float factRight = origin.x + w - kSide;
-    const float planRight = factRight - textWidth(small, kValueSize, kWidestValue) - kColumnGap;
-    const ImU32 faint = packed(palette::kTextFaint);
-    rightAligned(draw, small, kCaptionSize, planRight, origin.y + kCaptionTop, faint, tr(kPlan));
-    rightAligned(draw, small, kCaptionSize, factRight, origin.y + kCaptionTop, faint, tr(kFact));
+    const float planRight = factRight - draw::textWidth(small, kValueSize, kWidestValue) - kColumnGap;
+    const ImU32 faint = theme::rgbU32(palette::kTextFaint);
+    rightAligned(draw, small, kCaptionSize, planRight, origin.y + kCaptionTop, faint, tr(txt::Plan));
+    rightAligned(draw, small, kCaptionSize, factRight, origin.y + kCaptionTop, faint, tr(txt::Actual));
 
     const StatusCounts counts = countStatuses(period.totals);
     if (counts.total == 0) {
-        draw->AddText(ImVec2(origin.x + kEmptyAt.x, origin.y + kEmptyAt.y), faint, tr(kEmpty));
+        draw->AddText(ImVec2(origin.x + kEmptyAt.x, origin.y + kEmptyAt.y), faint, tr(txt::NoTasksInPeriod));
     } else {
         const std::vector<CategoryMinutes> rows = categoryMinutes(period.totals, listedCategoryKeys());
         const int scale = categoryScale(rows);
@@ -124,7 +116,7 @@ void drawByCategory(const PeriodTasks& period, const Scope& scope, float x, floa
         planned += row.planned_min;
         actual += row.actual_min;
     }
-    const std::string footnote = group ? trf(kGroupFootnote, accuracyText(actual, planned)) : tr(kFootnote);
+    const std::string footnote = group ? trf(txt::GroupPlanActualFootnote, accuracyText(actual, planned)) : tr(txt::PlanActualBarsFootnote);
     draw->AddText(small, small->FontSize, ImVec2(origin.x + kSide, origin.y + h - kFootnoteUp), faint,
                   footnote.c_str());
 }

@@ -11,18 +11,12 @@
 #include "core/strings.h"
 #include "core/text_format.h"
 #include "domain/category_text.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
 namespace timescreen {
 namespace {
-
-constexpr Str kTitle{225};
-constexpr Str kGroupTitle{393};
-constexpr Str kSubtitle{226};
-constexpr Str kEmpty{233};
-constexpr Str kFootnote{232};
-constexpr Str kGroupFootnote{394};
 
 const ImVec2 kTitleAt{20, 14};
 constexpr float kSubtitleGap = 14;
@@ -67,12 +61,12 @@ void drawText(ImDrawList* draw, ImVec2 at, ImU32 colour, const std::string& text
 }
 
 void drawCategoryPill(ImDrawList* draw, const std::string& key, float left, float top) {
-    ImFont* font = smallFont();
+    ImFont* font = draw::smallFont();
     const std::string label = widgets::categoryLabel(key);
     const ImVec4 colour = theme::categoryColor(key);
     ImVec4 tint = colour;
     tint.w = kPillAlpha;
-    const float width = textWidth(font, kPillSize, label);
+    const float width = draw::textWidth(font, kPillSize, label);
     draw->AddRectFilled(ImVec2(left, top + kPillTop), ImVec2(left + width + 2 * kPillPadding, top + kPillBottom),
                         ImGui::GetColorU32(tint), kPillRounding);
     draw->AddText(font, kPillSize, ImVec2(left + kPillPadding, top + kTextTop), ImGui::GetColorU32(colour),
@@ -83,28 +77,28 @@ void drawRow(App& app, ImDrawList* draw, const Deviation& row, const RowFrame& f
     const TaskInstance& instance = *row.instance;
     const float left = frame.left;
     const float textTop = top + kTextTop;
-    drawText(draw, ImVec2(left + kSide, textTop), packed(palette::kTextMuted), widgets::compactDate(instance.date));
+    drawText(draw, ImVec2(left + kSide, textTop), theme::rgbU32(palette::kTextMuted), widgets::compactDate(instance.date));
     if (frame.group) {
         draw->AddCircleFilled(ImVec2(left + kDotX, top + kDotY), kDotRadius,
                               ImGui::GetColorU32(app.personColor(instance.person_id)));
     }
     const float badge = left + (frame.group ? kGroupBadgeX : kBadgeX);
     draw->AddRectFilled(ImVec2(badge, top + kBadgeTop), ImVec2(badge + kBadgeSide, top + kBadgeTop + kBadgeSide),
-                        packed(row.colour, kBadgeAlpha), kBadgeRounding);
+                        theme::rgbU32(row.colour, kBadgeAlpha), kBadgeRounding);
     const float glyphWidth = ImGui::CalcTextSize(row.glyph).x;
-    draw->AddText(ImVec2(badge + (kBadgeSide - glyphWidth) / 2, textTop), packed(row.colour), row.glyph);
+    draw->AddText(ImVec2(badge + (kBadgeSide - glyphWidth) / 2, textTop), theme::rgbU32(row.colour), row.glyph);
 
     const float titleX = left + (frame.group ? kGroupTitleX : kTitleX);
-    drawText(draw, ImVec2(titleX, textTop), packed(palette::kText), instance.title);
+    drawText(draw, ImVec2(titleX, textTop), theme::rgbU32(palette::kText), instance.title);
     const float titleWidth =
         ImGui::CalcTextSize(instance.title.c_str(), instance.title.c_str() + instance.title.size(), false).x;
     drawCategoryPill(draw, instance.category, titleX + titleWidth + kPillGap, top);
 
     const std::string right = frame.group ? widgets::personName(app, instance.person_id) + " · " + row.text : row.text;
     const float rightWidth = ImGui::CalcTextSize(right.c_str(), right.c_str() + right.size(), false).x;
-    drawText(draw, ImVec2(left + frame.width - kSide - rightWidth, textTop), packed(palette::kTextMuted), right);
+    drawText(draw, ImVec2(left + frame.width - kSide - rightWidth, textTop), theme::rgbU32(palette::kTextMuted), right);
     draw->AddLine(ImVec2(left + kSide, top + kRowHeight), ImVec2(left + frame.width - kSide, top + kRowHeight),
-                  packed(palette::kRuleFaint), 1);
+                  theme::rgbU32(palette::kRuleFaint), 1);
 }
 
 // The rows inside the scrolling child; only those in view are drawn, the rest only take room.
@@ -113,8 +107,8 @@ void drawList(App& app, const std::vector<Deviation>& rows, bool group) {
     const ImVec2 listPos = ImGui::GetWindowPos();
     const float contentTop = listPos.y - ImGui::GetScrollY();
     if (rows.empty()) {
-        drawText(draw, ImVec2(listPos.x + kEmptyAt.x, contentTop + kEmptyAt.y), packed(palette::kTextFaint),
-                 tr(kEmpty));
+        drawText(draw, ImVec2(listPos.x + kEmptyAt.x, contentTop + kEmptyAt.y), theme::rgbU32(palette::kTextFaint),
+                 tr(txt::NoTasksInPeriod));
     }
     // The width less the scroll bar when one shows (the region's padding on both sides added back).
     const float width = ImGui::GetWindowContentRegionMax().x + ImGui::GetWindowContentRegionMin().x;
@@ -136,13 +130,13 @@ void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, flo
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
-    const std::string title = trf(group ? kGroupTitle : kTitle, scope.label);
+    const std::string title = trf(group ? txt::GroupDeviations : txt::Deviations, scope.label);
     const ImVec2 titleAt(origin.x + kTitleAt.x, origin.y + kTitleAt.y);
-    drawText(draw, titleAt, packed(palette::kText), title);
-    ImFont* small = smallFont();
+    drawText(draw, titleAt, theme::rgbU32(palette::kText), title);
+    ImFont* small = draw::smallFont();
     const float titleWidth = ImGui::CalcTextSize(title.c_str(), title.c_str() + title.size(), false).x;
     draw->AddText(small, small->FontSize, ImVec2(titleAt.x + titleWidth + kSubtitleGap, titleAt.y + kSubtitleDrop),
-                  packed(palette::kTextFaint), tr(kSubtitle));
+                  theme::rgbU32(palette::kTextFaint), tr(txt::DeviationsSubtitle));
 
     const std::vector<Deviation> rows = deviations(period.notable, period.nowAbsMin);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + kListTop));
@@ -153,7 +147,7 @@ void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, flo
     ImGui::PopStyleColor();
 
     draw->AddText(small, small->FontSize, ImVec2(origin.x + kFootnoteX, origin.y + h - kFootnoteUp),
-                  packed(palette::kTextFaint), tr(group ? kGroupFootnote : kFootnote));
+                  theme::rgbU32(palette::kTextFaint), tr(group ? txt::GroupDeviationsFootnote : txt::DeviationsFootnote));
 }
 
 }  // namespace timescreen

@@ -12,13 +12,6 @@
 namespace timescreen {
 namespace {
 
-constexpr Str kMinutes{223};
-constexpr Str kRunningOver{227};
-constexpr Str kPostponedTo{228};
-constexpr Str kSkipped{229};
-constexpr Str kOverPlan{230};
-constexpr Str kUnderPlan{231};
-
 constexpr int kMinThreshold = 15;
 constexpr int kWeekDays = 7;
 constexpr int kDayNumberDays = 45;
@@ -168,7 +161,7 @@ std::vector<MemberMinutes> memberMinutes(const std::vector<long long>& memberIds
         MemberMinutes row;
         row.personId = id;
         row.minutes = found == minutes.end() ? 0 : found->second;
-        row.text = row.minutes == 0 ? "—" : trf(kMinutes, row.minutes);
+        row.text = row.minutes == 0 ? "—" : trf(txt::Minutes, row.minutes);
         most = std::max(most, row.minutes);
         rows.push_back(std::move(row));
     }
@@ -184,23 +177,23 @@ std::optional<Deviation> deviationOf(const TaskInstance& instance, int actual) {
     const int plan = instance.duration_min;
     switch (instance.status) {
         case TaskStatus::skipped:
-            return Deviation{&instance, "✗", palette::kRed, tr(kSkipped)};
+            return Deviation{&instance, "✗", palette::kRed, tr(txt::Skipped)};
         case TaskStatus::postponed:
             return Deviation{&instance, "↗", palette::kSeriesGrey,
-                             trf(kPostponedTo, widgets::compactDate(instance.postponed_to_date))};
+                             trf(txt::PostponedTo, widgets::compactDate(instance.postponed_to_date))};
         case TaskStatus::in_progress:
             if (plan > 0 && actual > plan) {
-                return Deviation{&instance, "↑", palette::kAmber, trf(kRunningOver, actual - plan, plan, actual)};
+                return Deviation{&instance, "↑", palette::kAmber, trf(txt::RunningOverPlan, actual - plan, plan, actual)};
             }
             return std::nullopt;
         case TaskStatus::done: {
             if (plan <= 0 || instance.started_at.empty()) return std::nullopt;
             const int threshold = deviationThreshold(plan);
             if (actual - plan >= threshold) {
-                return Deviation{&instance, "↑", palette::kAmber, trf(kOverPlan, actual - plan, plan, actual)};
+                return Deviation{&instance, "↑", palette::kAmber, trf(txt::ActualOverPlan, actual - plan, plan, actual)};
             }
             if (plan - actual >= threshold) {
-                return Deviation{&instance, "↓", palette::kAmber, trf(kUnderPlan, plan - actual, plan, actual)};
+                return Deviation{&instance, "↓", palette::kAmber, trf(txt::ActualUnderPlan, plan - actual, plan, actual)};
             }
             return std::nullopt;
         }

@@ -8,17 +8,12 @@
 #include "core/date.h"
 #include "core/strings.h"
 #include "core/text_format.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 
 namespace timescreen {
 namespace {
-
-constexpr Str kTitle{216};
-constexpr Str kPlan{217};
-constexpr Str kFact{218};
-constexpr Str kFooter{219};
-constexpr Str kMinutes{223};
 
 constexpr std::uint32_t kPlanColour = palette::kSeriesBlue;
 constexpr std::uint32_t kFactColour = palette::kGreen;
@@ -47,24 +42,24 @@ constexpr float kLabelTop = 8;
 constexpr float kFooterUp = 18;
 
 void drawLegend(ImDrawList* draw, ImVec2 origin, float w) {
-    ImFont* font = smallFont();
-    const std::string plan = tr(kPlan);
-    const std::string fact = tr(kFact);
-    const float planWidth = textWidth(font, kLegendSize, plan);
-    const float left = origin.x + w - kLegendRight - planWidth - textWidth(font, kLegendSize, fact) - kLegendGaps;
+    ImFont* font = draw::smallFont();
+    const std::string plan = tr(txt::Plan);
+    const std::string fact = tr(txt::Actual);
+    const float planWidth = draw::textWidth(font, kLegendSize, plan);
+    const float left = origin.x + w - kLegendRight - planWidth - draw::textWidth(font, kLegendSize, fact) - kLegendGaps;
     const float second = left + planWidth + kLegendSecond;
-    const ImU32 muted = packed(palette::kTextMuted);
-    draw->AddCircleFilled(ImVec2(left + kLegendDotX, origin.y + kLegendDotY), kLegendDotRadius, packed(kPlanColour));
+    const ImU32 muted = theme::rgbU32(palette::kTextMuted);
+    draw->AddCircleFilled(ImVec2(left + kLegendDotX, origin.y + kLegendDotY), kLegendDotRadius, theme::rgbU32(kPlanColour));
     draw->AddText(font, kLegendSize, ImVec2(left + kLegendTextX, origin.y + kLegendTextTop), muted, plan.c_str());
-    draw->AddCircleFilled(ImVec2(second + kLegendDotX, origin.y + kLegendDotY), kLegendDotRadius, packed(kFactColour));
+    draw->AddCircleFilled(ImVec2(second + kLegendDotX, origin.y + kLegendDotY), kLegendDotRadius, theme::rgbU32(kFactColour));
     draw->AddText(font, kLegendSize, ImVec2(second + kLegendTextX, origin.y + kLegendTextTop), muted, fact.c_str());
 }
 
 void dayTooltip(const std::string& day, int plan, int fact) {
     ImGui::BeginTooltip();
     ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", widgets::compactDate(day).c_str());
-    ImGui::TextColored(theme::rgb(kPlanColour), "%s %s", tr(kPlan), trf(kMinutes, plan).c_str());
-    ImGui::TextColored(theme::rgb(kFactColour), "%s %s", tr(kFact), trf(kMinutes, fact).c_str());
+    ImGui::TextColored(theme::rgb(kPlanColour), "%s %s", tr(txt::Plan), trf(txt::Minutes, plan).c_str());
+    ImGui::TextColored(theme::rgb(kFactColour), "%s %s", tr(txt::Actual), trf(txt::Minutes, fact).c_str());
     ImGui::EndTooltip();
 }
 
@@ -75,8 +70,8 @@ void drawDays(ImDrawList* draw, const PlanFactSeries& series, const Scope& scope
     const float slot = pw / float(days);
     const float barWidth = std::min(kBarShare * slot, kBarMax);
     const float scale = (baseline - origin.y - kPlotTop) / float(series.maxValue);
-    ImFont* font = smallFont();
-    const ImU32 labelColour = packed(palette::kTextFaint);
+    ImFont* font = draw::smallFont();
+    const ImU32 labelColour = theme::rgbU32(palette::kTextFaint);
     std::string day = scope.from;
     for (int d = 0; d < days; ++d, day = date::addDays(day, 1)) {
         const int plan = series.plan[std::size_t(d)];
@@ -90,15 +85,15 @@ void drawDays(ImDrawList* draw, const PlanFactSeries& series, const Scope& scope
         const float cx = x0 + (float(d) + 0.5f) * slot;
         if (plan != 0) {
             draw->AddRectFilled(ImVec2(cx - barWidth - kBarGap, baseline - float(plan) * scale),
-                                ImVec2(cx - kBarGap, baseline), packed(kPlanColour), kBarRounding);
+                                ImVec2(cx - kBarGap, baseline), theme::rgbU32(kPlanColour), kBarRounding);
         }
         if (fact != 0) {
             draw->AddRectFilled(ImVec2(cx + kBarGap, baseline - float(fact) * scale),
-                                ImVec2(cx + barWidth + kBarGap, baseline), packed(kFactColour), kBarRounding);
+                                ImVec2(cx + barWidth + kBarGap, baseline), theme::rgbU32(kFactColour), kBarRounding);
         }
         const std::string label = dayLabel(day, d, days, pw);
         if (!label.empty()) {
-            const float labelWidth = textWidth(font, kLabelSize, label);
+            const float labelWidth = draw::textWidth(font, kLabelSize, label);
             draw->AddText(font, kLabelSize, ImVec2(cx - labelWidth / 2, baseline + kLabelTop), labelColour,
                           label.c_str());
         }
@@ -112,7 +107,7 @@ void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float 
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);
     panelBox(draw, origin, w, h);
-    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), packed(palette::kText), tr(kTitle));
+    draw->AddText(ImVec2(origin.x + kTitleAt.x, origin.y + kTitleAt.y), theme::rgbU32(palette::kText), tr(txt::PlanVsActualMinutes));
     drawLegend(draw, origin, w);
 
     const PlanFactSeries series = planFactByDay(period.totals, scope.from, scope.days);
@@ -123,12 +118,12 @@ void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float 
     // A plot without a pixel of room is left out (the card can be squeezed to nothing).
     const bool room = pw >= 1 && baseline - origin.y - kPlotTop >= 1;
     if (room) {
-        draw->AddLine(ImVec2(x0, baseline), ImVec2(x0 + pw, baseline), packed(palette::kRule), 1);
+        draw->AddLine(ImVec2(x0, baseline), ImVec2(x0 + pw, baseline), theme::rgbU32(palette::kRule), 1);
         if (scope.days > 0) drawDays(draw, series, scope, origin, h, x0, pw, baseline);
     }
     if (!group) {
-        const std::string footer = trf(kFooter, accuracyText(series.totalFact, series.totalPlan));
-        draw->AddText(smallFont(), smallFont()->FontSize, ImVec2(x0, bottom - kFooterUp), packed(palette::kTextFaint),
+        const std::string footer = trf(txt::PlanActualFooter, accuracyText(series.totalFact, series.totalPlan));
+        draw->AddText(draw::smallFont(), draw::smallFont()->FontSize, ImVec2(x0, bottom - kFooterUp), theme::rgbU32(palette::kTextFaint),
                       footer.c_str());
     }
 }

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kWeekPeriod = 0;
 constexpr int kFreePeriod = 2;
-constexpr Str kWeekLabel{221};
-constexpr Str kMonthLabel{222};
 
 }  // namespace
 
@@ -29,13 +27,13 @@ Scope currentScope(UiState& state, const std::string& today) {
     } else if (state.timePeriod == kWeekPeriod) {
         scope.from = date::firstDayOfWeek(state.date);
         scope.to = date::addDays(scope.from, 6);
-        scope.label = tr(kWeekLabel);
+        scope.label = tr(txt::WeekLower);
     } else {
         const int year = date::yearOf(state.date);
         const int month = date::monthOf(state.date);
         scope.from = date::formatDate(year, month, 1);
         scope.to = date::formatDate(year, month, date::daysInMonth(year, month));
-        scope.label = tr(kMonthLabel);
+        scope.label = tr(txt::MonthLower);
     }
     scope.days = date::diffDays(scope.from, scope.to) + 1;
     return scope;

@@ -22,32 +22,13 @@
 #include "core/text_format.h"
 #include "store/db.h"
 #include "store/task_repository.h"
+#include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
 namespace timescreen {
 namespace {
-
-constexpr Str kTitle{12};
-constexpr Str kSubtitle{207};
-constexpr Str kCompletion{208};
-constexpr Str kRunningNow{209};
-constexpr Str kRunningFor{210};
-constexpr Str kSkipped{211};
-constexpr Str kThisWeek{212};
-constexpr Str kThisMonth{213};
-constexpr Str kPostponed{214};
-constexpr Str kNotAFailure{215};
-constexpr Str kInThePeriod{291};
-constexpr Str kWeekButton{7};
-constexpr Str kMonthButton{8};
-constexpr Str kPeriodButton{290};
-constexpr Str kMembersTitle{380};
-constexpr Str kGroupWeek{388};
-constexpr Str kGroupMonth{389};
-constexpr Str kYourTimer{391};
-constexpr Str kAllTogether{392};
 
 constexpr int kWeekPeriod = 0;
 constexpr int kMonthPeriod = 1;
@@ -63,7 +44,7 @@ constexpr float kSelectorTop = 24;
 constexpr float kButtonHeight = 28;
 constexpr float kButtonGap = 8;
 constexpr float kButtonWidths[] = {86, 86, 96};
-constexpr Str kButtonTexts[] = {kWeekButton, kMonthButton, kPeriodButton};
+constexpr Str kButtonTexts[] = {txt::Week, txt::Month, txt::Period};
 
 constexpr float kCardsTop = 68;
 constexpr float kCardHeight = 86;
@@ -128,30 +109,30 @@ float regularWidth(const std::string& text) {
 }
 
 std::string groupPeriodWord(int period, const Scope& scope) {
-    if (period == kWeekPeriod) return tr(kGroupWeek);
+    if (period == kWeekPeriod) return tr(txt::GroupWeek);
     if (period == kFreePeriod) return scope.label;
-    return tr(kGroupMonth);
+    return tr(txt::GroupMonth);
 }
 
 void drawHeader(const Audience& audience, int period, const Scope& scope, float width) {
     ImGui::SetCursorPos(kTitleAt);
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    ImFont* semibold = draw::semiboldFont();
     ImGui::PushFont(semibold);
-    ImGui::TextUnformatted(tr(kTitle));
+    ImGui::TextUnformatted(tr(txt::TimeTracking));
     ImGui::PopFont();
 
     const std::string subtitle = audience.group.ok ? widgets::grpSubtitle(audience.group.name,
                                                                           int(audience.group.memberIds.size()),
                                                                           groupPeriodWord(period, scope))
-                                                   : tr(kSubtitle);
+                                                   : tr(txt::TimeSubtitle);
     float room = width - kSelectorRight;
     if (period == kFreePeriod) room -= kPickerGap + widgets::dateRangePickerWidth();
-    const float titleWidth = regularWidth(tr(kTitle));  // measured in the regular font on purpose
+    const float titleWidth = regularWidth(tr(txt::TimeTracking));  // measured in the regular font on purpose
     const float subtitleWidth = regularWidth(subtitle);
     if (room >= subtitleWidth + titleWidth + kSubtitleSlack) {
         const ImVec2 windowPos = ImGui::GetWindowPos();
         ImGui::GetWindowDrawList()->AddText(
-            ImVec2(windowPos.x + titleWidth + kSubtitleGap, windowPos.y + kSubtitleTop), packed(palette::kTextMuted),
+            ImVec2(windowPos.x + titleWidth + kSubtitleGap, windowPos.y + kSubtitleTop), theme::rgbU32(palette::kTextMuted),
             subtitle.c_str(), subtitle.c_str() + subtitle.size());
     }
 }
@@ -188,43 +169,43 @@ void drawPeriodSelector(UiState& state, float width) {
 std::string runningText(App& app, const PeriodTasks& period, bool group) {
     const std::vector<const TaskInstance*> running = runningInstances(period.notable);
     if (running.empty()) return "";
-    if (!group) return trf(kRunningFor, widgets::formatElapsed(factMinutes(*running.front(), period.nowAbsMin)));
+    if (!group) return trf(txt::RunningFor, widgets::formatElapsed(factMinutes(*running.front(), period.nowAbsMin)));
     for (const TaskInstance* instance : running) {
-        if (instance->person_id == app.activePersonId) return tr(kYourTimer);
+        if (instance->person_id == app.activePersonId) return tr(txt::YourTimer);
     }
     return widgets::personName(app, running.front()->person_id);
 }
 
 Str skippedNote(int period, bool group) {
-    if (group) return kAllTogether;
-    if (period == kWeekPeriod) return kThisWeek;
-    if (period == kFreePeriod) return kInThePeriod;
-    return kThisMonth;
+    if (group) return txt::AllTogether;
+    if (period == kWeekPeriod) return txt::ThisWeek;
+    if (period == kFreePeriod) return txt::InThePeriod;
+    return txt::ThisMonth;
 }
 
 void drawSummaryCard(const SummaryCard& card, ImVec2 at, float w) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     panelBox(draw, at, w, kCardHeight);
-    draw->AddText(ImVec2(at.x + kCardTitleAt.x, at.y + kCardTitleAt.y), packed(palette::kTextMuted), tr(card.title));
-    ImFont* semibold = theme::fontSemibold ? theme::fontSemibold : ImGui::GetFont();
+    draw->AddText(ImVec2(at.x + kCardTitleAt.x, at.y + kCardTitleAt.y), theme::rgbU32(palette::kTextMuted), tr(card.title));
+    ImFont* semibold = draw::semiboldFont();
     draw->AddText(semibold, semibold->FontSize, ImVec2(at.x + kCardValueAt.x, at.y + kCardValueAt.y),
-                  packed(card.colour), card.value.c_str());
+                  theme::rgbU32(card.colour), card.value.c_str());
     if (card.note.empty()) return;
-    const float valueWidth = textWidth(semibold, semibold->FontSize, card.value);
-    ImFont* small = smallFont();
+    const float valueWidth = draw::textWidth(semibold, semibold->FontSize, card.value);
+    ImFont* small = draw::smallFont();
     draw->AddText(small, small->FontSize,
                   ImVec2(at.x + kCardValueAt.x + valueWidth + kCardNoteGap, at.y + kCardNoteTop),
-                  packed(palette::kTextFaint), card.note.c_str());
+                  theme::rgbU32(palette::kTextFaint), card.note.c_str());
 }
 
 void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group, float width) {
     const StatusCounts counts = countStatuses(period.totals);
     const SummaryCard cards[] = {
-        {kCompletion, std::to_string(completionPercent(counts)) + "%",
+        {txt::Completion, std::to_string(completionPercent(counts)) + "%",
          std::to_string(counts.done) + "/" + std::to_string(counts.total), palette::kGreen},
-        {kRunningNow, std::to_string(counts.running), runningText(app, period, group), palette::kText},
-        {kSkipped, std::to_string(counts.skipped), tr(skippedNote(kind, group)), palette::kRed},
-        {kPostponed, std::to_string(counts.postponed), tr(kNotAFailure), palette::kSeriesGrey},
+        {txt::InProgressNow, std::to_string(counts.running), runningText(app, period, group), palette::kText},
+        {txt::SkippedCaption, std::to_string(counts.skipped), tr(skippedNote(kind, group)), palette::kRed},
+        {txt::PostponedCaption, std::to_string(counts.postponed), tr(txt::NotAFailure), palette::kSeriesGrey},
     };
     const float cardWidth = (width - kCardsReserve) / 4;
     const ImVec2 windowPos = ImGui::GetWindowPos();
@@ -239,7 +220,7 @@ void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, 
     for (const MemberMinutes& member : memberMinutes(audience.group.memberIds, actualByPerson(period.totals))) {
         rows.push_back(widgets::MemberRow{member.personId, member.minutes, member.text, theme::rgb(member.colour)});
     }
-    widgets::membersCard(app, "##memt", kMembersTitle, rows, kMargin, kLowerTop, chartWidth, kMembersHeight);
+    widgets::membersCard(app, "##memt", txt::MembersActualMinutes, rows, kMargin, kLowerTop, chartWidth, kMembersHeight);
 }
 
 }  // namespace

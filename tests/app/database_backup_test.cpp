@@ -78,6 +78,8 @@ TEST_F(DataCard, TheFirstBackupMakesAPrivateFolderAndAPrivateCompleteCopy) {
     backUpNow();
     const std::string name = "plumtide-2026-03-05-09-07.db";
     EXPECT_TRUE(ui::toasts::showing("✓ Backup: " + name, ""));
+    gui().frame();
+    EXPECT_TRUE(gui().shows("✓ Backup: " + name)) << gui().dump();
     EXPECT_EQ(filesIn(folder()), std::vector<std::string>{name});  // no temporary or journal file left
     EXPECT_EQ(modeOf(folder()), 0700u);
     EXPECT_EQ(modeOf(backup(name)), 0600u);

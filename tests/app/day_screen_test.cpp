@@ -294,7 +294,7 @@ TEST_F(DayScreen, TheCardGrowsForTheWeekdaysAndForAnError) {
     form.recurrence = RecurrenceKind::custom;
     EXPECT_FLOAT_EQ(ui::quickAddHeight(form), 290);
     form.recurrence = RecurrenceKind::monthly;
-    form.error = Str{77};  // "Enter a title"
+    form.error = txt::EnterTitle;  // "Enter a title"
     EXPECT_GT(ui::quickAddHeight(form), 254);
 }
 

@@ -260,7 +260,7 @@ TEST(FinanceAddCheck, TheAmountFirstThenTheCategory) {
         std::optional<Str> error;
         long long minor;
     };
-    const std::optional<Str> kAmount = Str{203}, kCategory = Str{204}, kNone;
+    const std::optional<Str> kAmount = txt::EnterAmountAboveZero, kCategory = txt::EnterCategory, kNone;
     const Case cases[] = {
         {"1 500,50", "Food", kNone, 150050},
         {"0,01", "Food", kNone, 1},

@@ -209,7 +209,9 @@ TEST_F(MonthScreen, ThePopupStaysClosedAfterADialogThatReplacedIt) {
         EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
         gui().clickText("Close");
         gui().frame();
-        if (c.opens == Opens::completion) EXPECT_EQ(statusOf(breakfast), TaskStatus::done);
+        if (c.opens == Opens::completion) {
+            EXPECT_EQ(statusOf(breakfast), TaskStatus::done);
+        }
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(ProfileDelete, OnceDeletedTheBotAndTheSchedulerNeverActOnTheProfileAgain)
     app().bot->onCallback("1:t", "cb2", 42, 7, "d:" + std::to_string(task));
     const std::vector<RecordedRequest> answers = api.requestsFor("answerCallbackQuery");
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].json()["text"], trL(Str{335}, Lang::Ru));
+    EXPECT_EQ(answers[0].json()["text"], trL(txt::BotNotLinked, Lang::Ru));
 
     // A scheduler pass past the task's window: no message to her chat or about her.
     app().scheduler->tick();

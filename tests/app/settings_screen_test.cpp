@@ -71,17 +71,26 @@ TEST_F(SettingsScreenTest, GuideStepsAndTheirArrowsAreDrawnWithRealGlyphs) {
         EXPECT_TRUE(gui().shows(step)) << step << "\n" << gui().dump();
     }
     // Every character of the screen's texts has its own glyph in the fonts it is drawn with.
-    const int screenTexts[] = {234, 235, 236, 237, 238, 239, 240, 241, 242, 243, 244, 246, 247, 248, 249, 250,
-                               251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263, 269, 270, 271,
-                               272, 273, 274, 275, 367, 368, 369, 370, 398, 399, 400, 401, 422, 490};
+    const Str screenTexts[] = {
+        txt::SettingsTitle, txt::Interface, txt::InterfaceLanguage, txt::TelegramBotTitle, txt::BotEnabled,
+        txt::BotDisabled, txt::BotTokenCaption, txt::Show, txt::Hide, txt::Test, txt::NoTokenSet,
+        txt::Notifications, txt::NotifyInApp, txt::NotifyInTelegram, txt::Remind, txt::MinutesBeforeTask,
+        txt::DayReportAt, txt::Data, txt::Database, txt::BackUpNow, txt::BackupsFolderHint, txt::BotSetupGuide,
+        txt::BotGuideStepNewBot, txt::BotGuideStepPasteToken, txt::BotGuideStepLinkProfile, txt::BackupDone,
+        txt::BackupFailed, txt::EnterToken, txt::TokenSaved, txt::Categories, txt::NewCategory, txt::AddCategory,
+        txt::DeleteCategoryQuestion, txt::CategoryDeleteWarning, txt::CategoryAdded, txt::CategoryDeleted,
+        txt::BotConnecting, txt::BotStateConnected, txt::BotRetrying, txt::BotInvalidToken, txt::FinanceCategories,
+        txt::NoCategoriesYet, txt::FinanceCategoryDeleteWarning, txt::FinanceCategoryDeleted, txt::VersionNumber,
+        txt::NotifyDesktop,
+    };
     for (ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall}) {
-        for (int id : screenTexts) {
+        for (Str id : screenTexts) {
             for (Lang lang : {Lang::Ru, Lang::En}) {
-                const char* s = trL(Str{id}, lang);
+                const char* s = trL(id, lang);
                 while (*s) {
                     unsigned int c = 0;
                     s += ImTextCharFromUtf8(&c, s, nullptr);
-                    EXPECT_NE(font->FindGlyphNoFallback(ImWchar(c)), nullptr) << id << " U+" << std::hex << c;
+                    EXPECT_NE(font->FindGlyphNoFallback(ImWchar(c)), nullptr) << static_cast<int>(id) << " U+" << std::hex << c;
                 }
             }
         }

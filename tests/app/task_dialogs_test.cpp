@@ -138,7 +138,7 @@ TEST_F(TaskDialogsTest, ATaskTheBotCompletedWhileTheDialogWasOpenIsNotCompletedA
     gui().frame();
     ASSERT_TRUE(completion::complete({*app().db, *app().tasks, *app().finance, *app().timeEntries}, fromBot));
     gui().frame();  // pressed: the frame re-read the task, done now
-    // A press on a task done since opening: the dialog writes nothing and closes with Str 360.
+    // A press on a task done since opening: the dialog writes nothing and closes with txt::BotTaskNotCurrent.
     ImGui::GetIO().MouseDown[0] = true;
     gui().frame();
     ImGui::GetIO().MouseDown[0] = false;

@@ -211,7 +211,7 @@ TEST(TemplateItemForm, TheChoiceGivesTheSignAndTheRepeatKeepsOnlyItsFields) {
     su::copyToBuffer(income.titleBuf, "A");
     su::copyToBuffer(income.amountBuf, "-10000000000000.01");
     income.amountMode = 2;  // beyond the money range
-    EXPECT_EQ(tplform::build(income, {}).error(), Str{79});
+    EXPECT_EQ(tplform::build(income, {}).error(), txt::InvalidAmount);
 
     TemplateItemForm form;
     su::copyToBuffer(form.titleBuf, "  Title  ");

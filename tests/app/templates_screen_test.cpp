@@ -393,6 +393,23 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     EXPECT_NE(editorText("Morning Routine 2 (2)"), nullptr);
 }
 
+// The chooser blocks the frame that runs the import; a person takes 8 s to pick the file, so
+// the next frame comes 8 s after that one began. The result's toast still shows its full time.
+TEST_F(TemplateFilesTest, AnImportsToastOutlivesAFileDialogHeldOpenLongerThanItsTime) {
+    std::ofstream(file("bad.json")) << "not a template";
+    answer(1, file("bad.json"));
+    gui().frame();
+    const DrawnText* import = gui().find("⭱ Import…");
+    ASSERT_NE(import, nullptr) << gui().dump();
+    gui().click(import->centre());  // its last frame runs the import behind the dialog
+    gui().advance(8);
+    EXPECT_TRUE(gui().shows("Import failed: invalid file format")) << gui().dump();
+    gui().advance(4.9f);
+    EXPECT_TRUE(gui().shows("Import failed: invalid file format"));
+    gui().advance(0.2f);
+    EXPECT_FALSE(gui().shows("Import failed: invalid file format"));
+}
+
 TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
     addTemplate("Gym", {item("Run")});
     std::ofstream(file("bad.json")) << "{\"format\":\"plumtide.template\"";

@@ -12,10 +12,10 @@ namespace {
 // The GUI thread switches the language while the scheduler and bot threads format texts: every
 // text must come out whole in one language or the other.
 TEST(StringsConcurrency, TextsFormattedWhileTheLanguageFlipsAreWholeInOneLanguage) {
-    const std::string ruReady = trL(Str{1}, Lang::Ru);
-    const std::string enReady = trL(Str{1}, Lang::En);
-    const std::string ruTimer = trfL(Str{20}, Lang::Ru, "1:05");
-    const std::string enTimer = trfL(Str{20}, Lang::En, "1:05");
+    const std::string ruReady = trL(txt::Ready, Lang::Ru);
+    const std::string enReady = trL(txt::Ready, Lang::En);
+    const std::string ruTimer = trfL(txt::TimerRunning, Lang::Ru, "1:05");
+    const std::string enTimer = trfL(txt::TimerRunning, Lang::En, "1:05");
 
     std::atomic<bool> stop{false};
     std::atomic<int> bad{0};
@@ -24,8 +24,8 @@ TEST(StringsConcurrency, TextsFormattedWhileTheLanguageFlipsAreWholeInOneLanguag
         readers.emplace_back([&] {
             while (!stop.load()) {
                 const Lang lang = currentLang();
-                const std::string ready = tr(Str{1});
-                const std::string timer = trf(Str{20}, "1:05");
+                const std::string ready = tr(txt::Ready);
+                const std::string timer = trf(txt::TimerRunning, "1:05");
                 const bool known = lang == Lang::Ru || lang == Lang::En;
                 const bool whole = (ready == ruReady || ready == enReady) && (timer == ruTimer || timer == enTimer);
                 if (!known || !whole) {
@@ -46,10 +46,10 @@ TEST(StringsConcurrency, TextsFormattedWhileTheLanguageFlipsAreWholeInOneLanguag
     // A switch made on one thread is what the next text formatted on another uses.
     setLang(Lang::En);
     std::string seen;
-    std::thread([&] { seen = tr(Str{1}); }).join();
+    std::thread([&] { seen = tr(txt::Ready); }).join();
     EXPECT_EQ(seen, enReady);
     setLang(Lang::Ru);
-    std::thread([&] { seen = tr(Str{1}); }).join();
+    std::thread([&] { seen = tr(txt::Ready); }).join();
     EXPECT_EQ(seen, ruReady);
 }
 

@@ -65,7 +65,11 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
         expected.push_back(id);
     }
     // Texts added since, each from the range of the change that needed it.
-    for (int id : {435, 460, 461, 490, 500, 700}) expected.push_back(id);
+    for (int id : {435, 460, 461, 490, 500, 520, 521, 522}) expected.push_back(id);
+    // The calendar names, then the file chooser's failure and the status line's database piece.
+    for (int id = 600; id <= 637; ++id) expected.push_back(id);
+    for (int id = 640; id <= 642; ++id) expected.push_back(id);
+    expected.push_back(700);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);
@@ -98,10 +102,12 @@ TEST(StringTable, EveryTextIsAWellFormedFormat) {
 
 TEST(StringTable, RussianTextsAreTranslated) {
     // Only the program's name and texts made of fields and punctuation read the same in both.
-    const int languageNeutral[] = {0, 80, 267};
+    // The status line's database piece stays Russian in the English window.
+    const Str languageNeutral[] = {txt::ProductName, txt::ProductHeading, txt::ProfileProgressLine,
+                                   txt::DatabasePiece};
     for (const StrRow& row : strTable()) {
         SCOPED_TRACE("row " + std::to_string(row.id));
-        const bool neutral = std::find(std::begin(languageNeutral), std::end(languageNeutral), row.id) !=
+        const bool neutral = std::find(std::begin(languageNeutral), std::end(languageNeutral), Str{row.id}) !=
                              std::end(languageNeutral);
         if (neutral) {
             EXPECT_STREQ(row.ru, row.en);
@@ -114,7 +120,7 @@ TEST(StringTable, RussianTextsAreTranslated) {
 
 TEST(StringTable, BackupFolderIsWrittenWithForwardSlashes) {
     for (Lang lang : kBothLangs) {
-        const std::string text = trL(Str{255}, lang);
+        const std::string text = trL(txt::BackupsFolderHint, lang);
         EXPECT_NE(text.find("data/backups"), std::string::npos) << text;
         EXPECT_EQ(text.find('\\'), std::string::npos) << text;
     }
@@ -134,55 +140,83 @@ TEST_F(StringsTest, UnknownIdGivesQuestionMarksInEitherLanguage) {
 
 TEST_F(StringsTest, TrLReadsOnlyItsOwnLanguageArgument) {
     setLang(Lang::En);
-    EXPECT_STREQ(trL(Str{1}, Lang::Ru), "Готово");
+    EXPECT_STREQ(trL(txt::Ready, Lang::Ru), "Готово");
     setLang(Lang::Ru);
-    EXPECT_STREQ(trL(Str{1}, Lang::En), "Ready");
-    EXPECT_STREQ(trL(Str{1}, Lang{7}), "Ready");
-    EXPECT_STREQ(trL(Str{1}, Lang{-1}), "Ready");
+    EXPECT_STREQ(trL(txt::Ready, Lang::En), "Ready");
+    EXPECT_STREQ(trL(txt::Ready, Lang{7}), "Ready");
+    EXPECT_STREQ(trL(txt::Ready, Lang{-1}), "Ready");
 }
 
 TEST_F(StringsTest, SetLangSwitchesTrAndCurrentLang) {
     EXPECT_EQ(currentLang(), Lang::Ru);
     setLang(Lang::En);
     EXPECT_EQ(currentLang(), Lang::En);
-    EXPECT_STREQ(tr(Str{1}), "Ready");
+    EXPECT_STREQ(tr(txt::Ready), "Ready");
     setLang(Lang::Ru);
     EXPECT_EQ(currentLang(), Lang::Ru);
-    EXPECT_STREQ(tr(Str{1}), "Готово");
+    EXPECT_STREQ(tr(txt::Ready), "Готово");
     setLang(Lang{7});
     EXPECT_EQ(currentLang(), Lang{7});
-    EXPECT_STREQ(tr(Str{1}), "Ready");
+    EXPECT_STREQ(tr(txt::Ready), "Ready");
 }
 
 TEST_F(StringsTest, ProgramNameIsTheSameInBothLanguages) {
-    EXPECT_STREQ(trL(Str{0}, Lang::Ru), "Plumtide");
-    EXPECT_STREQ(trL(Str{0}, Lang::En), "Plumtide");
+    EXPECT_STREQ(trL(txt::ProductName, Lang::Ru), "Plumtide");
+    EXPECT_STREQ(trL(txt::ProductName, Lang::En), "Plumtide");
 }
 
 TEST_F(StringsTest, TrfFillsFieldsInTheCurrentLanguage) {
     setLang(Lang::En);
-    EXPECT_EQ(trf(Str{38}, 1, 2, 3, 4), "done 1 · in progress 2 · skipped 3 · postponed 4");
-    EXPECT_EQ(trf(Str{26}, 5, std::string("7"), 1LL), "done 5 of 7 · in progress 1");
-    EXPECT_EQ(trf(Str{1}, "unused"), "Ready");
+    EXPECT_EQ(trf(txt::StatusCounters, 1, 2, 3, 4), "done 1 · in progress 2 · skipped 3 · postponed 4");
+    EXPECT_EQ(trf(txt::DoneOfInProgress, 5, std::string("7"), 1LL), "done 5 of 7 · in progress 1");
+    EXPECT_EQ(trf(Str{txt::Ready}, "unused"), "Ready");
     setLang(Lang::Ru);
-    EXPECT_EQ(trf(Str{38}, 1, 2, 3, 4), "завершено 1 · в процессе 2 · пропущено 3 · перенесено 4");
-    EXPECT_EQ(trf(Str{165}, std::string_view("Утро")), "✓ Импортировано: «Утро»");
+    EXPECT_EQ(trf(txt::StatusCounters, 1, 2, 3, 4), "завершено 1 · в процессе 2 · пропущено 3 · перенесено 4");
+    EXPECT_EQ(trf(txt::Imported, std::string_view("Утро")), "✓ Импортировано: «Утро»");
 }
 
 TEST_F(StringsTest, TrfLIgnoresTheCurrentLanguage) {
     setLang(Lang::Ru);
-    EXPECT_EQ(trfL(Str{359}, Lang::En, "Gym", "Tue 05.03"), "↗ \"Gym\" — moved to Tue 05.03");
+    EXPECT_EQ(trfL(txt::BotEchoPostponed, Lang::En, "Gym", "Tue 05.03"), "↗ \"Gym\" — moved to Tue 05.03");
     setLang(Lang::En);
-    EXPECT_EQ(trfL(Str{359}, Lang::Ru, "Зал", "Вт 05.03"), "↗ «Зал» — перенесено на Вт 05.03");
+    EXPECT_EQ(trfL(txt::BotEchoPostponed, Lang::Ru, "Зал", "Вт 05.03"), "↗ «Зал» — перенесено на Вт 05.03");
 }
 
 TEST_F(StringsTest, TrfWithMissingArgumentsThrowsARuntimeError) {
     for (Lang lang : kBothLangs) {
         setLang(lang);
-        EXPECT_THROW(trf(Str{26}, 1, 2), std::runtime_error);
-        EXPECT_THROW(trf(Str{20}), std::runtime_error);
-        EXPECT_THROW(trfL(Str{341}, lang, "Mon"), std::runtime_error);
+        // A name would not compile with these counts; an id chosen at run time gets here.
+        EXPECT_THROW(trf(Str{txt::DoneOfInProgress}, 1, 2), std::runtime_error);
+        EXPECT_THROW(trf(Str{txt::TimerRunning}), std::runtime_error);
+        EXPECT_THROW(trfL(Str{txt::BotHeaderToday}, lang, "Mon"), std::runtime_error);
     }
+}
+
+// A name carries how many arguments its text takes: a call with another count does not compile.
+template <int Fields, typename... Args>
+constexpr bool trfCompiles(TextName<Fields> name, Args... args) {
+    return requires { trf(name, args...); } && requires { trfL(name, Lang::En, args...); };
+}
+static_assert(trfCompiles(txt::Ready));
+static_assert(!trfCompiles(txt::Ready, 1));
+static_assert(trfCompiles(txt::DoneOfInProgress, 1, 2, 3));
+static_assert(!trfCompiles(txt::DoneOfInProgress, 1, 2));
+static_assert(!trfCompiles(txt::DoneOfInProgress, 1, 2, 3, 4));
+// "{0} · {1}/{2}" after the day: positional fields count up to the highest.
+static_assert(trfCompiles(txt::BotHeaderToday, "Mon", 1, 2));
+static_assert(!trfCompiles(txt::BotHeaderToday, "Mon"));
+
+TEST(TextNames, CountTheArgumentsOfBothLanguages) {
+    // The table does not compile when a row's texts take another count than its name says; this
+    // walks the same rule over the rows at run time, for the sake of a readable failure.
+    for (const StrRow& row : strTable()) {
+        SCOPED_TRACE("row " + std::to_string(row.id));
+        EXPECT_EQ(formatArgCount(row.ru), formatArgCount(row.en)) << row.ru << " / " << row.en;
+    }
+    EXPECT_EQ(formatArgCount("{{}} {}"), 1);
+    EXPECT_EQ(formatArgCount("{1} {0} {1}"), 2);
+    EXPECT_EQ(formatArgCount("{:02}:{:02}"), 2);
+    EXPECT_EQ(formatArgCount("no fields"), 0);
 }
 
 TEST(LangCode, OnlyExactlyEnIsEnglish) {

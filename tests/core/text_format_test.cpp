@@ -121,36 +121,46 @@ TEST(GroupSubtitle, BracesInTheGroupNameAreText) {
 TEST(BuiltinNames, CategoriesAndRecurrenceKinds) {
     const struct {
         const char* key;
-        int id;
+        Str id;
         const char* ru;
         const char* en;
     } categories[] = {
-        {"general", 69, "Общее", "General"},  {"work", 70, "Работа", "Work"},
-        {"meal", 71, "Питание", "Meal"},      {"workout", 72, "Тренировка", "Workout"},
-        {"cooking", 73, "Готовка", "Cooking"}, {"finance", 74, "Финансы", "Finance"},
-        {"time", 75, "Время", "Time"},        {"sleep", 76, "Сон", "Sleep"},
-        {"Work", 69, "Общее", "General"},     {"c9", 69, "Общее", "General"},
-        {"", 69, "Общее", "General"},
+        {"general", txt::CategoryGeneral, "Общее", "General"},
+        {"work", txt::CategoryWork, "Работа", "Work"},
+        {"meal", txt::CategoryMeal, "Питание", "Meal"},
+        {"workout", txt::CategoryWorkout, "Тренировка", "Workout"},
+        {"cooking", txt::CategoryCooking, "Готовка", "Cooking"},
+        {"finance", txt::CategoryFinance, "Финансы", "Finance"},
+        {"time", txt::CategoryTime, "Время", "Time"},
+        {"sleep", txt::CategorySleep, "Сон", "Sleep"},
+        {"Work", txt::CategoryGeneral, "Общее", "General"},
+        {"c9", txt::CategoryGeneral, "Общее", "General"},
+        {"", txt::CategoryGeneral, "Общее", "General"},
     };
     for (const auto& c : categories) {
-        EXPECT_EQ(widgets::builtinCategoryStr(c.key), Str{c.id}) << c.key;
+        EXPECT_EQ(widgets::builtinCategoryStr(c.key), c.id) << c.key;
         EXPECT_STREQ(trL(widgets::builtinCategoryStr(c.key), Lang::Ru), c.ru) << c.key;
         EXPECT_STREQ(trL(widgets::builtinCategoryStr(c.key), Lang::En), c.en) << c.key;
     }
 
     const struct {
         int kind;
-        int id;
+        Str id;
         const char* ru;
         const char* en;
     } kinds[] = {
-        {0, 63, "Один раз", "Once"},     {1, 64, "Ежедневно", "Daily"},           {2, 65, "По будням", "Weekdays"},
-        {3, 66, "Еженедельно", "Weekly"}, {4, 67, "Ежемесячно", "Monthly"},       {5, 68, "По дням недели", "Custom weekdays"},
-        {6, 63, "Один раз", "Once"},     {255, 63, "Один раз", "Once"},
+        {0, txt::RepeatOnce, "Один раз", "Once"},
+        {1, txt::RepeatDaily, "Ежедневно", "Daily"},
+        {2, txt::RepeatWeekdays, "По будням", "Weekdays"},
+        {3, txt::RepeatWeekly, "Еженедельно", "Weekly"},
+        {4, txt::RepeatMonthly, "Ежемесячно", "Monthly"},
+        {5, txt::RepeatCustomWeekdays, "По дням недели", "Custom weekdays"},
+        {6, txt::RepeatOnce, "Один раз", "Once"},
+        {255, txt::RepeatOnce, "Один раз", "Once"},
     };
     for (const auto& k : kinds) {
         const Str id = widgets::recurrenceStr(static_cast<RecurrenceKind>(k.kind));
-        EXPECT_EQ(id, Str{k.id}) << k.kind;
+        EXPECT_EQ(id, k.id) << k.kind;
         EXPECT_STREQ(trL(id, Lang::Ru), k.ru) << k.kind;
         EXPECT_STREQ(trL(id, Lang::En), k.en) << k.kind;
     }

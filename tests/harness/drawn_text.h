@@ -8,8 +8,11 @@
 // gets the character, its font, its colour (the vertex colour, alpha included: fading shows)
 // and, from the glyph's offsets, the pen position it was drawn at. This sees what really
 // reaches the screen, whoever drew it (widgets, draw-list calls, the foreground list), with
-// clipping applied: a text outside its window is not there, and a glyph cut by a clip edge
-// (its texture coordinates moved) is left out.
+// the library's clipping applied: a glyph wholly outside its clip rectangle is not there. A
+// glyph that the library cut at a clip edge (a button's label too wide for it: its quad and
+// texture coordinates shrink) is read with the part that is left and marks its run as cut; a
+// glyph that straddles its draw command's clip rectangle (the GPU's scissor cuts it) is read
+// whole, so `ink` reaching outside `clip` shows it.
 //
 // Glyphs follow each other into one run while they share a draw list, colour, font size and
 // baseline and the pen moves on by exactly one glyph advance; a gap of whole space widths (to
@@ -29,6 +32,15 @@ struct DrawnText {
     float fontSize = 0; // the line height it was drawn with
     ImU32 colour = 0;   // as drawn, alpha included
     std::string window; // name of the window whose draw list holds it; "##Foreground" above all
+    ImVec2 inkMin, inkMax;  // the box of its glyph quads as drawn
+    ImVec4 clip;            // the clip rectangle of its draw command (x1, y1, x2, y2)
+    bool cut = false;       // a glyph of it was cut short at a clip edge
+
+    // Its ink lies within its clip rectangle, to `slack` px, and nothing of it was cut.
+    bool whole(float slack = 0.5f) const {
+        return !cut && inkMin.x >= clip.x - slack && inkMin.y >= clip.y - slack && inkMax.x <= clip.z + slack &&
+               inkMax.y <= clip.w + slack;
+    }
 
     ImVec2 centre() const { return ImVec2(pos.x + width / 2, pos.y + fontSize / 2); }
     ImVec4 colourF() const { return ImGui::ColorConvertU32ToFloat4(colour); }

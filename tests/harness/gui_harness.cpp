@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <imgui_internal.h>
+
 #include "app/app.h"
 #include "app/frame_guard.h"
 #include "services/materialize_worker.h"
@@ -132,6 +134,13 @@ std::string GuiHarness::dump() const {
                ") \"" + t.text + "\"\n";
     }
     return out;
+}
+
+std::optional<ImVec4> GuiHarness::windowBounds(const std::string& name) const {
+    ImGui::SetCurrentContext(context_);
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window || !window->Active) return std::nullopt;  // Active: drawn in the last frame
+    return ImVec4(window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y);
 }
 
 std::function<void()> appFrame(App& app) {

@@ -15,6 +15,7 @@
 // run them one at a time, never two at once.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     bool shows(const std::string& text) const { return find(text, false) != nullptr; }
     // Every run of the last frame, one per line, for failure messages.
     std::string dump() const;
+    // The rectangle (x1, y1, x2, y2) of the window of that name in the last frame; none when
+    // no such window was drawn.
+    std::optional<ImVec4> windowBounds(const std::string& name) const;
 
     ImGuiContext* context() const { return context_; }
 

@@ -80,4 +80,24 @@ write app/shared/names.h '#pragma once' '#include "app/shared/texts.h"'
 write app/shared/texts.h '#pragma once' '#include "app/shared/scope.h"'
 expect fail 'include circle: app/shared/scope.h -> app/shared/names.h -> app/shared/texts.h -> app/shared/scope.h'
 
+# A text named by its number outside core/ fails; names, ids chosen at run time and core/ pass.
+texts=(
+  'app/a.cpp|constexpr Str kSave{101};|app/a.cpp:2: a text is named'
+  'ui/b.cpp|    return tr(Str{ 4 });|ui/b.cpp:2: a text is named'
+  'services/c.cpp|    Str label(17);|services/c.cpp:2: a text is named'
+  'tests/d.cpp|    Str todayButton{3};|tests/d.cpp:2: a text is named'
+  'bench/e.cpp|    tr(static_cast<Str>(1));|bench/e.cpp:2: a text is named'
+  'domain/f.cpp|inline constexpr TextName<0> Ready{Str{1}};|domain/f.cpp:2: a text is named'
+)
+for row in "${texts[@]}"; do
+  IFS='|' read -r file text message <<<"$row"
+  reset_tree
+  write "$file" '#pragma once' "$text"
+  expect fail "$message"
+done
+reset_tree
+write core/text_names.h '#pragma once' 'inline constexpr TextName<0> Ready{Str{1}};'
+write app/g.cpp '#include "core/strings.h"' 'Str label = txt::Save;' 'const char* s = trL(Str{row.id}, lang);' 'Str kStr2{kFirst};'
+expect pass
+
 if [[ $failures == 0 ]]; then echo "layering check: all cases hold"; else exit 1; fi

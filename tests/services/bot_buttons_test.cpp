@@ -52,7 +52,7 @@ TEST_F(BotButtonsTest, MenuButtonsRedrawThePressedMessageAndAnswerEmpty) {
         {"m:tomorrow", bot.buildTodayView(me, "2024-03-02", Lang::Ru).text},
         {"m:report", bot.buildReportView(me, "2024-03-01", Lang::Ru).text},
         {"m:progress", bot.buildProgressView(me, Lang::Ru).text},
-        {"m:help", trL(Str{340}, Lang::Ru)},
+        {"m:help", trL(txt::BotHelp, Lang::Ru)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -252,7 +252,7 @@ TEST_F(BotButtonsTest, AnEnglishProfileGetsEnglishAnswers) {
     press(kChat, kMessage, data("s", task));
     EXPECT_EQ(answers(), std::vector<std::string>{"▶ \"Call\" — in progress"});
     press(kChat, kMessage, "m:help");
-    EXPECT_EQ(redrawn(), trL(Str{340}, Lang::En));
+    EXPECT_EQ(redrawn(), trL(txt::BotHelp, Lang::En));
 }
 
 TEST_F(BotButtonsTest, AFailedAnswerKeepsTheActionAndSkipsTheRedraw) {

@@ -144,8 +144,8 @@ TEST_F(BotTextTest, FiveWrongCodesIn15MinutesHoldTheChatBackAndSaySoWithTheWait)
 }
 
 TEST_F(BotTextTest, TheWaitIsSaidInBothLanguages) {
-    EXPECT_EQ(trfL(Str{520}, Lang::Ru, 7), "Слишком много попыток. Попробуй снова через 7 мин.");
-    EXPECT_EQ(trfL(Str{520}, Lang::En, 7), "Too many attempts. Try again in 7 min.");
+    EXPECT_EQ(trfL(txt::BotTooManyAttempts, Lang::Ru, 7), "Слишком много попыток. Попробуй снова через 7 мин.");
+    EXPECT_EQ(trfL(txt::BotTooManyAttempts, Lang::En, 7), "Too many attempts. Try again in 7 min.");
 }
 
 // Strangers flooding wrong codes from many chats cannot keep a person from linking: past 50

@@ -232,9 +232,9 @@ TEST_F(BotViewsTest, ALongDayIsCutToWholeRowsWithinWhatAMessageHolds) {
             while (shown < static_cast<size_t>(c.tasks) && view.text.find(fmt::format(" {:02} ", shown)) != std::string::npos)
                 ++shown;
             const size_t rest = c.tasks - shown;
-            const std::string more = trfL(Str{435}, lang, rest);
+            const std::string more = trfL(txt::BotMoreTasks, lang, rest);
             if (rest == 0) {
-                EXPECT_EQ(view.text.find(trfL(Str{435}, lang, 1).substr(0, 6)), std::string::npos);
+                EXPECT_EQ(view.text.find(trfL(txt::BotMoreTasks, lang, 1).substr(0, 6)), std::string::npos);
             } else {
                 EXPECT_TRUE(view.text.ends_with("\n" + more)) << view.text.substr(view.text.size() - 80);
                 // Cut no earlier than needed: one more row would not have fitted.

@@ -131,7 +131,9 @@ std::uint64_t peakResidentBytes() {
 }
 
 // Waits for a worker's result; the worker runs on its own thread.
-bool waitFor(const std::function<bool()>& done) { return testwait::eventually(done); }
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds guard = testwait::kHangGuard) {
+    return testwait::eventually(done, guard);
+}
 
 // The request's own silence limits; a close that returns in a third of one was the cancel.
 constexpr auto kCheckSilenceLimit = 15s;
@@ -387,7 +389,9 @@ TEST_F(UpdateClientTest, AnEndlessDownloadIsRefusedAtTheBoundWithoutGrowingMemor
     ASSERT_TRUE(client->info().available);
     const std::uint64_t peakBefore = peakResidentBytes();
     client->startDownload();
-    ASSERT_TRUE(waitFor([&] { return !client->info().downloading; }, 300s));
+    // A whole bounded download, checked piece by piece: a loaded machine under the sanitizers
+    // takes minutes over it.
+    ASSERT_TRUE(waitFor([&] { return !client->info().downloading; }, std::chrono::minutes(10)));
     const upd::UpdateInfo info = client->info();
     EXPECT_TRUE(info.downloadFailed);
     EXPECT_FALSE(info.ready);
@@ -418,7 +422,7 @@ TEST_F(UpdateClientTest, ClosingDuringADownloadThatNeverEndsCancelsItAndLeavesNo
     ScopedEnv site{"PLUMTIDE_SITE_URL", endless.baseUrl()};
     auto client = checkedClient();
     client->startDownload();
-    ASSERT_TRUE(waitFor([&] { return endless.holding() && client->info().receivedBytes >= endless.sent(); }, 300s));
+    ASSERT_TRUE(waitFor([&] { return endless.holding() && client->info().receivedBytes >= endless.sent(); }));
     client.reset();
     EXPECT_TRUE(endless.holding());
     EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));

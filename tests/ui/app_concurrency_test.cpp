@@ -283,6 +283,8 @@ TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn)
     App& app = h.app();
     app.scheduler->stop();  // its passes would fail on the same table
     app.db->exec("DROP TABLE app_setting");
+    // A schema change moves no row; the next write makes the frame read the store again.
+    app.db->exec("UPDATE person SET name = name");
     h.gui().frames(3);
     const DrawnText* toast = h.gui().find("no such table: app_setting", false);
     ASSERT_NE(toast, nullptr) << h.gui().dump();

@@ -7,10 +7,13 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
+#include "core/strings.h"
 #include "core/strings_table.h"
 #include "harness/gui_harness.h"
 #include "platform/gui_fonts.h"
+#include "ui/arrow_glyphs.h"
 #include "ui/theme.h"
 
 namespace {
@@ -50,6 +53,25 @@ TEST(Fonts, EverySymbolLatinAndCyrillicGlyphIsInAllThreeFonts) {
     }
 }
 
+// The import and export arrows read as arrows at the buttons' size: about as tall as a capital,
+// with a head wider than a stroke, standing on the baseline like the letters beside them.
+TEST(Fonts, TheImportAndExportArrowsAreAsTallAsCapitals) {
+    GuiHarness gui([] {});
+    for (const ImFont* font : {ImGui::GetIO().Fonts->Fonts[0], theme::fontSemibold, theme::fontSmall}) {
+        const ImFontGlyph* capital = font->FindGlyphNoFallback('E');
+        ASSERT_NE(capital, nullptr);
+        const float capitalHeight = capital->Y1 - capital->Y0;
+        for (ImWchar arrow : {ImWchar(0x2B71), ImWchar(0x2B73)}) {
+            SCOPED_TRACE(::testing::Message() << font->FontSize << " px, U+" << std::hex << unsigned(arrow));
+            const ImFontGlyph* g = font->FindGlyphNoFallback(arrow);
+            ASSERT_NE(g, nullptr);
+            EXPECT_GE(g->Y1 - g->Y0, capitalHeight * 0.9f);
+            EXPECT_GE(g->X1 - g->X0, capitalHeight * 0.6f);
+            EXPECT_FLOAT_EQ(g->Y1, capital->Y1);
+        }
+    }
+}
+
 TEST(Fonts, SymbolsDrawAsThemselvesNotAsTheFallback) {
     GuiHarness gui([] {
         ImGui::Begin("##probe");
@@ -81,7 +103,12 @@ std::vector<char32_t> utf8CodePoints(const char* text) {
 // variation selector). Only the Telegram bot sends the texts that carry them: its menu buttons,
 // its day view and replies, the watchers' messages and the daily report.
 const std::set<char32_t> kNoFontHolds = {0x2705, 0xFE0F, 0x1F319, 0x1F4C8, 0x1F4CA, 0x1F4CB};
-const std::set<int> kBotOnlyTexts = {325, 332, 336, 337, 338, 345, 348, 349, 355, 356, 357, 361, 362};
+const std::set<Str> kBotOnlyTexts = {
+    txt::ProgressButton,    txt::BotLinked,          txt::BotButtonToday,      txt::BotButtonTomorrow,
+    txt::BotButtonReport,   txt::BotButtonDone,      txt::BotButtonAsPlanned,  txt::BotButtonCustomAmount,
+    txt::BotEchoDone,       txt::BotEchoDoneCharged, txt::BotEchoDoneCredited, txt::BotDayReportHeading,
+    txt::BotReportDone,
+};
 
 TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
     GuiHarness gui([] {});
@@ -90,7 +117,7 @@ TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
             for (char32_t c : utf8CodePoints(text)) {
                 if (c < 0x20) continue;  // line breaks and tabs are laid out, not drawn
                 if (kNoFontHolds.count(c)) {
-                    EXPECT_TRUE(kBotOnlyTexts.count(row.id)) << "Str " << row.id << " draws U+" << std::hex << unsigned(c);
+                    EXPECT_TRUE(kBotOnlyTexts.count(Str{row.id})) << "Str " << row.id << " draws U+" << std::hex << unsigned(c);
                     continue;
                 }
                 ASSERT_LE(c, 0xFFFFu) << "Str " << row.id;
@@ -110,6 +137,7 @@ TEST(Fonts, SharedFileBytesBuildTheSameAtlasAndItOutlivesItsSources) {
     ImGuiContext* context = ImGui::CreateContext(&shared);
     theme::loadFonts();
     ImFontAtlas separate;  // every size and symbol file loaded from its file again
+    std::vector<float> sizes;  // of each font, symbol files merged into it
     for (int i = 0; i < shared.ConfigData.Size; ++i) {
         const ImFontConfig& used = shared.ConfigData[i];
         ImFontConfig again;
@@ -122,7 +150,13 @@ TEST(Fonts, SharedFileBytesBuildTheSameAtlasAndItOutlivesItsSources) {
             if (std::string(candidate).ends_with("/" + fileName)) path = candidate;
         ASSERT_FALSE(path.empty()) << name;
         separate.AddFontFromFileTTF(path.c_str(), used.SizePixels, &again, used.GlyphRanges);
+        if (!used.MergeMode) sizes.push_back(used.SizePixels);
     }
+    // With the import and export arrows painted in, as the program's fonts have them.
+    ASSERT_EQ(separate.Fonts.Size, int(sizes.size()));
+    for (int i = 0; i < separate.Fonts.Size; ++i) theme::arrows::reserve(separate, *separate.Fonts[i], sizes[i]);
+    separate.Build();
+    theme::arrows::paint(separate);
     unsigned char* sharedPixels = nullptr;
     unsigned char* separatePixels = nullptr;
     int width = 0, height = 0, separateWidth = 0, separateHeight = 0;

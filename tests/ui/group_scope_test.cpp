@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr Str kExpensesTitle{379};
 constexpr float kCardX = 20, kCardY = 20, kCardW = 500, kCardH = 300;
 
 // An App with profiles, drawing one members card of `rows` in a window at the top left.
@@ -23,7 +22,7 @@ class MembersCard : public ::testing::Test {
 protected:
     MembersCard()
         : gui_(probe::inWindow([this] {
-              widgets::membersCard(*app_, "##members", kExpensesTitle, rows_, kCardX, kCardY, kCardW, kCardH);
+              widgets::membersCard(*app_, "##members", txt::MembersExpenses, rows_, kCardX, kCardY, kCardW, kCardH);
           })),
           app_(std::make_unique<App>(dir_.path().string())) {
         for (const char* name : {"Анна", "Борис", "Вера"}) app_->createPerson(name);

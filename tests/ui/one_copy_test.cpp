@@ -27,8 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Str kAlreadyRunning{500};
-
 // A copy of the program (an App without a window) in a process of its own on a program folder.
 class Copy {
 public:
@@ -94,7 +92,7 @@ std::string readFile(const std::string& path) {
 }
 
 std::string alreadyRunning(const std::string& programFolder, Lang lang) {
-    return trfL(kAlreadyRunning, lang, programFolder + "/data");
+    return trfL(txt::AlreadyRunning, lang, programFolder + "/data");
 }
 
 TEST(OneCopy, ASecondProcessOnTheSameDataFolderStartsNothingUntilTheFirstHasEnded) {

@@ -6,6 +6,7 @@
 # starts it, once the program has ended.
 # Usage: end_to_end_test.sh PATH_TO_PLUMTIDE PATH_TO_UPDATE_SITE PATH_TO_STARTED_MARK
 set -uo pipefail
+source "$(dirname "$0")/../support/xvfb.sh"
 program=$1
 site=$2
 started_mark=$3
@@ -48,11 +49,7 @@ wait_until grep -q '^[0-9][0-9]*$' "$work/site.out" || fail "the update site did
 port=$(head -1 "$work/site.out")
 wait_until curl -sf -o /dev/null "http://127.0.0.1:$port/updates.json" || fail "the update site does not answer"
 
-# The X server picks a free display and names it once it is ready.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_until grep -q '^[0-9][0-9]*$' "$work/display" || fail "no X server"
-display=:$(head -1 "$work/display")
+start_xvfb "$work" || fail "no X server"
 (cd "$work/app" && DISPLAY=$display PLUMTIDE_SITE_URL="http://127.0.0.1:$port" ./plumtide 2>"$work/stderr.txt") &
 app_pid=$!
 

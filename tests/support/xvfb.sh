@@ -1,0 +1,27 @@
+# A virtual X server for the tests that run the real program; sourced by their scripts.
+# Xvfb picks the display itself (-displayfd binds the first free one, so two tests or two
+# jobs on one machine never race for a number, as a scan of /tmp's lock files does) and
+# names it only once it is ready.
+
+# start_xvfb FOLDER: starts the server with its note in FOLDER; sets display (":N") and
+# xvfb_pid, and exports DISPLAY. Fails when no server is ready within the hang guard, which
+# only ends a hang: a loaded machine makes the start slower, never red.
+start_xvfb() {
+  local note=$1/xvfb-display end=$((SECONDS + 90))
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$note" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  until grep -q '^[0-9][0-9]*$' "$note" 2>/dev/null; do
+    kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+  display=:$(head -1 "$note")
+  export DISPLAY=$display
+}
+
+# stop_xvfb: ends the server started by start_xvfb, if any.
+stop_xvfb() {
+  [[ -n ${xvfb_pid:-} ]] || return 0
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+}
