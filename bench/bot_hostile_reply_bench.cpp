@@ -15,18 +15,10 @@
 #include <string>
 #include <thread>
 
+#include "bot_stores.h"
 #include "services/bot_reply.h"
 #include "services/https_client.h"
-#include "services/telegram_bot.h"
-#include "store/db.h"
-#include "store/finance_repository.h"
-#include "store/group_repository.h"
-#include "store/person_repository.h"
-#include "store/settings_repository.h"
-#include "store/task_repository.h"
-#include "store/time_entry_repository.h"
 #include "support/fake_bot_api.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -96,20 +88,15 @@ void BM_HostileReply(benchmark::State& state) {
     const bool nested = state.range(0) == 1;
     ServiceProcess service(nested);  // before any thread of this process starts
     net::globalInit();
-    TempDir dir;
-    std::unique_ptr<Db> db = Db::open(dir.file("plumtide.db"));
-    PersonRepository persons(*db);
-    GroupRepository groups(*db);
-    TaskRepository tasks(*db);
-    FinanceRepository finance(*db);
-    TimeEntryRepository timeEntries(*db);
-    SettingsRepository settings(*db);
+    bench::BotStores stores;
+    SettingsRepository& settings = stores.settings;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", service.baseUrl());
     const double before = peakResidentMb();
 
     double longestStopMs = 0;
     for (auto _ : state) {
-        bot::TelegramBot bot(*db, persons, groups, tasks, finance, timeEntries, settings);
+        const std::unique_ptr<bot::TelegramBot> running = stores.newBot();
+        bot::TelegramBot& bot = *running;
         bot.timing.pollPause = std::chrono::milliseconds(1);
         settings.set("telegram_bot_token", kToken);
         settings.setInt("telegram_enabled", 1);

@@ -4,19 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bot_stores.h"
 #include "core/date.h"
 #include "services/https_client.h"
-#include "services/telegram_bot.h"
-#include "store/db.h"
-#include "store/finance_repository.h"
-#include "store/group_repository.h"
-#include "store/materializer.h"
-#include "store/person_repository.h"
-#include "store/settings_repository.h"
-#include "store/task_repository.h"
-#include "store/time_entry_repository.h"
 #include "support/fake_bot_api.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,31 +16,23 @@ constexpr long long kChat = 42;
 
 void BM_ThousandQueuedPresses(benchmark::State& state) {
     net::globalInit();
-    TempDir dir;
-    std::unique_ptr<Db> db = Db::open(dir.file("plumtide.db"));
-    PersonRepository persons(*db);
-    GroupRepository groups(*db);
-    TaskRepository tasks(*db);
-    FinanceRepository finance(*db);
-    TimeEntryRepository timeEntries(*db);
-    SettingsRepository settings(*db);
-    Materializer materializer(*db, tasks);
+    bench::BotStores stores;
     FakeBotApi api;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
 
-    const Person anna = persons.create("Anna");
-    persons.linkTelegram(anna.id, kChat);
+    const Person anna = stores.persons.create("Anna");
+    stores.persons.linkTelegram(anna.id, kChat);
     for (int i = 0; i < 8; ++i) {
         TaskSeries s;
         s.person_id = anna.id;
         s.title = "Task " + std::to_string(i);
         s.start_time = date::formatHHMM(8 + i, 0);
         s.valid_from = date::today();
-        tasks.createSeries(s);
+        stores.tasks.createSeries(s);
     }
-    materializer.ensureRange(anna.id, date::today(), date::today());
+    stores.materializer.ensureRange(anna.id, date::today(), date::today());
 
-    bot::TelegramBot bot(*db, persons, groups, tasks, finance, timeEntries, settings);
+    const std::unique_ptr<bot::TelegramBot> bot = stores.newBot();
     long long offset = 0;
     const long long updates = state.range(0);
     for (auto _ : state) {
@@ -58,7 +41,7 @@ void BM_ThousandQueuedPresses(benchmark::State& state) {
         for (long long i = 0; i < updates; ++i) api.queueCallback(kChat, 9, "m:today");
         state.ResumeTiming();
         while (api.requestsFor("answerCallbackQuery").size() < static_cast<size_t>(updates))
-            bot.processUpdates(kToken, offset);
+            bot->processUpdates(kToken, offset);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * updates);
 }

@@ -22,14 +22,14 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 source "$(dirname "$0")/../support/xvfb.sh"
 
 # run_and_close FOLDER SECONDS [FILE]: starts the program in FOLDER on the virtual display; once
-# its window shows (and FILE, when given, exists: the program has opened its database) it draws
-# for SECONDS and is closed; prints its exit code, "early" when it was gone before the close, or
+# its window shows its first frame (and FILE, when given, exists: the program has opened its
+# database) it draws for SECONDS and is closed; prints its exit code, "early" when it was gone before the close, or
 # "no window" when none showed. The waits are for those events, however slowly a loaded machine
 # starts the program; their limit only ends a hang.
 run_and_close() {
   local folder=$1 seconds=$2 file=${3:-} pid end=$((SECONDS + 90))
   (cd "$folder" && exec ./plumtide >/dev/null 2>stderr.txt) & pid=$!
-  until xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 &&
+  until xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 && screen_drawn &&
         [[ -z $file || -e $folder/$file ]]; do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo early; return; }
     ((SECONDS < end)) || { kill -KILL "$pid"; echo "no window"; return; }

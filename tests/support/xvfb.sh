@@ -3,12 +3,14 @@
 # jobs on one machine never race for a number, as a scan of /tmp's lock files does) and
 # names it only once it is ready.
 
-# start_xvfb FOLDER: starts the server with its note in FOLDER; sets display (":N") and
-# xvfb_pid, and exports DISPLAY. Fails when no server is ready within the hang guard, which
-# only ends a hang: a loaded machine makes the start slower, never red.
+# start_xvfb FOLDER: starts the server with its note and its screen's pixels in FOLDER; sets
+# display (":N") and xvfb_pid, and exports DISPLAY. Fails when no server is ready within the
+# hang guard, which only ends a hang: a loaded machine makes the start slower, never red.
 start_xvfb() {
   local note=$1/xvfb-display end=$((SECONDS + 90))
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$note" >/dev/null 2>&1 &
+  xvfb_screen=$1/Xvfb_screen0
+  # A black root window (-br), so anything a program draws shows in the screen's file.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -br -fbdir "$1" -nolisten tcp 3>"$note" >/dev/null 2>&1 &
   xvfb_pid=$!
   until grep -q '^[0-9][0-9]*$' "$note" 2>/dev/null; do
     kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < end)) || return 1
@@ -16,6 +18,12 @@ start_xvfb() {
   done
   display=:$(head -1 "$note")
   export DISPLAY=$display
+}
+
+# screen_drawn: true once something other than black shows below the screen's top 160 rows,
+# where a window stands once it has drawn a frame (the file's header lies in those rows).
+screen_drawn() {
+  [[ $(tail -c +$((1600 * 4 * 160)) "$xvfb_screen" 2>/dev/null | tr -d '\000' | head -c 1 | wc -c) == 1 ]]
 }
 
 # stop_xvfb: ends the server started by start_xvfb, if any.
