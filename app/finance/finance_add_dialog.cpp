@@ -115,6 +115,7 @@ void drawAddDialog(FinanceRepository& finance, long long personId, FinanceAddDia
         return true;
     };
     if (!dialog.modal.begin(dialog.request, tr(txt::NewOperation), kLook, load)) {
+        // Closed, whoever closed it: what was typed goes.
         dialog.modal.data() = FinanceAddForm{};
         return;
     }

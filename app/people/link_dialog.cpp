@@ -7,9 +7,9 @@
 
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
-#include "store/person_repository.h"
 #include "core/bot_username.h"
 #include "core/strings.h"
+#include "store/person_repository.h"
 #include "store/settings_repository.h"
 #include "ui/palette.h"
 #include "ui/qr.h"
