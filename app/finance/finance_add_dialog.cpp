@@ -5,7 +5,6 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
 #include "core/date.h"
 #include "core/money_format.h"
 #include "core/text_format.h"
@@ -27,8 +26,7 @@ constexpr float kRadioGap = 24;
 constexpr float kAmountWidth = 160;
 const ImVec2 kAddSize{160, 30};
 constexpr const char* kAmountHint = "1500";
-constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                    ImGuiWindowFlags_NoSavedSettings;
+const ui::ModalLook kLook{ImVec2(kWidth, 0), ImGuiCond_Appearing};
 
 void caption(Str id) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
@@ -81,20 +79,20 @@ bool addButton() {
 }
 
 // Checks the form and stores it; true when stored.
-bool store(App& app, FinanceAddForm& form) {
+bool store(FinanceRepository& finance, long long personId, FinanceAddForm& form) {
     const std::string label = widgets::finCategoryLabel(form.categoryKey);
     const Checked<long long> amount = checkOperation(form.amount, label);
     form.error = amount.error();
     if (!amount.ok()) return false;
     FinanceTransaction operation;
-    operation.person_id = app.activePerson()->id;
+    operation.person_id = personId;
     operation.kind = form.kindChoice == 1 ? FinanceKind::income : FinanceKind::expense;
     operation.category = label;
     operation.amount_minor = amount.value();
     operation.date = form.date;
     operation.note = form.note;
     operation.created_via = "gui";
-    app.finance->add(operation);
+    finance.add(operation);
     ui::toasts::push(tr(txt::OperationAdded), "", true, 0);
     return true;
 }
@@ -109,29 +107,19 @@ Checked<long long> checkOperation(const std::string& amountText, const std::stri
     return amount;
 }
 
-void requestAddDialog(FinanceAddForm& form, const std::string& date) {
-    form = FinanceAddForm{};
-    form.date = date;
-    form.openRequest = true;
-}
+void requestAddDialog(FinanceAddDialog& dialog, const std::string& date) { dialog.request = date; }
 
-void drawAddDialog(App& app) {
-    FinanceAddForm& form = app.financeScreen.add;
-    const char* title = tr(txt::NewOperation);
-    if (form.openRequest) {
-        form.openRequest = false;
-        ImGui::OpenPopup(title);
-    }
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, 0), ImGuiCond_Always);
-    bool open = true;
-    // Whenever the modal is not drawn (closed, its close box pressed, or replaced by another
-    // modal, after which this library keeps `open` set) the form goes back to empty.
-    if (!ImGui::BeginPopupModal(title, &open, kFlags)) {
-        form = FinanceAddForm{};
+void drawAddDialog(FinanceRepository& finance, long long personId, FinanceAddDialog& dialog) {
+    const auto load = [](const std::string& date, FinanceAddForm& form) {
+        form.date = date;
+        return true;
+    };
+    if (!dialog.modal.begin(dialog.request, tr(txt::NewOperation), kLook, load)) {
+        // Closed, whoever closed it: what was typed goes.
+        dialog.modal.data() = FinanceAddForm{};
         return;
     }
+    FinanceAddForm& form = dialog.modal.data();
     drawDateRow(form);
     ImGui::Spacing();
     ImGui::RadioButton(tr(txt::Expense), &form.kindChoice, 0);
@@ -153,9 +141,8 @@ void drawAddDialog(App& app) {
         ImGui::PopStyleColor();
     }
     ImGui::Separator();
-    if (addButton() && store(app, form)) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
-    if (!open) form = FinanceAddForm{};
+    if (addButton() && store(finance, personId, form)) dialog.modal.close();
+    dialog.modal.end();
 }
 
 }  // namespace ui::finance

@@ -10,18 +10,24 @@
 
 #include "core/checked.h"
 #include "core/strings.h"
+#include "ui/modal.h"
 
-class App;
+class FinanceRepository;
 
-// The dialog's form; a default-constructed one is the closed, empty dialog.
+// The dialog's form, empty while the dialog is closed.
 struct FinanceAddForm {
-    bool openRequest = false;     // set by the table's add button, taken by the dialog
     std::int32_t kindChoice = 0;  // 0 expense, 1 income (the radio buttons' order)
     std::string categoryKey;      // the chosen money category; "" = none
     char amount[64] = {};
     char note[256] = {};
     std::string date;   // YYYY-MM-DD
     std::optional<Str> error;  // the validation message shown
+};
+
+// The dialog, asked for by the day it opens on ("" = none), with its form.
+struct FinanceAddDialog {
+    std::string request;
+    ui::Modal<std::string, FinanceAddForm> modal;
 };
 
 namespace ui::finance {
@@ -34,12 +40,12 @@ inline constexpr long long kMaxTypedAmount = 1'000'000'000'000'000;
 // the category's label (not empty).
 Checked<long long> checkOperation(const std::string& amountText, const std::string& categoryLabel);
 
-// Resets the form to ask for the dialog on date (the form opens on it in the same frame when
+// Asks for the dialog on date (it opens with an empty form on that day in the same frame when
 // drawn after).
-void requestAddDialog(FinanceAddForm& form, const std::string& date);
+void requestAddDialog(FinanceAddDialog& dialog, const std::string& date);
 
-// Draws the dialog while it is open, stores the operation on Add; resets the form whenever the
-// dialog is not open.
-void drawAddDialog(App& app);
+// Draws the dialog while it is open, stores the operation for the profile on Add; empties the
+// form whenever the dialog is not open.
+void drawAddDialog(FinanceRepository& finance, long long personId, FinanceAddDialog& dialog);
 
 }  // namespace ui::finance

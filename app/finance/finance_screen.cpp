@@ -157,7 +157,7 @@ void drawFinanceScreen(App& app) {
     drawRightColumn(app, scope, group, ledger.summary, kMargin + leftW + kColumnGap);
     finance::drawTable(app, ledger.operations, scope, kMargin, kTableTop, window.x - kMargin - kTableRightMargin,
                        window.y - kTableTop - kTableBottomMargin, group.ok);
-    finance::drawAddDialog(app);
+    finance::drawAddDialog(*app.finance, personId, app.financeScreen.add);
 }
 
 }  // namespace ui

@@ -6,6 +6,6 @@
 #include "app/finance/finance_ledger.h"
 
 struct FinanceScreenState {
-    FinanceAddForm add;
+    FinanceAddDialog add;
     ui::finance::Ledger ledger;
 };

@@ -22,26 +22,23 @@ namespace people {
 
 void drawGroupDeleteDialog(App& app) {
     PeopleScreenState& g = app.peopleScreen;
-    const std::string name = popupName();
-    if (g.groupDeleteRequest != 0) {
+    const auto load = [&](long long id, std::string& name) {
         const std::vector<ProfileGroup> groups = app.groups->all();
-        const auto group = std::find_if(groups.begin(), groups.end(),
-                                        [&](const ProfileGroup& each) { return each.id == g.groupDeleteRequest; });
-        if (group != groups.end()) {
-            g.groupDelId = group->id;
-            g.groupDelName = group->name;
-            ImGui::OpenPopup(name.c_str());
-        }
-        g.groupDeleteRequest = 0;
-    }
-    if (ui::deleteConfirm(name, trf(txt::GroupDeleteWarning, g.groupDelName))) {
-        app.groups->remove(g.groupDelId);
+        const auto group =
+            std::find_if(groups.begin(), groups.end(), [&](const ProfileGroup& each) { return each.id == id; });
+        if (group != groups.end()) name = group->name;
+        return group != groups.end();
+    };
+    const auto question = [](const std::string& name) { return trf(txt::GroupDeleteWarning, name); };
+    if (ui::deleteConfirm(g.deleteGroup, g.groupDeleteRequest, popupName(), load, question)) {
+        const long long id = g.deleteGroup.key();
+        app.groups->remove(id);
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
-        if (g.groupFilter == g.groupDelId) g.groupFilter = 0;
-        if (app.financeGroupScope == g.groupDelId) app.financeGroupScope = -1;
-        if (app.timeGroupScope == g.groupDelId) app.timeGroupScope = -1;
-        ui::toasts::push(trf(txt::GroupDeleted, g.groupDelName), "", true, 0);
+        if (g.groupFilter == id) g.groupFilter = 0;
+        if (app.financeGroupScope == id) app.financeGroupScope = -1;
+        if (app.timeGroupScope == id) app.timeGroupScope = -1;
+        ui::toasts::push(trf(txt::GroupDeleted, g.deleteGroup.data()), "", true, 0);
     }
 }
 

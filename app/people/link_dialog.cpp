@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
 #include "core/bot_username.h"
 #include "core/strings.h"
+#include "store/person_repository.h"
 #include "store/settings_repository.h"
 #include "ui/palette.h"
 #include "ui/qr.h"
@@ -30,26 +30,23 @@ void mutedText(const char* text) {
     ImGui::PopStyleColor();
 }
 
-// Takes the card's request: opens the dialog on the profile's pending code, if it has one.
-void takeRequest(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
-    if (g.linkRequest == 0) return;
-    const std::optional<Person> person = app.persons->get(g.linkRequest);
-    g.linkRequest = 0;
-    if (!person) return;
-    g.linkCode = person->telegram_link_code;
-    if (g.linkCode.empty()) return;
-    g.linkId = person->id;
-    g.linkOpening = true;
+// The dialog's look: centred where it appears, of a fixed width.
+const ui::ModalLook kLook{ImVec2(kWidth, 0), ImGuiCond_Appearing};
+
+// Opens the dialog only on the profile's pending code, when it has one.
+bool loadCode(const PersonRepository& persons, long long id, std::string& code) {
+    const std::optional<Person> person = persons.get(id);
+    if (person) code = person->telegram_link_code;
+    return !code.empty();
 }
 
 // True while the profile the dialog waits for still exists, unlinked, with a pending code.
-bool stillWaiting(App& app, long long id) {
-    const std::optional<Person> person = app.persons->get(id);
+bool stillWaiting(const PersonRepository& persons, long long id) {
+    const std::optional<Person> person = persons.get(id);
     return person && !person->telegram_link_code.empty() && person->telegram_chat_id == -1;
 }
 
-void drawContents(App& app, const std::string& code) {
+void drawContents(const SettingsRepository& settings, const std::string& code) {
     mutedText(tr(txt::SendTheBotAMessage));
     ImGui::Spacing();
     const std::string command = "/start " + code;
@@ -61,7 +58,7 @@ void drawContents(App& app, const std::string& code) {
     if (theme::fontSemibold) ImGui::PopFont();
 
     // A name stored before the bot checked its form makes no chat link either.
-    const std::string username = app.settings->get("telegram_bot_username", "");
+    const std::string username = settings.get("telegram_bot_username", "");
     if (isBotUsername(username)) {
         ImGui::Spacing();
         mutedText(tr(txt::OrScanWithPhone));
@@ -82,37 +79,23 @@ void drawContents(App& app, const std::string& code) {
     ImGui::PopStyleColor();
     if (theme::fontSmall) ImGui::PopFont();
     ImGui::Spacing();
-    if (ImGui::Button(tr(txt::Close), kCloseSize)) ImGui::CloseCurrentPopup();
 }
 
 }  // namespace
 
 namespace people {
 
-void drawLinkDialog(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
-    takeRequest(app);
-    const std::string name = popupName();
-    if (g.linkOpening) {
-        ImGui::OpenPopup(name.c_str());
-        g.linkOpening = false;
-    }
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags =
-        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (!ImGui::BeginPopupModal(name.c_str(), &open, kFlags)) {
-        g.linkId = 0;
-        return;
-    }
-    if (g.linkId != 0 && !stillWaiting(app, g.linkId)) {
-        g.linkId = 0;
-        ImGui::CloseCurrentPopup();
+void drawLinkDialog(const PersonRepository& persons, const SettingsRepository& settings, long long& request,
+                    ui::Modal<long long, std::string>& dialog) {
+    const auto load = [&](long long id, std::string& code) { return loadCode(persons, id, code); };
+    if (!dialog.begin(request, popupName(), kLook, load)) return;
+    if (!stillWaiting(persons, dialog.key())) {
+        dialog.close();
     } else {
-        drawContents(app, g.linkCode);
+        drawContents(settings, dialog.data());
+        if (ImGui::Button(tr(txt::Close), kCloseSize)) dialog.close();
     }
-    ImGui::EndPopup();
+    dialog.end();
 }
 
 }  // namespace people

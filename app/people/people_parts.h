@@ -9,9 +9,12 @@
 #include <imgui.h>
 
 #include "store/task_records.h"
+#include "ui/modal.h"
 #include "ui/panel_box.h"
 
 class App;
+class PersonRepository;
+class SettingsRepository;
 struct PeopleScreenState;
 
 namespace people {
@@ -40,7 +43,9 @@ void drawGroupsCard(App& app, ImVec2 pos, float w, float h);
 void drawWatchCard(App& app, ImVec2 pos, float w, float h);
 void drawDetailCard(App& app, ImVec2 pos, float w, float h);
 
-void drawLinkDialog(App& app);
+// The link dialog of the profile request names; it closes by itself once the profile is linked.
+void drawLinkDialog(const PersonRepository& persons, const SettingsRepository& settings, long long& request,
+                    ui::Modal<long long, std::string>& dialog);
 void drawDeleteDialog(App& app);
 void drawGroupDeleteDialog(App& app);
 

@@ -157,7 +157,7 @@ void drawPeopleScreen(App& app) {
         people::drawWatchCard(app, column(2), c, h);
         people::drawDetailCard(app, column(3), c, h);
     }
-    people::drawLinkDialog(app);
+    people::drawLinkDialog(*app.persons, *app.settings, app.peopleScreen.linkRequest, app.peopleScreen.link);
     people::drawDeleteDialog(app);
     people::drawGroupDeleteDialog(app);
 }

@@ -21,17 +21,14 @@ namespace people {
 
 void drawDeleteDialog(App& app) {
     PeopleScreenState& g = app.peopleScreen;
-    const std::string name = popupName();
-    if (g.deleteRequest != 0) {
-        if (const std::optional<Person> person = app.persons->get(g.deleteRequest)) {
-            g.delId = person->id;
-            g.delName = person->name;
-            ImGui::OpenPopup(name.c_str());
-        }
-        g.deleteRequest = 0;
-    }
-    if (ui::deleteConfirm(name, trf(txt::DeleteProfileQuestion, g.delName))) {
-        app.persons->remove(g.delId);
+    const auto load = [&](long long id, std::string& name) {
+        const std::optional<Person> person = app.persons->get(id);
+        if (person) name = person->name;
+        return person.has_value();
+    };
+    const auto question = [](const std::string& name) { return trf(txt::DeleteProfileQuestion, name); };
+    if (ui::deleteConfirm(g.deleteProfile, g.deleteRequest, popupName(), load, question)) {
+        app.persons->remove(g.deleteProfile.key());
         app.refreshPeople();
         app.ensureMaterialized();
     }

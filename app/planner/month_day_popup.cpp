@@ -28,6 +28,8 @@ using draw::textWidth;
 
 constexpr const char* kPopupId = "##daypopup";
 const ImVec2 kPopupSize{440, 410};
+const ui::ModalLook kPopupLook{kPopupSize, ImGuiCond_Always,
+                               ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove};
 constexpr float kCounterDrop = 4;
 constexpr float kRowHeight = 34;
 constexpr float kRunningAlpha = 0.25f;
@@ -192,40 +194,15 @@ void drawRows(App& app, const std::vector<TaskInstance>& instances, float footer
     ImGui::EndChild();
 }
 
-void closePopup(PlannerState& state) {
-    ImGui::CloseCurrentPopup();
-    state.popupOpening = false;
-    state.popupDate.clear();
-}
-
 }  // namespace
 
 void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) {
     PlannerState& state = app.planner;
-    if (state.popupDate.empty()) {
-        state.popupOpening = false;
-        return;
-    }
-    // Opened once per request.
-    if (!state.popupOpening) {
-        ImGui::OpenPopup(kPopupId);
-        state.popupOpening = true;
-    }
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(kPopupSize, ImGuiCond_Always);
-    bool open = true;
-    if (!ImGui::BeginPopupModal(kPopupId, &open,
-                                ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
-        // Closed, whoever closed it: another modal (the edit or completion dialog) that opened
-        // in its place ends it too, and it stays away after that one closes, until a cell is
-        // clicked again.
-        state.popupDate.clear();
-        state.popupOpening = false;
-        return;
-    }
+    // Closed, whoever closed it: another modal (the edit or completion dialog) that opened in its
+    // place ends it too, and it stays away after that one closes, until a cell is clicked again.
+    if (!state.dayPopup.begin(state.popupDate, kPopupId, kPopupLook)) return;
 
-    const std::string date = state.popupDate;
+    const std::string date = state.dayPopup.key();
     const auto found = days.find(date);
     drawHeading(date, found == days.end() ? nullptr : &found->second);
     ImGui::Separator();
@@ -246,11 +223,11 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
         app.uiState.date = date;
         app.uiState.screen = kScreenDay;
         app.ensureMaterialized();
-        closePopup(state);
+        state.dayPopup.close();
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(txt::Close), kCloseSize)) closePopup(state);
-    ImGui::EndPopup();
+    if (ImGui::Button(tr(txt::Close), kCloseSize)) state.dayPopup.close();
+    state.dayPopup.end();
 }
 
 }  // namespace ui

@@ -13,5 +13,7 @@ void drawMonthScreen(App& app);
 // The task edit and completion dialogs asked for through App::editRequestInstanceId and
 // App::completeRequestInstanceId; drawn after the status bar, above the screens.
 void drawTaskDialogs(App& app);
+// The completion dialog alone (it completes through the task actions, which take App).
+void drawCompleteDialog(App& app);
 
 }  // namespace ui

@@ -16,6 +16,7 @@
 #include "store/read_model.h"
 #include "store/task_records.h"
 #include "store/task_time_totals.h"
+#include "ui/modal.h"
 
 struct QuickAddState {
     std::array<char, 256> title{};   // UTF-8, NUL-terminated
@@ -50,7 +51,7 @@ struct PlannerState {
     QuickAddState quickAdd;
     bool focusQuickAdd = false;  // the ghost row asks the title field for the keyboard focus
     std::string popupDate;       // the month's day popup: its date, "" = none
-    bool popupOpening = false;   // the popup was opened for this request and not closed since
+    ui::Modal<std::string> dayPopup;
     MonthDays monthDays;
     ReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
     ReadModel<WeekKey, WeekTasks> week;

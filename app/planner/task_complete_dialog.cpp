@@ -1,7 +1,7 @@
 // The task completion dialog: how much a task with a planned amount really cost or brought in,
 // and under which money category; then the task is completed through the task actions, which
 // write nothing when the task was closed meanwhile (by the bot, say). Opened by
-// App::completeRequestInstanceId.
+// App::completeRequestInstanceId, the request.
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "app/app.h"
 #include "app/planner/task_dialog_parts.h"
+#include "app/planner/planner_screens.h"
 #include "app/planner/task_actions.h"
 #include "core/money_format.h"
 #include "core/string_util.h"
@@ -40,8 +41,6 @@ void smallText(const std::string& text, unsigned colour) {
 }
 
 void load(CompletionForm& form, const TaskInstance& instance) {
-    form = CompletionForm{};
-    form.loadedId = instance.id;
     if (instance.planned_amount_minor != 0)
         std::snprintf(form.amount, sizeof form.amount, "%s",
                       moneyRubles(std::llabs(instance.planned_amount_minor)).c_str());
@@ -86,19 +85,21 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
 }  // namespace
 
 void drawCompleteDialog(App& app) {
-    TaskDialogsState& state = app.taskDialogs;
-    CompletionForm& form = state.completion;
-    TaskDialogRequest request{app.completeRequestInstanceId, state.completionOpening, form.loadedId};
-    const std::optional<TaskInstance> instance = request.instance(app);
+    CompletionDialog& dialog = app.taskDialogs.completion;
+    long long& request = app.completeRequestInstanceId;
+    const std::optional<TaskInstance> instance = requestedTask(*app.tasks, request, dialog);
     if (!instance) return;
-    const long long id = instance->id;
     const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
     const bool oneOff = !series || series->recurrence == RecurrenceKind::once;
 
     // The title bar shows the task's title; the id is the same for every task.
     const std::string name = titleText(instance->title) + "###complete";
-    if (!request.begin(name, kWidth)) return;
-    if (form.loadedId != id) load(form, *instance);
+    const auto loadForm = [&](long long, CompletionForm& form) {
+        load(form, *instance);
+        return true;
+    };
+    if (!dialog.begin(request, name, taskDialogLook(kWidth), loadForm)) return;
+    CompletionForm& form = dialog.data();
 
     smallText(subtitle(*instance, oneOff), palette::kTextMuted);
     ImGui::Spacing();
@@ -122,16 +123,12 @@ void drawCompleteDialog(App& app) {
             const bool adjusted = plan != 0 && typed != std::llabs(plan);
             // Writes nothing, and says so, when the task was closed since this frame's reading.
             taskops::completeTaskWithAmount(app, *instance, actual, adjusted, widgets::finCategoryLabel(form.finCategory));
-            ImGui::CloseCurrentPopup();
-            request.close();
+            dialog.close();
         }
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(txt::CompleteLater), ImVec2(200, kButtonHeight))) {
-        ImGui::CloseCurrentPopup();
-        request.close();
-    }
-    ImGui::EndPopup();
+    if (ImGui::Button(tr(txt::CompleteLater), ImVec2(200, kButtonHeight))) dialog.close();
+    dialog.end();
 }
 
 }  // namespace ui

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
 #include "core/date.h"
 #include "core/money_format.h"
 #include "core/text_format.h"
@@ -74,29 +73,11 @@ bool colouredButton(const char* label, float width, float height, unsigned fill,
     return clicked;
 }
 
-std::optional<TaskInstance> TaskDialogRequest::instance(App& app) {
-    if (requestId == 0) {
-        opening = false;
-        loadedId = 0;
-        return std::nullopt;
-    }
-    std::optional<TaskInstance> found = app.tasks->instance(requestId);
-    if (!found) close();
-    return found;
+ModalLook taskDialogLook(float width) {
+    return {ImVec2(width, 0), ImGuiCond_Always,
+            ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse};
 }
 
-bool TaskDialogRequest::begin(const std::string& name, float width) {
-    if (!opening) {
-        ImGui::OpenPopup(name.c_str());
-        opening = true;
-    }
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(width, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse;
-    if (ImGui::BeginPopupModal(name.c_str(), &open, kFlags)) return true;
-    if (!open || !ImGui::IsPopupOpen(name.c_str())) close();
-    return false;
-}
+std::optional<TaskInstance> findTask(const TaskRepository& tasks, long long id) { return tasks.instance(id); }
 
 }  // namespace ui

@@ -4,15 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "app/planner/task_dialog_state.h"
 #include "core/strings.h"
 #include "store/task_records.h"
 
-class App;
+class TaskRepository;
 
 namespace ui {
 
-void drawEditDialog(App& app);
-void drawCompleteDialog(App& app);
+// The edit dialog of the task that request names (0 = none).
+void drawEditDialog(TaskRepository& tasks, long long& request, TaskEditDialog& dialog);
 
 // A field caption: the text in the small font, muted.
 void fieldLabel(Str id);
@@ -25,26 +26,20 @@ std::string moneyRubles(long long minor);
 // A window title showing user text: "##" in it would end the shown part early.
 std::string titleText(const std::string& text);
 
-// The request protocol both task dialogs follow: a screen sets the request id; the popup opens
-// once per request and the form loads once per request; the request is dropped when the dialog
-// closes, another modal replaces it, or its task is gone.
-struct TaskDialogRequest {
-    long long& requestId;  // App's edit or completion request; 0 = none
-    bool& opening;         // the popup was opened for the current request
-    long long& loadedId;   // the instance the form holds; 0 = none
-
-    void close() {
-        requestId = 0;
-        opening = false;
-    }
-    // The requested task as stored now; none when there is no request, or when the task is gone
-    // (deleted from Telegram or another screen), which closes the dialog silently.
-    std::optional<TaskInstance> instance(App& app);
-    // Opens the modal `name` once per request and begins it, centred and `width` wide. False when
-    // it is not showing this frame: closed by its close button, or replaced by another modal
-    // (which leaves its open flag set); either drops the request.
-    bool begin(const std::string& name, float width);
-};
+// Both task dialogs sit centred, `width` wide.
+ModalLook taskDialogLook(float width);
+// The instance of id in the store.
+std::optional<TaskInstance> findTask(const TaskRepository& tasks, long long id);
+// The task request names, as stored now; none without a request, or when the task is gone
+// (deleted from Telegram or another screen), which drops the request: the dialog closes
+// silently.
+template <typename Form>
+std::optional<TaskInstance> requestedTask(const TaskRepository& tasks, long long& request,
+                                          Modal<long long, Form>& dialog) {
+    std::optional<TaskInstance> found = request == 0 ? std::nullopt : findTask(tasks, request);
+    if (!found) dialog.drop(request);
+    return found;
+}
 
 // A button in the given colours (fill, border, text) and size.
 bool colouredButton(const char* label, float width, float height, unsigned fill, unsigned border, unsigned text);

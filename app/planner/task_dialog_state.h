@@ -1,15 +1,15 @@
 #pragma once
-// What the task edit and completion dialogs keep between frames: the user's edits of the task
-// asked for, and whether its popup was opened. The task itself is read from the store every
-// frame. App holds one of these.
+// What the task edit and completion dialogs keep between frames: each one's modal with the
+// user's edits of the task asked for. The task itself is read from the store every frame. The
+// window holds one of these.
 
 #include <optional>
 #include <string>
 
 #include "core/strings.h"
+#include "ui/modal.h"
 
 struct TaskEditForm {
-    long long loadedId = 0;  // the instance whose values the form holds; 0 = none
     std::string title;       // whole, whatever its length
     std::string notes;
     char time[16] = {};
@@ -24,15 +24,16 @@ struct TaskEditForm {
 };
 
 struct CompletionForm {
-    long long loadedId = 0;
     char amount[32] = {};  // the actual amount's magnitude
     std::string finCategory;
     std::optional<Str> error;
 };
 
+// Both are asked for by a task id: the window's editRequestInstanceId and completeRequestInstanceId.
+using TaskEditDialog = ui::Modal<long long, TaskEditForm>;
+using CompletionDialog = ui::Modal<long long, CompletionForm>;
+
 struct TaskDialogsState {
-    TaskEditForm edit;
-    bool editOpening = false;  // the edit popup was opened for the current request
-    CompletionForm completion;
-    bool completionOpening = false;
+    TaskEditDialog edit;
+    CompletionDialog completion;
 };

@@ -1,11 +1,12 @@
 // The task dialogs, drawn after the status bar: the edit dialog, then the completion dialog.
-#include "app/planner/task_dialog_parts.h"
+#include "app/app.h"
 #include "app/planner/planner_screens.h"
+#include "app/planner/task_dialog_parts.h"
 
 namespace ui {
 
 void drawTaskDialogs(App& app) {
-    drawEditDialog(app);
+    drawEditDialog(*app.tasks, app.editRequestInstanceId, app.taskDialogs.edit);
     drawCompleteDialog(app);
 }
 

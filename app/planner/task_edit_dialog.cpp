@@ -1,6 +1,6 @@
 // The task edit dialog: one dated task's title, notes, time, duration, category, planned amount
 // and its money category, and whether it may be moved; saved for that day alone or for the
-// series and its future open days; or deleted. Opened by App::editRequestInstanceId.
+// series and its future open days; or deleted. Asked for by the window's edit request, a task id.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "app/app.h"
 #include "app/planner/task_dialog_parts.h"
 #include "core/checked.h"
 #include "core/date.h"
@@ -42,7 +41,6 @@ constexpr int kMaxDurationMinutes = 1440;
 void copyInto(char* buffer, size_t size, const std::string& text) { std::snprintf(buffer, size, "%s", text.c_str()); }
 
 void load(TaskEditForm& form, const TaskInstance& instance) {
-    form = TaskEditForm{};
     form.title = instance.title;
     form.notes = instance.notes;
     copyInto(form.time, sizeof form.time, instance.start_time);
@@ -53,7 +51,6 @@ void load(TaskEditForm& form, const TaskInstance& instance) {
     if (plan != 0) copyInto(form.amount, sizeof form.amount, moneyRubles(std::llabs(plan)));
     form.finCategory = instance.finance_category;
     form.reschedulable = instance.reschedulable;
-    form.loadedId = instance.id;
 }
 
 // What the recurrence subtitle names: the weekdays of a weekly or custom series, else its kind.
@@ -107,7 +104,7 @@ Checked<long long> plannedAmount(const TaskEditForm& form) {
 }
 
 // Checks the form and writes it; false (with form.error set) when it is refused.
-bool save(App& app, TaskEditForm& form, const TaskInstance& instance, const std::optional<TaskSeries>& series) {
+bool save(TaskRepository& tasks, TaskEditForm& form, const TaskInstance& instance, const std::optional<TaskSeries>& series) {
     const std::string title = su::trim(form.title);
     const Checked<long long> amount = title.empty() ? Refusal{txt::EnterTitle} : plannedAmount(form);
     form.error = amount.error();
@@ -120,11 +117,11 @@ bool save(App& app, TaskEditForm& form, const TaskInstance& instance, const std:
     if (form.scope == 1 && series) {
         TaskSeries edited = *series;
         applyForm(edited, form, title, time, duration, planned);
-        app.tasks->applySeriesEditsToFuture(edited);
+        tasks.applySeriesEditsToFuture(edited);
     } else {
         TaskInstance edited = instance;
         applyForm(edited, form, title, time, duration, planned);
-        app.tasks->updateInstanceFields(edited);
+        tasks.updateInstanceFields(edited);
     }
     return true;
 }
@@ -205,41 +202,36 @@ void drawForm(TaskEditForm& form, const TaskInstance& instance, const std::optio
 
 }  // namespace
 
-void drawEditDialog(App& app) {
-    TaskDialogsState& state = app.taskDialogs;
-    TaskEditForm& form = state.edit;
-    TaskDialogRequest request{app.editRequestInstanceId, state.editOpening, form.loadedId};
-    const std::optional<TaskInstance> instance = request.instance(app);
+void drawEditDialog(TaskRepository& tasks, long long& request, TaskEditDialog& dialog) {
+    const std::optional<TaskInstance> instance = requestedTask(tasks, request, dialog);
     if (!instance) return;
-    const long long id = instance->id;
-    const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
+    const std::optional<TaskSeries> series = tasks.series(instance->series_id);
     const bool oneTime = series && series->recurrence == RecurrenceKind::once;
 
     // The id stays the same in both languages.
     const std::string name = fmt::format("{}###taskedit", tr(txt::Task));
-    if (!request.begin(name, kWidth)) return;
-    if (form.loadedId != id) load(form, *instance);
+    const auto loadForm = [&](long long, TaskEditForm& form) {
+        load(form, *instance);
+        return true;
+    };
+    if (!dialog.begin(request, name, taskDialogLook(kWidth), loadForm)) return;
+    TaskEditForm& form = dialog.data();
     drawForm(form, *instance, series, oneTime);
 
     ImGui::Spacing();
     const float h = kButtonHeight;
     if (colouredButton(tr(txt::Save), 200, h, palette::kGreenDeep, palette::kGreen, palette::kGreenLight) &&
-        save(app, form, *instance, series)) {
-        ImGui::CloseCurrentPopup();
-        request.close();
+        save(tasks, form, *instance, series)) {
+        dialog.close();
     }
     ImGui::SameLine();
-    if (ImGui::Button(tr(txt::Cancel), ImVec2(110, h))) {
-        ImGui::CloseCurrentPopup();
-        request.close();
-    }
+    if (ImGui::Button(tr(txt::Cancel), ImVec2(110, h))) dialog.close();
     ImGui::SameLine();
     if (colouredButton(tr(txt::Delete), 138, h, palette::kRedDeep, palette::kRed, palette::kRedLight)) {
-        taskactions::remove(*app.tasks, *instance);
-        ImGui::CloseCurrentPopup();
-        request.close();
+        taskactions::remove(tasks, *instance);
+        dialog.close();
     }
-    ImGui::EndPopup();
+    dialog.end();
 }
 
 }  // namespace ui

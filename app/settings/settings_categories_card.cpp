@@ -313,22 +313,16 @@ void drawCard(App& app, const CategoryKind& kind, ImVec2 c, float width) {
 void drawDeleteDialog(App& app, const CategoryKind& kind) {
     SettingsScreenState& g = app.settingsScreen;
     CategoryDeleteDialog& dialog = g.*kind.dialog;
-    std::string& requested = g.*kind.toDelete;
-    if (!requested.empty()) {
-        dialog.delKey = requested;
-        requested.clear();
-        dialog.delLabel = kind.label(dialog.delKey);
-        dialog.opening = true;
-    }
     const std::string popupId = std::string(tr(txt::DeleteCategoryQuestion)) + kind.dialogSuffix;
-    if (dialog.opening) {
-        ImGui::OpenPopup(popupId.c_str());
-        dialog.opening = false;
-    }
-    if (ui::deleteConfirm(popupId, trf(kind.dialogText, dialog.delLabel))) {
-        kind.remove(app, dialog.delKey);
-        (g.*kind.nameBufs).erase(dialog.delKey);
-        toasts::push(trf(kind.deletedToast, dialog.delLabel), "", true, 0);
+    const auto load = [&](const std::string& key, std::string& label) {
+        label = kind.label(key);
+        return true;
+    };
+    const auto question = [&](const std::string& label) { return trf(kind.dialogText, label); };
+    if (ui::deleteConfirm(dialog, g.*kind.toDelete, popupId, load, question)) {
+        kind.remove(app, dialog.key());
+        (g.*kind.nameBufs).erase(dialog.key());
+        toasts::push(trf(kind.deletedToast, dialog.data()), "", true, 0);
     }
 }
 

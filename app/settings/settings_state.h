@@ -7,15 +7,12 @@
 #include <map>
 #include <string>
 
+#include "ui/modal.h"
 #include "ui/palette.h"
 
-// A category delete dialog: the key being deleted and its name as it read when the dialog
-// opened; both stay after closing until the next request.
-struct CategoryDeleteDialog {
-    std::string delKey;
-    std::string delLabel;
-    bool opening = false;  // the modal opens in this frame
-};
+// A category delete dialog on the key asked for, with the category's name as it read when the
+// dialog opened.
+using CategoryDeleteDialog = ui::Modal<std::string, std::string>;
 
 struct SettingsScreenState {
     // Telegram bot card.
@@ -32,7 +29,7 @@ struct SettingsScreenState {
     // Task categories card.
     char newCatName[128] = {};
     std::uint32_t newCatColor = palette::kCategorySwatches[0];
-    std::string catToDelete;  // "" = no deletion asked for
+    std::string catToDelete;  // the delete dialog's request; "" = none
     std::map<std::string, std::string> catNameBufs;  // rename buffer by key
     CategoryDeleteDialog catDelete;
 

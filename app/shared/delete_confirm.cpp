@@ -26,21 +26,16 @@ bool redButton(const char* label, ImVec2 size) {
 
 }  // namespace
 
-bool deleteConfirm(const std::string& name, const std::string& question) {
-    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(kWidth, 0));
-    bool open = true;
-    constexpr ImGuiWindowFlags kFlags =
-        ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (!ImGui::BeginPopupModal(name.c_str(), &open, kFlags)) return false;
+ModalLook deleteConfirmLook() { return {ImVec2(kWidth, 0), ImGuiCond_Appearing}; }
+
+bool drawDeleteQuestion(const std::string& question, bool& closed) {
     ImGui::PushTextWrapPos(0);
     ImGui::TextUnformatted(question.c_str());
     ImGui::PopTextWrapPos();
     ImGui::Spacing();
     const bool remove = redButton(tr(txt::Delete), kDeleteSize);
     ImGui::SameLine();
-    if (ImGui::Button(tr(txt::Close), kCloseSize) || remove) ImGui::CloseCurrentPopup();
-    ImGui::EndPopup();
+    closed = ImGui::Button(tr(txt::Close), kCloseSize) || remove;
     return remove;
 }
 

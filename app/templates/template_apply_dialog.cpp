@@ -36,7 +36,7 @@ bool isProfile(const App& app, long long id) {
     return std::any_of(people.begin(), people.end(), [&](const Person& p) { return p.id == id; });
 }
 
-void drawProfileCombo(App& app, TemplatesScreenState::ApplyDialog& d) {
+void drawProfileCombo(App& app, TemplateApplyForm& d) {
     formLabel(tr(txt::Profile));
     std::string preview = "…";
     for (const Person& person : app.people())
@@ -51,7 +51,7 @@ void drawProfileCombo(App& app, TemplatesScreenState::ApplyDialog& d) {
     ImGui::EndCombo();
 }
 
-void drawDateBox(TemplatesScreenState::ApplyDialog& d) {
+void drawDateBox(TemplateApplyForm& d) {
     formLabel(tr(txt::StartFromDate));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, theme::rgb(palette::kWindowBg));
     ImGui::PushStyleColor(ImGuiCol_Border, theme::rgb(palette::kRule));
@@ -72,7 +72,7 @@ void drawDateBox(TemplatesScreenState::ApplyDialog& d) {
     ImGui::PopStyleColor(2);
 }
 
-void drawModes(TemplatesScreenState::ApplyDialog& d) {
+void drawModes(TemplateApplyForm& d) {
     formLabel(tr(txt::Mode));
     ImGui::PushStyleColor(ImGuiCol_CheckMark, theme::rgb(palette::kGreen));
     ImGui::RadioButton(tr(txt::SeriesMode), &d.mode, 0);
@@ -81,7 +81,7 @@ void drawModes(TemplatesScreenState::ApplyDialog& d) {
 }
 
 // The series, and the record of them in the profile's history, are stored together or not at all.
-void apply(App& app, const TemplatesScreenState::ApplyDialog& d, const Template& tpl,
+void apply(App& app, const TemplateApplyForm& d, const Template& tpl,
            const std::vector<TemplateItem>& items) {
     std::vector<long long> ids;
     {
@@ -101,21 +101,19 @@ void apply(App& app, const TemplatesScreenState::ApplyDialog& d, const Template&
 
 void drawApplyDialog(App& app) {
     TemplatesScreenState& s = state(app);
-    TemplatesScreenState::ApplyDialog& d = s.apply;
-    if (s.applyRequest != 0 && !d.open) {
-        d.tplId = s.applyRequest;
-        s.applyRequest = 0;
+    const auto load = [&](long long, TemplateApplyForm& d) {
         const Person* active = app.activePerson();
         d.personId = active ? active->id : 0;
         d.startDate = date::today();
-        d.mode = 0;
-        openDialog(kId, tr(txt::ApplyTemplate), d.open);
-    }
-    if (!beginDialog(kId, tr(txt::ApplyTemplate), d.open, kWidth)) return;
-    const std::optional<Template> tpl = app.templates->get(d.tplId);
+        return true;
+    };
+    if (!s.apply.begin(s.applyRequest, popupName(kId, tr(txt::ApplyTemplate)), ui::ModalLook{ImVec2(kWidth, 0)}, load))
+        return;
+    TemplateApplyForm& d = s.apply.data();
+    const std::optional<Template> tpl = app.templates->get(s.apply.key());
     if (!tpl) {
-        closeDialog(d.open);  // the template was deleted meanwhile
-        ImGui::EndPopup();
+        s.apply.close();  // the template was deleted meanwhile
+        s.apply.end();
         return;
     }
     const std::vector<TemplateItem> items = app.templates->items(tpl->id);
@@ -139,10 +137,8 @@ void drawApplyDialog(App& app) {
     ImGui::SameLine();
     const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
     if (applying) apply(app, d, *tpl, items);
-    if (applying || cancelling) {
-        closeDialog(d.open);
-    }
-    ImGui::EndPopup();
+    if (applying || cancelling) s.apply.close();
+    s.apply.end();
 }
 
 }  // namespace tplui

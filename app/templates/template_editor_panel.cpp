@@ -246,8 +246,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
         drawRowCells(list, items[i], row.x, row.y, tw);
         ImGui::SetCursorScreenPos(ImVec2(row.x + kRowButtonX, row.y));
         if (ImGui::InvisibleButton("##row", ImVec2(tw - kRowButtonX, kRowHeight)) && editable) {
-            s.itemTemplateId = tpl.id;
-            s.itemIndex = i;
+            s.itemRequest = {tpl.id, i};
         }
         ImGui::PopID();
     }
@@ -289,8 +288,7 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
         const ImVec2 max(min.x + tw, min.y + kAddRowHeight);
         ImGui::SetCursorScreenPos(min);
         if (ImGui::InvisibleButton("##addrow", ImVec2(tw, kAddRowHeight))) {
-            s.itemTemplateId = tpl.id;
-            s.itemIndex = -2;
+            s.itemRequest = {tpl.id, -2};
         }
         drawDashedRect(list, min, max, theme::rgbU32(ImGui::IsItemHovered() ? palette::kTextMuted : palette::kRule), 1.f);
         const char* label = tr(txt::AddItem);

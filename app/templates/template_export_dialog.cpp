@@ -6,7 +6,6 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/failure_log.h"
@@ -34,9 +33,9 @@ constexpr float kSmallSize = 13;
 
 // True when the file now holds the template; any failure (no template, a refused path, a
 // failed write) leaves the old file as it was.
-bool writeTemplate(App& app, const Template& tpl, const std::string& path) {
+bool writeTemplate(const TemplateRepository& templates, const Template& tpl, const std::string& path) {
     try {
-        return ui::replaceFile(path, tplsvc::exportJson(tpl, app.templates->items(tpl.id)));
+        return ui::replaceFile(path, tplsvc::exportJson(tpl, templates.items(tpl.id)));
     } catch (const std::exception&) {
         failure::logCaught("exporting a template");
         return false;
@@ -45,21 +44,19 @@ bool writeTemplate(App& app, const Template& tpl, const std::string& path) {
 
 }  // namespace
 
-void drawExportDialog(App& app) {
-    TemplatesScreenState& s = state(app);
-    TemplatesScreenState::ExportDialog& d = s.exportDialog;
-    if (s.exportRequest != 0 && !d.open) {
-        d.tplId = s.exportRequest;
-        s.exportRequest = 0;
-        const std::optional<Template> tpl = app.templates->get(d.tplId);
+void drawExportDialog(TemplateRepository& templates, long long& request,
+                      ui::Modal<long long, TemplateExportForm>& dialog) {
+    const auto load = [&](long long id, TemplateExportForm& d) {
+        const std::optional<Template> tpl = templates.get(id);
         su::copyToBuffer(d.path, tpltext::exportFileName(tpl ? tpl->name : std::string()));
-        openDialog(kId, tr(txt::ExportTemplate), d.open);
-    }
-    if (!beginDialog(kId, tr(txt::ExportTemplate), d.open, kWidth)) return;
-    const std::optional<Template> tpl = app.templates->get(d.tplId);
+        return true;
+    };
+    if (!dialog.begin(request, popupName(kId, tr(txt::ExportTemplate)), ui::ModalLook{ImVec2(kWidth, 0)}, load)) return;
+    TemplateExportForm& d = dialog.data();
+    const std::optional<Template> tpl = templates.get(dialog.key());
     if (!tpl) {
-        closeDialog(d.open);  // the template was deleted meanwhile
-        ImGui::EndPopup();
+        dialog.close();  // the template was deleted meanwhile
+        dialog.end();
         return;
     }
 
@@ -81,16 +78,16 @@ void drawExportDialog(App& app) {
     ImGui::SameLine();
     const bool cancelling = ImGui::Button(tr(txt::Cancel), kButtonSize);
     if (exporting) {
-        if (writeTemplate(app, *tpl, d.path)) {
+        if (writeTemplate(templates, *tpl, d.path)) {
             ui::toasts::push(trf(txt::Exported, tpl->name), "", true, 0);
-            closeDialog(d.open);
+            dialog.close();
         } else {
             ui::toasts::push(tr(txt::CouldNotWriteFile), "", false, 0);
         }
     } else if (cancelling) {
-        closeDialog(d.open);
+        dialog.close();
     }
-    ImGui::EndPopup();
+    dialog.end();
 }
 
 }  // namespace tplui

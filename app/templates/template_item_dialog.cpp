@@ -5,7 +5,6 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
 #include "app/templates/template_item_form.h"
 #include "app/templates/templates_parts.h"
 #include "core/strings.h"
@@ -31,26 +30,18 @@ constexpr float kRoubleGap = 6;
 constexpr const char* kRouble = "₽";
 const ImVec2 kSaveSize{180, 34}, kCancelSize{110, 34}, kDeleteSize{100, 34};
 
-void close(TemplatesScreenState& s) {
-    s.itemTemplateId = 0;
-    s.itemIndex = -1;
-    s.item.open = false;
-    ImGui::CloseCurrentPopup();
-}
+const ui::ModalLook kLook{ImVec2(kWidth, 0)};
 
-void open(App& app, TemplatesScreenState& s) {
-    const std::optional<Template> tpl = app.templates->get(s.itemTemplateId);
-    if (!tpl || tpl->is_builtin) {  // gone meanwhile, or read-only
-        s.itemTemplateId = 0;
-        s.itemIndex = -1;
-        return;
-    }
-    s.item.tpl = *tpl;
-    s.item.items = app.templates->items(tpl->id);
-    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
-    if (!existing) s.itemIndex = -2;
-    tplform::fill(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
-    openDialog(kId, tr(txt::TemplateItem), s.item.open);
+// Reads the template and the item asked for; refuses a template gone meanwhile, or read-only.
+bool load(const TemplateRepository& templates, const TemplateItemRequest& request, TemplateItemDialogData& d) {
+    const std::optional<Template> tpl = templates.get(request.templateId);
+    if (!tpl || tpl->is_builtin) return false;
+    d.tpl = *tpl;
+    d.items = templates.items(tpl->id);
+    const bool existing = request.index >= 0 && request.index < static_cast<int>(d.items.size());
+    d.index = existing ? request.index : -2;
+    tplform::fill(d.form, existing ? d.items[d.index] : TemplateItem{});
+    return true;
 }
 
 void drawRepeat(TemplateItemForm& form) {
@@ -123,41 +114,38 @@ void drawForm(TemplateItemForm& form) {
     }
 }
 
-void save(App& app, TemplatesScreenState& s) {
-    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
-    const Checked<TemplateItem> built =
-        tplform::build(s.item.form, existing ? s.item.items[s.itemIndex] : TemplateItem{});
-    s.item.form.error = built.error();
-    if (!built.ok()) return;
+bool isExisting(const TemplateItemDialogData& d) { return d.index >= 0 && d.index < static_cast<int>(d.items.size()); }
+
+// True when the item was stored.
+bool save(TemplateRepository& templates, TemplateItemDialogData& d) {
+    const bool existing = isExisting(d);
+    const Checked<TemplateItem> built = tplform::build(d.form, existing ? d.items[d.index] : TemplateItem{});
+    d.form.error = built.error();
+    if (!built.ok()) return false;
     if (existing)
-        s.item.items[s.itemIndex] = built.value();
+        d.items[d.index] = built.value();
     else
-        s.item.items.push_back(built.value());
-    app.templates->update(s.item.tpl, s.item.items);
-    close(s);
+        d.items.push_back(built.value());
+    templates.update(d.tpl, d.items);
+    return true;
 }
 
-void remove(App& app, TemplatesScreenState& s) {
-    s.item.items.erase(s.item.items.begin() + s.itemIndex);
-    app.templates->update(s.item.tpl, s.item.items);
-    close(s);
+void remove(TemplateRepository& templates, TemplateItemDialogData& d) {
+    d.items.erase(d.items.begin() + d.index);
+    templates.update(d.tpl, d.items);
 }
 
 }  // namespace
 
-void drawItemDialog(App& app) {
-    TemplatesScreenState& s = state(app);
-    if (s.itemTemplateId != 0 && !s.item.open) open(app, s);
-    const bool wasOpen = s.item.open;
-    if (!beginDialog(kId, tr(txt::TemplateItem), s.item.open, kWidth)) {
-        if (wasOpen && !s.item.open) {  // closed by its title-bar button: nothing is written
-            s.itemTemplateId = 0;
-            s.itemIndex = -1;
-        }
-        return;
-    }
-    drawForm(s.item.form);
-    const bool existing = s.itemIndex >= 0 && s.itemIndex < static_cast<int>(s.item.items.size());
+void drawItemDialog(TemplateRepository& templates, TemplateItemRequest& request,
+                    ui::Modal<TemplateItemRequest, TemplateItemDialogData>& dialog) {
+    const auto loadItem = [&](const TemplateItemRequest& asked, TemplateItemDialogData& d) {
+        return load(templates, asked, d);
+    };
+    if (!dialog.begin(request, popupName(kId, tr(txt::TemplateItem)), kLook, loadItem)) return;
+    TemplateItemDialogData& d = dialog.data();
+    drawForm(d.form);
+    const bool existing = isExisting(d);
     const bool saving = greenButton(tr(txt::Save), kSaveSize);
     ImGui::SameLine();
     const bool cancelling = ImGui::Button(tr(txt::Cancel), kCancelSize);
@@ -166,13 +154,15 @@ void drawItemDialog(App& app) {
         ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - kDeleteSize.x);
         deleting = redButton(tr(txt::Delete), kDeleteSize);
     }
-    if (saving)
-        save(app, s);
-    else if (cancelling)
-        close(s);
-    else if (deleting)
-        remove(app, s);
-    ImGui::EndPopup();
+    if (saving) {
+        if (save(templates, d)) dialog.close();
+    } else if (cancelling) {
+        dialog.close();
+    } else if (deleting) {
+        remove(templates, d);
+        dialog.close();
+    }
+    dialog.end();
 }
 
 }  // namespace tplui

@@ -51,26 +51,22 @@ tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsv
 
 void drawUndoDialog(App& app) {
     TemplatesScreenState& s = state(app);
-    TemplatesScreenState::UndoDialog& d = s.undo;
-    if (s.undoRequest != 0 && !d.open) {
-        d.tplId = s.undoRequest;
-        s.undoRequest = 0;
-        openDialog(kId, tr(txt::ApplyRollbacks), d.open);
-    }
-    if (!beginDialog(kId, tr(txt::ApplyRollbacks), d.open, kWidth)) return;
+    ui::Modal<long long>& dialog = s.undo;
+    if (!dialog.begin(s.undoRequest, popupName(kId, tr(txt::ApplyRollbacks)), ui::ModalLook{ImVec2(kWidth, 0)})) return;
+    const long long templateId = dialog.key();
 
     const Person* active = app.activePerson();
     const long long personId = active ? active->id : 0;
     std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, personId);
     std::vector<std::size_t> rows;
     for (std::size_t i = history.size(); i-- > 0;)
-        if (matches(history[i], d.tplId)) rows.push_back(i);
+        if (matches(history[i], templateId)) rows.push_back(i);
 
     if (rows.empty()) {
         ImGui::TextWrapped("%s", tr(txt::NothingToRollBack));
         ImGui::Spacing();
-        if (ImGui::Button(tr(txt::Cancel), kCancelSize)) closeDialog(d.open);
-        ImGui::EndPopup();
+        if (ImGui::Button(tr(txt::Cancel), kCancelSize)) dialog.close();
+        dialog.end();
         return;
     }
 
@@ -109,10 +105,10 @@ void drawUndoDialog(App& app) {
         ui::toasts::push(tr(txt::ApplyUndone),
                          trf(txt::UndoCounts, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
         if (std::none_of(history.begin(), history.end(),
-                         [&](const tplsvc::ApplyBatch& b) { return matches(b, d.tplId); }))
-            closeDialog(d.open);
+                         [&](const tplsvc::ApplyBatch& b) { return matches(b, templateId); }))
+            dialog.close();
     }
-    ImGui::EndPopup();
+    dialog.end();
 }
 
 }  // namespace tplui

@@ -15,8 +15,6 @@ namespace {
 
 constexpr float kDash = 6;
 constexpr float kDashGap = 4;
-constexpr ImGuiWindowFlags kDialogFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
 
 struct ButtonColours {
     std::uint32_t fill, border, text;
@@ -30,8 +28,6 @@ void pushButton(const ButtonColours& colours) {
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(colours.text));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.f);
 }
-
-std::string popupName(const char* id, const char* title) { return fmt::format("{}###{}", title, id); }
 
 void dashedLine(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float thickness) {
     const float length = std::hypot(b.x - a.x, b.y - a.y);
@@ -97,32 +93,7 @@ void fieldCaption(const char* text) {
     ImGui::PopFont();
 }
 
-void centerNext() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-}
-
-bool beginDialog(const char* id, const char* title, bool& open, float width) {
-    if (!open) return false;
-    const std::string name = popupName(id, title);
-    centerNext();
-    ImGui::SetNextWindowSize(ImVec2(width, 0));
-    if (ImGui::BeginPopupModal(name.c_str(), &open, kDialogFlags)) return true;
-    // Closed by its button, or gone from the popup stack (another modal, a frame without the
-    // screen): 1.86 can leave the flag set then.
-    if (!ImGui::IsPopupOpen(name.c_str())) open = false;
-    return false;
-}
-
-void openDialog(const char* id, const char* title, bool& open) {
-    ImGui::OpenPopup(popupName(id, title).c_str());
-    open = true;
-}
-
-void closeDialog(bool& open) {
-    open = false;
-    ImGui::CloseCurrentPopup();
-}
+std::string popupName(const char* id, const char* title) { return fmt::format("{}###{}", title, id); }
 
 std::vector<TemplateItem> movedItem(std::vector<TemplateItem> items, int from, int to) {
     const int count = static_cast<int>(items.size());

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the templates screen that its files share: the list and editor panels, the
 // four dialogs, and the look they have in common (card, button colours, small texts, the
-// dialog pattern). Each dialog is opened by a request field of TemplatesScreenState that a
+// dialogs' names). Each dialog is asked for by a request field of TemplatesScreenState that a
 // panel sets, and is drawn by the screen every frame after the panels.
 
 #include <cstdint>
@@ -25,8 +25,10 @@ void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth
                      const std::vector<Template>& templates);
 void drawApplyDialog(App& app);
 void drawUndoDialog(App& app);
-void drawExportDialog(App& app);
-void drawItemDialog(App& app);
+void drawExportDialog(TemplateRepository& templates, long long& request,
+                      ui::Modal<long long, TemplateExportForm>& dialog);
+void drawItemDialog(TemplateRepository& templates, TemplateItemRequest& request,
+                    ui::Modal<TemplateItemRequest, TemplateItemDialogData>& dialog);
 
 using widgets::panelBox;  // the card of every management screen
 // Each side clockwise from min in dashes of 6 px with gaps of 4 px.
@@ -50,17 +52,10 @@ void formLabel(const char* text);
 // narrow fields fit their columns.
 void fieldCaption(const char* text);
 
-// The next window begun sits at the centre of the main viewport.
-void centerNext();
-// Begins a dialog of the screen: while open, a centred modal `width` wide with its height
-// fitted, a title-bar close button and no resizing, moving or collapsing. id keeps the popup
-// the same when the language changes. False when it is not drawn this frame; open then
-// turns false once the popup has closed, whoever closed it.
-bool beginDialog(const char* id, const char* title, bool& open, float width);
-// Opens the dialog's popup (in the scope beginDialog uses) and marks it open.
-void openDialog(const char* id, const char* title, bool& open);
-// Inside a begun dialog: closes its popup and marks it closed (the caller still ends it).
-void closeDialog(bool& open);
+// A dialog's popup name: its title, with id keeping the popup the same when the language
+// changes. Each dialog is a centred modal of fixed width, its height fitted, with a title-bar
+// close button and no resizing, moving or collapsing (ui::ModalLook's defaults).
+std::string popupName(const char* id, const char* title);
 
 // items with the one at from moved to place to (the ones between shift by one); unchanged
 // for an index out of range or from == to.

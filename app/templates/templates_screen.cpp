@@ -182,8 +182,9 @@ void drawTemplatesScreen(App& app) {
     drawEditorPanel(app, windowPos, height, ImGui::GetWindowWidth(), templates);
 
     drawApplyDialog(app);
-    drawExportDialog(app);
-    drawItemDialog(app);
+    TemplatesScreenState& s = state(app);
+    drawExportDialog(*app.templates, s.exportRequest, s.exportDialog);
+    drawItemDialog(*app.templates, s.itemRequest, s.item);
     drawUndoDialog(app);
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/strings.h"
 #include "store/template_repository.h"
+#include "ui/modal.h"
 
 // The item dialog's form: the item being edited, as the user types it.
 struct TemplateItemForm {
@@ -28,6 +29,29 @@ struct TemplateItemForm {
     std::optional<Str> error;      // the failed check's message
 };
 
+// The item dialog's request: the template and the item's row in it, -2 for a new item.
+struct TemplateItemRequest {
+    long long templateId = 0;  // 0 = none
+    std::int32_t index = -1;
+    bool operator==(const TemplateItemRequest&) const = default;
+};
+
+// What each dialog reads when it opens on its request and edits while it shows.
+struct TemplateItemDialogData {
+    Template tpl;                     // as read when the dialog opened
+    std::vector<TemplateItem> items;  // likewise, in store order
+    std::int32_t index = -2;          // the item's row, -2 for a new item
+    TemplateItemForm form;
+};
+struct TemplateApplyForm {
+    long long personId = 0;  // 0 = none chosen
+    std::string startDate;
+    std::int32_t mode = 0;   // 0 series, 1 one day
+};
+struct TemplateExportForm {
+    char path[1024] = {};
+};
+
 struct TemplatesScreenState {
     // --- Selection and the editor's buffers ---
     long long selectedId = -1;  // -1: the editor selects the first template
@@ -38,34 +62,15 @@ struct TemplatesScreenState {
     char search[128] = {};
     long long scrolledFor = -1;  // the template whose item list was last scrolled to the top
 
-    // --- Requests: set by the editor, taken by the dialogs later in the same frame (0 = none) ---
+    // --- Requests, set by the editor: the template each dialog is for (0 = none) ---
     long long applyRequest = 0;
     long long exportRequest = 0;
     long long undoRequest = 0;
-    long long itemTemplateId = 0;  // stays set while the item dialog is open
-    std::int32_t itemIndex = -1;   // -1 none, -2 a new item, else the row
+    TemplateItemRequest itemRequest;
 
     // --- The dialogs ---
-    struct ItemDialog {
-        bool open = false;
-        Template tpl;                     // as read when the dialog opened
-        std::vector<TemplateItem> items;  // likewise, in store order
-        TemplateItemForm form;
-    } item;
-    struct ApplyDialog {
-        bool open = false;
-        long long tplId = 0;
-        long long personId = 0;  // 0 = none chosen
-        std::string startDate;
-        std::int32_t mode = 0;   // 0 series, 1 one day
-    } apply;
-    struct UndoDialog {
-        bool open = false;
-        long long tplId = 0;
-    } undo;
-    struct ExportDialog {
-        bool open = false;
-        long long tplId = 0;
-        char path[1024] = {};
-    } exportDialog;
+    ui::Modal<TemplateItemRequest, TemplateItemDialogData> item;
+    ui::Modal<long long, TemplateApplyForm> apply;
+    ui::Modal<long long> undo;
+    ui::Modal<long long, TemplateExportForm> exportDialog;
 };

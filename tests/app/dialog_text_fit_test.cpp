@@ -165,14 +165,12 @@ const std::vector<Dialog>& dialogs() {
          "##daypopup"},
         {"TemplateItemWeekly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemTemplateId = f.templateWith(RecurrenceKind::weekly);
-             f.app().uiState.templates.itemIndex = 0;
+             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::weekly), 0};
          },
          ""},
         {"TemplateItemMonthly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemTemplateId = f.templateWith(RecurrenceKind::monthly);
-             f.app().uiState.templates.itemIndex = 0;
+             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::monthly), 0};
          },
          ""},
         {"TemplateApply", kScreenTemplates,

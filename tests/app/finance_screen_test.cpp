@@ -274,7 +274,7 @@ TEST_F(FinanceScreenTest, ARefusedAddKeepsTheDialogAndClosingItEmptiesTheForm) {
 
     closeDialogBox();
     EXPECT_FALSE(probe::findIn(gui(), kDialog, kDialog));
-    EXPECT_TRUE(app().financeScreen.add.date.empty());
+    EXPECT_TRUE(app().financeScreen.add.modal.data().date.empty());
     openAddDialog();
     EXPECT_TRUE(probe::findIn(gui(), "1500", kDialog));  // the amount is empty again
     EXPECT_FALSE(probe::findIn(gui(), "Enter a category", kDialog));

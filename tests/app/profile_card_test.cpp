@@ -202,7 +202,7 @@ TEST_F(ProfileCard, TheDialogClosesInTheFrameAfterTheBotThreadLinksTheProfile) {
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-    EXPECT_EQ(app().peopleScreen.linkId, 0);
+    EXPECT_EQ(app().peopleScreen.linkRequest, 0);
     // The same frame reloaded the profiles on the bot's word: the card shows the chat.
     EXPECT_TRUE(gui().shows("linked · chat 777")) << gui().dump();
     EXPECT_TRUE(gui().shows("Unlink"));

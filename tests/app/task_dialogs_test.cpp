@@ -11,7 +11,7 @@ namespace {
 
 class TaskDialogsTest : public TaskWindowTest {
 protected:
-    TaskEditForm& editForm() { return app().taskDialogs.edit; }
+    TaskEditForm& editForm() { return app().taskDialogs.edit.data(); }
 
     void openEdit(const TaskInstance& t) {
         app().editRequestInstanceId = t.id;
@@ -108,12 +108,12 @@ TEST_F(TaskDialogsTest, TheCompletionDialogCompletesWithTheTypedAmountInThePlans
     app().completeRequestInstanceId = t.id;
     gui().frames(2);
     EXPECT_TRUE(gui().shows("Complete and charge 1 500 ₽")) << gui().dump();
-    std::snprintf(app().taskDialogs.completion.amount, 32, "-1200");
+    std::snprintf(app().taskDialogs.completion.data().amount, 32, "-1200");
     gui().clickText("Complete and charge");
     gui().frame();
     EXPECT_TRUE(gui().shows("Invalid amount (e.g. 1500 or -1500)"));
     EXPECT_EQ(reread(t).status, TaskStatus::pending);
-    std::snprintf(app().taskDialogs.completion.amount, 32, "1 200");
+    std::snprintf(app().taskDialogs.completion.data().amount, 32, "1 200");
     gui().frame();
     EXPECT_TRUE(gui().shows("Differs from the plan — recording actual 1 200 ₽"));
     gui().clickText("Complete and charge 1 200 ₽");

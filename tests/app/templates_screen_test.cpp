@@ -188,8 +188,8 @@ TEST_F(TemplatesScreenTest, ItemsAreAddedEditedReorderedAndDeleted) {
     ASSERT_TRUE(gui().shows("Template item")) << gui().dump();
     clickIn("Save", "Template item");
     EXPECT_TRUE(gui().shows("Enter a title"));  // a blank title stores nothing
-    std::snprintf(app().uiState.templates.item.form.titleBuf, 256, "E");
-    std::snprintf(app().uiState.templates.item.form.timeBuf, 16, "07:30");
+    std::snprintf(app().uiState.templates.item.data().form.titleBuf, 256, "E");
+    std::snprintf(app().uiState.templates.item.data().form.timeBuf, 16, "07:30");
     clickIn("Save", "Template item");
     EXPECT_FALSE(gui().shows("Template item"));
     EXPECT_EQ(titles(id), (std::vector<std::string>{"D", "B", "C", "A", "E"}));
@@ -216,11 +216,10 @@ TEST_F(TemplatesScreenTest, BuiltInTemplatesStayReadOnly) {
     retype("Routine", "Mine");
     EXPECT_EQ(templates().get(id)->name, "Routine");
     // Even a request made by hand opens no item dialog for it.
-    app().uiState.templates.itemTemplateId = id;
-    app().uiState.templates.itemIndex = 0;
+    app().uiState.templates.itemRequest = {id, 0};
     gui().frames(2);
     EXPECT_FALSE(gui().shows("Template item"));
-    EXPECT_EQ(app().uiState.templates.itemTemplateId, 0);
+    EXPECT_EQ(app().uiState.templates.itemRequest.templateId, 0);
 
     click("Duplicate");
     EXPECT_TRUE(ui::toasts::showing("✓ Copy created: \"Routine (копия)\"", ""));
@@ -373,10 +372,10 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     answer(1, file("out/mine"));
     fs::create_directories(file("out"));
     click("⭳ Export");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.path), "morning-routine-2.plumtide-template.json");
+    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), "morning-routine-2.plumtide-template.json");
     clickIn("Browse…", "Export template");
     const std::string exported = file("out/mine.plumtide-template.json");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.path), exported);
+    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), exported);
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("✓ Exported: \"Morning Routine 2\"", ""));
     ASSERT_TRUE(fs::exists(exported));
@@ -425,14 +424,14 @@ TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
 
     std::ofstream(file("old.json")) << "old";
     click("⭳ Export");
-    std::snprintf(app().uiState.templates.exportDialog.path, 1024, "%s", file("no/such/folder/x.json").c_str());
+    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("no/such/folder/x.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("Could not write the file", ""));
     EXPECT_TRUE(gui().shows("Export template"));  // the dialog stays for another path
-    std::snprintf(app().uiState.templates.exportDialog.path, 1024, "%s", files_.path().c_str());
+    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", files_.path().c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(fs::is_directory(files_.path()));
-    std::snprintf(app().uiState.templates.exportDialog.path, 1024, "%s", file("old.json").c_str());
+    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("old.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_FALSE(gui().shows("Export template"));
     std::ifstream in(file("old.json"));
