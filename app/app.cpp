@@ -122,13 +122,16 @@ void App::refreshPeople() {
     for (const Person& person : personList) {
         if (person.id == stored) active = stored;
     }
-    activePersonId = active;
-    activePersonShared = active;
+    setActivePerson(active);
+}
+
+void App::setActivePerson(long long id) {
+    activePersonId = id;
+    activePersonShared = id;
 }
 
 void App::selectPerson(long long id) {
-    activePersonId = id;
-    activePersonShared = id;
+    setActivePerson(id);
     settings->setInt(kActivePersonKey, int(id));
     financeGroupScope = -1;
     timeGroupScope = -1;
@@ -138,8 +141,7 @@ void App::selectPerson(long long id) {
 void App::createPerson(const std::string& name) {
     const Person created = persons->create(name);
     refreshPeople();
-    activePersonId = created.id;
-    activePersonShared = created.id;
+    setActivePerson(created.id);
     settings->setInt(kActivePersonKey, int(created.id));
     ensureMaterialized();
 }

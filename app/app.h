@@ -158,6 +158,8 @@ public:
 
 private:
     void start();
+    // The active profile's two copies (the GUI's and the scheduler's) change only here.
+    void setActivePerson(long long id);
     // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
     static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
 };
