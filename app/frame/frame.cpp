@@ -1,5 +1,7 @@
 // One whole GUI frame: the housekeeping of the background services, then the fatal screen or
 // the normal window (App::drawFrame, App::drawContent).
+#include <optional>
+
 #include <imgui.h>
 
 #include "app/app.h"
@@ -10,6 +12,7 @@
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "services/update_client.h"
+#include "store/materializer.h"
 #include "store/settings_repository.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
@@ -59,6 +62,9 @@ void App::showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons) {
 }
 
 void App::drawFrame() {
+    // The materialising threads wait between their steps while the frame takes the store lock.
+    std::optional<Materializer::FrameScope> drawing;
+    if (materializer) drawing.emplace(*materializer);
     const bool balloons = settings && settings->getInt("notify_windows", 1) != 0;
     if (bot) {
         bot->applyConfig();
