@@ -9,6 +9,7 @@
 #include "app/planner/planner_screens.h"
 #include "ui/bar_window.h"
 #include "core/strings.h"
+#include "services/materialize_worker.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "services/update_client.h"
@@ -72,6 +73,13 @@ void App::drawFrame() {
         if (bot->takeDataChanged()) refreshPeople();
     }
     if (scheduler) showNotices(scheduler->events, balloons);
+    // A failed materialising step: the red toast of a store failure, not again while it shows.
+    if (materializeWorker) {
+        for (const GuiEvent& failed : materializeWorker->events.drain()) {
+            if (!ui::toasts::showing(failed.title, failed.body))
+                ui::toasts::push(failed.title, failed.body, failed.ok, failed.seconds);
+        }
+    }
 
     if (!fatalError.empty()) {
         drawFatal(fatalError);
