@@ -79,11 +79,11 @@ void Scheduler::tick() {
     if (pass.people.empty()) return;
     // A close asked for meanwhile ends the pass between its parts, each a read of the whole day.
     materializeDaily(pass);
-    if (stopping_) return;
+    if (closing()) return;
     sendReminders(pass);
-    if (stopping_) return;
+    if (closing()) return;
     handleTaskWindows(pass);
-    if (stopping_) return;
+    if (closing()) return;
     sendDayReports(pass);
 }
 
