@@ -21,6 +21,7 @@
 #include "ui/tray.h"
 
 int main() {
+    platform::keepFreedMemorySmall();  // before anything is allocated in earnest
     failure::nameThread("gui");
     net::globalInit();  // before any thread starts
 

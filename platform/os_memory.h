@@ -1,11 +1,16 @@
 #pragma once
-// Stand-in for handing freed memory back to the system: glibc's malloc_trim.
+// Stand-in for keeping freed memory with the system: glibc's allocator settings and malloc_trim.
 //
-// Implements: the free pages of the allocator's heaps given back, so what start-up used once (the
-// font files, the atlas being built) no longer counts as the program's resident memory.
-// Does not implement: anything on another C library, where it does nothing.
+// Implements: large blocks that start-up uses once (the font files, the atlas being built, the
+// renderer's upload of it) given back when freed, instead of being kept in the heap for later;
+// the free pages left in the heaps after start-up given back once.
+// Does not implement: anything on another C library, where both calls do nothing.
 
 namespace platform {
+
+// Once, first thing in main, before any thread starts: the allocator gives back freed memory at
+// its fixed default thresholds, never raising them as a program's big blocks come and go.
+void keepFreedMemorySmall();
 
 // Any thread; costs a walk over the heaps, so call it once after start-up, not per frame.
 void returnFreedMemory();
