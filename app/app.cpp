@@ -78,6 +78,8 @@ void App::start() {
     materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
     materializeWorker->wakeWindow = platform::wakeWindow;
     timeScreen.period.wakeWindow = platform::wakeWindow;
+    planner.monthDays.wakeWindow = platform::wakeWindow;
+    financeScreen.ledger.wakeWindow = platform::wakeWindow;
 
     setLang(langFromCode(settings->get("language", "ru")));
     refreshPeople();

@@ -13,6 +13,7 @@
 #include "platform/gui_files.h"
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
+#include "platform/os_memory.h"
 #include "services/https_client.h"
 #include "ui/frame_rest.h"
 #include "ui/qr.h"
@@ -20,6 +21,7 @@
 #include "ui/tray.h"
 
 int main() {
+    platform::keepFreedMemorySmall();  // before anything is allocated in earnest
     failure::nameThread("gui");
     net::globalInit();  // before any thread starts
 
@@ -57,6 +59,7 @@ int main() {
         platform::endFrame();
         if (!fontsOnGpu) {
             theme::releaseFontSources();
+            platform::returnFreedMemory();  // what building the fonts used, back to the system
             fontsOnGpu = true;
         }
         rest = ui::frameRestSeconds();

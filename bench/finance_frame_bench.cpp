@@ -1,11 +1,12 @@
 // Whole frames of the program on the finance screen, headless, over the household's store with a
 // year of money operations for its 5 profiles (about 20 000 rows, half a year each side of
 // today): the month of one profile, the month of the group of all five, a free period of the
-// whole year for the group, and the group's month when a write lands before every frame (the
-// screen then reads the ledger again). Reports the median and the worst frame; the target is a
-// median of at most 2 ms.
+// whole year for the group, and the group's month and year when a write lands before every frame
+// (the ledger is then read again, off the GUI thread). Reports the median and the worst frame;
+// the target is a median of at most 2 ms, and no frame after a write over 16 ms.
 #include <benchmark/benchmark.h>
 
+#include "app/finance/finance_ledger.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
 #include "household_store.h"
@@ -62,17 +63,21 @@ AppHarness& financeScreen(AppHarness& h, View view) {
     return h;
 }
 
-void reportRows(benchmark::State& state, AppHarness& h) {
+void reportRows(benchmark::State& state, AppHarness& h, View view) {
     Statement rows(*h.app().db, "SELECT COUNT(*) FROM finance_transaction");
     rows.step();
     state.counters["operations"] = double(rows.colInt(0));
-    state.counters["shown"] = double(h.app().financeScreen.ledger.operations.size());
+    std::vector<long long> shownIds{1};
+    if (view != View::profileMonth) shownIds = {1, 2, 3, 4, 5};
+    const ui::finance::Scope scope = ui::finance::currentScope(h.app().uiState, date::today());
+    state.counters["shown"] =
+        double(ui::finance::readLedger(*h.app().db, {shownIds, scope.from, scope.to}).operations.size());
 }
 
 void BM_FinanceFrame(benchmark::State& state, View view) {
     AppHarness h(householdWithLedger);
     bench::measureFrames(state, financeScreen(h, view));
-    reportRows(state, h);
+    reportRows(state, h, view);
 }
 BENCHMARK_CAPTURE(BM_FinanceFrame, profile_month, View::profileMonth)->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK_CAPTURE(BM_FinanceFrame, group_month, View::groupMonth)->Unit(benchmark::kMillisecond)->Iterations(2000);
@@ -80,15 +85,20 @@ BENCHMARK_CAPTURE(BM_FinanceFrame, group_year, View::groupYear)->Unit(benchmark:
 
 // Every frame follows a write (as when the bot or the scheduler records something), so every
 // frame reads the group's month again: the cost of the frame after a change.
-void BM_FinanceFrameAfterAWrite(benchmark::State& state) {
+void BM_FinanceFrameAfterAWrite(benchmark::State& state, View view) {
     AppHarness h(householdWithLedger);
-    bench::measureFrames(state, financeScreen(h, View::groupMonth), [&h] {
+    bench::measureFrames(state, financeScreen(h, view), [&h] {
         h.app().db->exec(
             "INSERT INTO app_setting(key, value) VALUES('bench_tick', '1') "
             "ON CONFLICT(key) DO UPDATE SET value=value+1");
     });
-    reportRows(state, h);
+    reportRows(state, h, view);
 }
-BENCHMARK(BM_FinanceFrameAfterAWrite)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_FinanceFrameAfterAWrite, group_month, View::groupMonth)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK_CAPTURE(BM_FinanceFrameAfterAWrite, group_year, View::groupYear)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <exception>
 
+#include "core/failure_log.h"
+#include "core/strings.h"
 #include "store/materializer.h"
 
 namespace {
@@ -42,6 +44,7 @@ void MaterializeWorker::waitIdle() {
 }
 
 void MaterializeWorker::run() {
+    failure::nameThread("materialize worker");
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return stopping_ || !ranges_.empty(); });
@@ -53,9 +56,14 @@ void MaterializeWorker::run() {
         long long next = Materializer::kDone;
         try {
             next = materializer_.step(range.personId, range.from, range.to, range.afterSeriesId);
-        } catch (const std::exception&) {
-            // A failed step (a full disk, a profile deleted meanwhile) leaves the rest to the
-            // next time the range is shown; the GUI's own step reports a lasting fault.
+        } catch (const std::exception& e) {
+            // A failed step (a full disk, a damaged file) leaves the rest of its range to the
+            // next time the range is shown; the window says that its tasks are not all there.
+            failure::logCaught("making the tasks of a range");
+            events.push({tr(txt::DrawingFailed), failure::technicalText(e), false, 0});
+        } catch (...) {
+            failure::logCaught("making the tasks of a range");
+            events.push({tr(txt::DrawingFailed), "unknown error", false, 0});
         }
         if (wakeWindow) wakeWindow();
         std::this_thread::sleep_for(kPauseBetweenSteps);

@@ -5,7 +5,9 @@
 //
 // The thread takes the store lock only inside a step; its own lock guards the list of ranges and
 // is never held across a step. wakeWindow runs after each step that left work behind it, so the
-// window shows what was made.
+// window shows what was made. A step that fails leaves its line on standard error and a notice
+// in `events` (the red toast of a store failure, with the engine's reason), and drops the rest of
+// its range: the range is made again the next time it is shown.
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +16,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "services/gui_event.h"
+#include "services/thread_safe_queue.h"
 
 class Materializer;
 
@@ -34,6 +39,8 @@ public:
 
     // Called on the worker thread after each step; set before the first finish().
     std::function<void()> wakeWindow;
+    // The failed steps' notices, drained by the window every frame.
+    ThreadSafeQueue<GuiEvent> events;
 
 private:
     struct Range {

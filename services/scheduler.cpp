@@ -28,6 +28,7 @@ void Scheduler::stop() {
 
 void Scheduler::run() {
     failure::nameThread("scheduler");
+    loopThread_ = std::this_thread::get_id();
     std::unique_lock lock(waitMutex_);
     while (!stopping_) {
         lock.unlock();

@@ -67,10 +67,14 @@ public:
 
     // One pass: materialisation, reminders, task windows, day report. It throws whatever the
     // store or a text function throws; what it did before the throw stays done. The thread
-    // calls it; tests call it directly with a test clock.
+    // calls it (a stop asked for ends its pass between those parts); tests call it directly with
+    // a test clock, and their passes run whole.
     void tick();
 
 private:
+    // On the thread's own pass: a stop was asked for, so the pass ends here.
+    bool closing() const { return stopping_ && std::this_thread::get_id() == loopThread_.load(); }
+
     // What a pass reads once at its start and every step shares. The date and the times come
     // from one reading of the clock, so a pass that spans midnight never pairs one day's date
     // with the next day's time.
@@ -111,6 +115,7 @@ private:
     std::mutex waitMutex_;
     std::condition_variable waitCv_;
     std::atomic<bool> stopping_{false};
+    std::atomic<std::thread::id> loopThread_{};  // the thread's own id once it runs
     // The date of the last complete daily materialisation; scheduler thread only.
     std::string lastEnsured_;
 };

@@ -77,9 +77,13 @@ void Scheduler::tick() {
     Snapshot pass{date::formatDate(now.year, now.month, now.day), date::formatHHMM(now.hour, now.minute),
                   now.hour * 60 + now.minute, persons_.all()};
     if (pass.people.empty()) return;
+    // A close asked for meanwhile ends the pass between its parts, each a read of the whole day.
     materializeDaily(pass);
+    if (closing()) return;
     sendReminders(pass);
+    if (closing()) return;
     handleTaskWindows(pass);
+    if (closing()) return;
     sendDayReports(pass);
 }
 

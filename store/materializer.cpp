@@ -42,7 +42,28 @@ long long Materializer::step(long long personId, const std::string& from, const 
     return days.empty() ? kDone : stepOver(personId, days, afterSeriesId);
 }
 
+Materializer::FrameScope::FrameScope(Materializer& materializer) : materializer_(materializer) {
+    std::lock_guard lock(materializer_.frameMutex_);
+    materializer_.frameDrawing_ = true;
+    materializer_.frameThread_ = std::this_thread::get_id();
+}
+
+Materializer::FrameScope::~FrameScope() {
+    {
+        std::lock_guard lock(materializer_.frameMutex_);
+        materializer_.frameDrawing_ = false;
+    }
+    materializer_.frameEnded_.notify_all();
+}
+
+void Materializer::waitForFrame() {
+    std::unique_lock lock(frameMutex_);
+    if (!frameDrawing_ || frameThread_ == std::this_thread::get_id()) return;  // its own steps go on
+    frameEnded_.wait_for(lock, mostWaitForFrame_, [this] { return !frameDrawing_; });
+}
+
 long long Materializer::stepOver(long long personId, const std::vector<CalendarDay>& days, long long afterSeriesId) {
+    waitForFrame();
     // One transaction from reading the series to the last insert: a series another thread
     // deletes or edits meanwhile is seen either wholly before or wholly after.
     Transaction tx(*db_);

@@ -5,10 +5,16 @@
 // as it likes: the GUI for the days it shows, the scheduler once a day for every profile,
 // the template service after applying a template. It works in bounded steps, each one
 // transaction over the next few series (by id) of at most about kDatesPerStep planned dates,
-// so the store lock is never held long, whatever the number of series.
+// so the store lock is never held long, whatever the number of series. Frames come first: a
+// step of another thread waits while the GUI draws a frame (FrameScope), so a frame waits for the
+// store lock behind at most the one step already under way, however many threads materialise.
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store/recurrence.h"
@@ -21,11 +27,31 @@ public:
     // At most this many days after `from` are covered by one call (401 dates in all).
     static constexpr int kMaxDaysAfterFrom = 400;
     // About this many planned (series, date) pairs make one step; one series is never split.
-    static constexpr int kDatesPerStep = 2000;
+    // Small enough that a frame waiting for the store lock behind a step still keeps its time.
+    static constexpr int kDatesPerStep = 500;
     // What step() returns once every series has been seen.
     static constexpr long long kDone = -1;
 
-    Materializer(Db& db, TaskRepository& tasks) : db_(&db), tasks_(&tasks) {}
+    // A step waits at most this long for a frame: a frame held open (a file dialog) only slows
+    // the materialising down.
+    static constexpr auto kMostWaitForFrame = std::chrono::milliseconds(50);
+
+    Materializer(Db& db, TaskRepository& tasks, std::chrono::milliseconds mostWaitForFrame = kMostWaitForFrame)
+        : db_(&db), tasks_(&tasks), mostWaitForFrame_(mostWaitForFrame) {}
+    Materializer(const Materializer&) = delete;
+    Materializer& operator=(const Materializer&) = delete;
+
+    // While it lives, the calling thread draws a frame: other threads' steps wait for its end.
+    class FrameScope {
+    public:
+        explicit FrameScope(Materializer& materializer);
+        ~FrameScope();
+        FrameScope(const FrameScope&) = delete;
+        FrameScope& operator=(const FrameScope&) = delete;
+
+    private:
+        Materializer& materializer_;
+    };
 
     // Every active series of the profile gets its instance on each date of
     // [from, min(to, from + 400 days)] on which it occurs. An invalid or reversed range
@@ -43,7 +69,14 @@ private:
     // The days of a call's range, or none for an invalid one.
     static std::vector<CalendarDay> rangeDays(const std::string& from, const std::string& to);
     long long stepOver(long long personId, const std::vector<CalendarDay>& days, long long afterSeriesId);
+    // Before a step, with the store lock free: waits out a frame that another thread draws.
+    void waitForFrame();
 
     Db* db_;
     TaskRepository* tasks_;
+    std::chrono::milliseconds mostWaitForFrame_;
+    std::mutex frameMutex_;
+    std::condition_variable frameEnded_;
+    bool frameDrawing_ = false;
+    std::thread::id frameThread_;
 };

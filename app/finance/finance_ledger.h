@@ -1,33 +1,40 @@
 #pragma once
 // The part of the ledger that the finance screen shows: one scope's operations, newest first,
-// and its sums. Read from the store only when the profiles, the range or the store itself
-// (Db::changeCount, moved by a write of any thread) changed since the last read, so the frames
-// in between read nothing and a write still shows in the next frame.
+// and its sums. Kept in a read model: read anew for other profiles or another range; after a
+// write of any thread (Db::changeCount) the last ledger stays on screen while the new one is read
+// on a thread of its own, so the frames in between read nothing and a write shows within frames.
 
 #include <string>
 #include <vector>
 
 #include "app/finance/finance_model.h"
 #include "store/finance_repository.h"
+#include "store/read_model.h"
 
 class Db;
 
 namespace ui::finance {
 
-struct Ledger {
-    // What it was read for; storeChanges -1 = never read.
+// The profiles and dates a ledger is read for.
+struct LedgerKey {
     std::vector<long long> personIds;
     std::string from;
     std::string to;
-    long long storeChanges = -1;
+    bool operator==(const LedgerKey&) const = default;
+};
 
+struct Ledger {
     FinanceSummary summary;
     ChartSeries chart;
     std::vector<FinanceTransaction> operations;  // newest first
 };
 
-// Brings ledger up to the store for the profiles over [from, to] and returns it.
-const Ledger& refreshLedger(Ledger& ledger, Db& db, const FinanceRepository& repository,
-                            const std::vector<long long>& personIds, const std::string& from, const std::string& to);
+using LedgerModel = BackgroundReadModel<LedgerKey, Ledger>;
+
+// The ledger of the key's profiles over its dates, read over db.
+Ledger readLedger(Db& db, const LedgerKey& key);
+
+// The model's ledger for the key (see above).
+const Ledger& currentLedger(LedgerModel& model, Db& db, const LedgerKey& key);
 
 }  // namespace ui::finance

@@ -149,7 +149,7 @@ void drawFinanceScreen(App& app) {
 
     const std::vector<long long> personIds = group.ok ? group.memberIds : std::vector<long long>{personId};
     const finance::Ledger& ledger =
-        finance::refreshLedger(app.financeScreen.ledger, *app.db, *app.finance, personIds, scope.from, scope.to);
+        finance::currentLedger(app.financeScreen.ledger, *app.db, finance::LedgerKey{personIds, scope.from, scope.to});
 
     const float leftW = W - kRightColumnWidth - 2 * kColumnGap;
     drawTotals(ledger.summary, leftW);

@@ -7,5 +7,5 @@
 
 struct FinanceScreenState {
     FinanceAddDialog add;
-    ui::finance::Ledger ledger;
+    ui::finance::LedgerModel ledger;
 };

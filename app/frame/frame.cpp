@@ -1,5 +1,7 @@
 // One whole GUI frame: the housekeeping of the background services, then the fatal screen or
 // the normal window (App::drawFrame, App::drawContent).
+#include <optional>
+
 #include <imgui.h>
 
 #include "app/app.h"
@@ -7,9 +9,11 @@
 #include "app/planner/planner_screens.h"
 #include "ui/bar_window.h"
 #include "core/strings.h"
+#include "services/materialize_worker.h"
 #include "services/scheduler.h"
 #include "services/telegram_bot.h"
 #include "services/update_client.h"
+#include "store/materializer.h"
 #include "store/settings_repository.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
@@ -59,6 +63,9 @@ void App::showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons) {
 }
 
 void App::drawFrame() {
+    // The materialising threads wait between their steps while the frame takes the store lock.
+    std::optional<Materializer::FrameScope> drawing;
+    if (materializer) drawing.emplace(*materializer);
     const bool balloons = settings && settings->getInt("notify_windows", 1) != 0;
     if (bot) {
         bot->applyConfig();
@@ -66,6 +73,13 @@ void App::drawFrame() {
         if (bot->takeDataChanged()) refreshPeople();
     }
     if (scheduler) showNotices(scheduler->events, balloons);
+    // A failed materialising step: the red toast of a store failure, not again while it shows.
+    if (materializeWorker) {
+        for (const GuiEvent& failed : materializeWorker->events.drain()) {
+            if (!ui::toasts::showing(failed.title, failed.body))
+                ui::toasts::push(failed.title, failed.body, failed.ok, failed.seconds);
+        }
+    }
 
     if (!fatalError.empty()) {
         drawFatal(fatalError);

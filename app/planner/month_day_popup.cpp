@@ -207,9 +207,12 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
     drawHeading(date, found == days.end() ? nullptr : &found->second);
     ImGui::Separator();
 
+    static const std::vector<TaskInstance> kNone;
     const Person* person = app.activePerson();
-    const std::vector<TaskInstance> instances =
-        person ? app.tasks->instancesForDate(person->id, date) : std::vector<TaskInstance>{};
+    const std::vector<TaskInstance>& instances =
+        person ? state.popupDay.get(*app.db, DayKey{person->id, date},
+                                    [&app](const DayKey& key) { return app.tasks->instancesForDate(key.first, key.second); })
+               : kNone;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float footerHeight = draw::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;
     drawRows(app, instances, footerHeight);

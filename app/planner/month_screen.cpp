@@ -1,7 +1,7 @@
 // The month screen: the month of the selected date as six weeks of seven day cells of the active
 // profile (always 42 days from the Monday on or before the 1st), with arrows to the months
 // around it. A cell click opens the day popup over the grid. The grid's range is materialised
-// once per change of range; the days are read and folded every frame.
+// once per change of range; the days are read and folded again only after the store changed.
 #include <cfloat>
 #include <map>
 #include <string>
@@ -155,10 +155,11 @@ void drawHeader(App& app) {
     if (arrowButton("##nextM", "›")) date = planner::firstOfNextMonth(date);
 }
 
-// The grid's aggregates, folded again only when the profile, the range or the store changed.
+// The grid's aggregates, folded again only when the profile, the range or the store changed
+// (after a write off the GUI thread, over the connection the read is given).
 const std::map<std::string, planner::DayAgg>& monthDays(App& app, long long personId, const planner::MonthGrid& grid) {
-    return app.planner.monthDays.get(*app.db, MonthKey{personId, grid.start}, [&app, &grid](const MonthKey& key) {
-        return planner::aggregateDays(app.tasks->instancesForRange(key.first, grid.start, grid.end));
+    return app.planner.monthDays.get(*app.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
+        return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
     });
 }
 

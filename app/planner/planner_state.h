@@ -30,10 +30,10 @@ struct QuickAddState {
 };
 
 // The month grid's day aggregates: the grid is 42 days of every task, too many rows to read and
-// fold every frame. Folded again as soon as the profile, the grid's first day or anything in the
-// store changes (Db::changeCount), so never stale.
+// fold in a frame. Read anew for another profile or grid; after a write (Db::changeCount) the
+// last aggregates stay on screen while the new ones are read on a thread of their own.
 using MonthKey = std::pair<long long, std::string>;  // profile, the grid's first day
-using MonthDays = ReadModel<MonthKey, std::map<std::string, planner::DayAgg>>;
+using MonthDays = BackgroundReadModel<MonthKey, std::map<std::string, planner::DayAgg>>;
 
 // What the day screen shows of one profile's day, read once per change of the store.
 struct DayTasks {
@@ -53,6 +53,7 @@ struct PlannerState {
     std::string popupDate;       // the month's day popup: its date, "" = none
     ui::Modal<std::string> dayPopup;
     MonthDays monthDays;
+    ReadModel<DayKey, std::vector<TaskInstance>> popupDay;  // the day popup's profile and date
     ReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
     ReadModel<WeekKey, WeekTasks> week;
 };

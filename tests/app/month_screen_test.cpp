@@ -7,6 +7,7 @@
 
 #include "app/ui_state.h"
 #include "planner_fixture.h"
+#include "support/statement_log.h"
 
 namespace {
 
@@ -76,11 +77,25 @@ TEST_F(MonthScreen, TheGridRunsFortyTwoDaysFromTheMondayBeforeTheFirst) {
 
 TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
     text("1/6");
+    openPopup("5", kGreen);
+    EXPECT_EQ(text("22:30 Read", kPopup).colour, kText);
     std::thread bot([this] { app().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
     bot.join();
     gui().frame();
     text("2/6");
     EXPECT_TRUE(runsIn("1/6").empty());
+    text("2/6 · ▶ 1", kPopup);
+    EXPECT_EQ(text("22:30 Read", kPopup).colour, kMuted);
+}
+
+// The grid's days and the popup's tasks are read once per change of the store: a frame in which
+// nothing changed reads no task.
+TEST_F(MonthScreen, AFrameAfterNoChangeReadsNoTask) {
+    openPopup("5", kGreen);
+    StatementLog log(*app().db);
+    gui().frames(2);
+    text("22:30 Read", kPopup);
+    EXPECT_TRUE(log.containing("task_instance").empty()) << log.containing("task_instance").front();
 }
 
 TEST_F(MonthScreen, TheArrowsStepToTheFirstOfTheNeighbouringMonths) {

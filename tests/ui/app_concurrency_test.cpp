@@ -291,6 +291,30 @@ TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn)
     EXPECT_EQ(toast->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
 }
 
+// The steps of a range after its first run on the materializing worker; one that fails there
+// shows as the red toast of a store failure, with the engine's reason.
+TEST_F(AppOnStore, AMaterialisingStepThatFailsOnTheWorkerShowsAsARedToast) {
+    constexpr int kSeries = 100;  // a first step covers a few of them over 91 days
+    AppHarness h([](const std::string& programFolder) {
+        std::filesystem::create_directories(programFolder + "/data");
+        auto db = Db::open(programFolder + "/data/plumtide.db");
+        TaskRepository tasks(*db);
+        const long long person = insertPerson(*db, "Аня");
+        for (int i = 0; i < kSeries; ++i) tasks.createSeries(makeSeries(person, RecurrenceKind::daily));
+        // Today's instances come; the later days of the series past the first steps cannot.
+        db->exec(std::string("CREATE TRIGGER refuse BEFORE INSERT ON task_instance WHEN NEW.series_id > 60 AND "
+                             "NEW.date > '") + kToday + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    });
+    App& app = h.app();
+    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
+    EXPECT_EQ(instancesOf(app, 1, kToday), kSeries);
+    h.gui().frame();  // after the worker's steps
+    const DrawnText* title = h.gui().find("Сбой при отрисовке экрана");
+    ASSERT_NE(title, nullptr) << h.gui().dump();
+    EXPECT_EQ(title->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
+    EXPECT_NE(h.gui().find("database or disk is full"), nullptr) << h.gui().dump();
+}
+
 // PLUMTIDE_SCREEN is read once, at start-up; without profiles only the templates, profiles and
 // settings screens draw, the others show the prompt.
 class StartScreen : public AppOnStore {
