@@ -152,7 +152,15 @@ void Db::exec(const std::string& sql) {
     throw SqlError(message + " [in: " + sql.substr(0, kExecSqlPrefixBytes) + "...]", rc, detail);
 }
 
+Db::Db(sqlite3* handle, std::string path) : handle_(handle), path_(std::move(path)) {
+    // Every thousand steps of the engine: an interrupt asked for at any time ends the statement.
+    sqlite3_progress_handler(
+        handle_, 1000, [](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+        &interrupted_);
+}
+
 void Db::interrupt() {
+    interrupted_ = true;
     sqlite3_interrupt(handle_);
 }
 

@@ -6,6 +6,7 @@
 // operation of several statements holds it (Db::lock) or runs in a Transaction, which
 // holds it too. Nothing slow may run under it and no other lock is taken while it is held.
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -71,7 +72,9 @@ public:
     };
 
     void exec(const std::string& sql);
-    // Makes the statement running now on this connection fail at its next step (any thread).
+    // Makes the statement running now on this connection fail at its next step, and every
+    // statement after it (any thread). SQLite's own interrupt is lost when it falls between two
+    // statements, so a read of several statements would run its later ones to the end.
     void interrupt();
     long long lastInsertId() const;
     // Rows written through this connection since it opened, by every thread (they all share it).
@@ -92,7 +95,7 @@ public:
 private:
     friend class Statement;
 
-    Db(sqlite3* handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    Db(sqlite3* handle, std::string path);
 
     // Prepared statements kept between uses, keyed by their SQL text, at most one idle copy of
     // each and at most kCachedStatements in all (the least recently used go first). Both calls
@@ -106,6 +109,7 @@ private:
     sqlite3* handle_ = nullptr;
     std::string path_;
     std::recursive_mutex mutex_;
+    std::atomic<bool> interrupted_{false};  // read by the progress handler while a statement runs
     IdleList idle_;  // most recently used first
     std::unordered_map<std::string, IdleList::iterator> idleBySql_;
 };

@@ -223,3 +223,24 @@ TEST_F(DbTest, ReadOnlyFileThatNeedsMigratingIsRefusedUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// An interrupt that falls between two statements of a read still ends the read: SQLite's own
+// forgets it once no statement runs, so the next one would run to its end.
+TEST_F(DbTest, AnInterruptBetweenStatementsEndsTheNextOneToo) {
+    const std::unique_ptr<Db> reader = Db::openReader(dbPath());
+    const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT max(i) FROM n";
+    reader->interrupt();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Statement st(*reader, endless);
+        try {
+            st.step();
+            ADD_FAILURE() << "the endless statement ended by itself";
+        } catch (const SqlError& e) {
+            EXPECT_EQ(e.code(), SQLITE_INTERRUPT);
+        }
+    }
+}
+
+}  // namespace
