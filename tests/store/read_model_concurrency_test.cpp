@@ -30,6 +30,8 @@ TEST_F(ReadModelConcurrencyTest, WhatIsShownNeverGoesBackAndEndsAtTheLastWrite) 
     model.wakeWindow = [&wakes] { ++wakes; };
     const auto shown = [&] { return model.get(db(), 0, [](Db& reader, int) { return counterOf(reader); }); };
 
+    // The first read happens in get; from here on every write is read in the background.
+    EXPECT_EQ(shown(), 0);
     std::atomic<bool> written{false};
     std::thread writer([&] {
         for (long long v = 1; v <= kWrites; ++v) db().exec("UPDATE counter SET v=" + std::to_string(v));
