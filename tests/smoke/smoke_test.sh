@@ -27,7 +27,7 @@ source "$(dirname "$0")/../support/xvfb.sh"
 # "no window" when none showed. The waits are for those events, however slowly a loaded machine
 # starts the program; their limit only ends a hang.
 run_and_close() {
-  local folder=$1 seconds=$2 file=${3:-} pid end=$((SECONDS + 90))
+  local folder=$1 seconds=$2 file=${3:-} pid end=$((SECONDS + 240))
   (cd "$folder" && exec ./plumtide >/dev/null 2>stderr.txt) & pid=$!
   until xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 && screen_drawn &&
         [[ -z $file || -e $folder/$file ]]; do

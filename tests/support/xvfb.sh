@@ -7,7 +7,7 @@
 # display (":N") and xvfb_pid, and exports DISPLAY. Fails when no server is ready within the
 # hang guard, which only ends a hang: a loaded machine makes the start slower, never red.
 start_xvfb() {
-  local note=$1/xvfb-display end=$((SECONDS + 90))
+  local note=$1/xvfb-display end=$((SECONDS + 240))
   xvfb_screen=$1/Xvfb_screen0
   # A black root window (-br), so anything a program draws shows in the screen's file.
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -br -fbdir "$1" -nolisten tcp 3>"$note" >/dev/null 2>&1 &

@@ -17,7 +17,7 @@ fail() { echo "end-to-end: $*" >&2; exit 1; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # Every wait below is for the exact result; its limit only ends a hang, so a loaded machine
 # makes the run longer, never red.
-hang_guard=90
+hang_guard=240
 # wait_until COMMAND…: polls until the command succeeds; false after the hang guard.
 wait_until() {
   local end=$((SECONDS + hang_guard))
