@@ -3,29 +3,25 @@
 # folder of its own, is left alone to settle, and the CPU time it uses over the measured span
 # (user + system, from /proc/PID/stat) is reported as a share of one core; then it is closed
 # with SIGTERM and the time it took to end is reported too.
-# Usage: bench/idle_cpu.sh PATH_TO_PLUMTIDE [DISPLAY_NUMBER=99] [SECONDS=30] [SCREEN=day]
+# Usage: bench/idle_cpu.sh PATH_TO_PLUMTIDE [SECONDS=30] [SCREEN=day]
 set -euo pipefail
 program=$(realpath "$1")
-display=${2:-99}
-seconds=${3:-30}
-screen=${4:-day}
+seconds=${2:-30}
+screen=${3:-day}
 settle=5
 
+source "$(dirname "$0")/../tests/support/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
+start_xvfb "$work" || { echo "idle_cpu: no X server" >&2; exit 1; }
 cp "$program" "$work/plumtide"
-(cd "$work" && DISPLAY=":$display" PLUMTIDE_SCREEN="$screen" exec ./plumtide >/dev/null 2>&1) &
+(cd "$work" && PLUMTIDE_SCREEN="$screen" exec ./plumtide >/dev/null 2>&1) &
 app_pid=$!
 sleep "$settle"
 kill -0 "$app_pid" || { echo "idle_cpu: the program ended early" >&2; exit 1; }

@@ -7,30 +7,26 @@
 # /proc/PID/status, then it is closed with SIGTERM. The program starts in a folder of its own,
 # on a new database or a copy of DATABASE. Prints each start, then the minimum and median of
 # each figure and the program's ratio to the bare window.
-# Usage: bench/startup.sh BUILD_DIR [DISPLAY_NUMBER=99] [RUNS=5] [DATABASE] [SCREEN=day]
+# Usage: bench/startup.sh BUILD_DIR [RUNS=5] [DATABASE] [SCREEN=day]
 set -euo pipefail
 build=$(realpath "$1")
-display=${2:-99}
-runs=${3:-5}
-database=${4:-}
-screen=${5:-day}
+runs=${2:-5}
+database=${3:-}
+screen=${4:-day}
 settle=3
 probe=$build/bench/libfirst_frame_probe.so
 [[ -f $probe ]] || probe=$build/bench/first_frame_probe.so
 
+source "$(dirname "$0")/../tests/support/xvfb.sh"
 work=$(mktemp -d)
-xvfb_pid=
 app_pid=
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
+start_xvfb "$work" || { echo "startup: no X server" >&2; exit 1; }
 
 kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$app_pid/status"; }
 
@@ -46,7 +42,7 @@ one_start() {
   fi
   local start_ns
   start_ns=$(date +%s%N)
-  (cd "$folder" && DISPLAY=":$display" PLUMTIDE_SCREEN="$screen" PLUMTIDE_SITE_URL=http://127.0.0.1:9 \
+  (cd "$folder" && PLUMTIDE_SCREEN="$screen" PLUMTIDE_SITE_URL=http://127.0.0.1:9 \
     FIRST_FRAME_FILE="$mark" LD_PRELOAD="$probe" exec "./$(basename "$program")" >/dev/null 2>&1) &
   app_pid=$!
   while [[ ! -s $mark ]]; do
