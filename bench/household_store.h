@@ -23,6 +23,20 @@ namespace bench {
 
 inline constexpr int kProfiles = 5;
 inline constexpr int kSeriesPerProfile = 100;
+
+// The s-th series of a profile: daily, weekday and weekly in turn (4:3:3), its start times
+// spread over the day from 06:00.
+inline TaskSeries spreadSeries(long long person, int s, const std::string& titlePrefix) {
+    const RecurrenceKind kind = s % 10 < 4   ? RecurrenceKind::daily
+                                : s % 10 < 7 ? RecurrenceKind::weekdays
+                                             : RecurrenceKind::weekly;
+    TaskSeries series = makeSeries(person, kind);
+    series.title = titlePrefix + std::to_string(s + 1);
+    series.weekday_mask = std::uint8_t(1u << (s % 7));
+    series.start_time = date::formatHHMM(6 + s % 16, (s * 5) % 60);
+    return series;
+}
+
 // Daily, weekday and weekly series with start times over the day, materialised for a year
 // from today.
 inline void householdStore(const std::string& programFolder) {
@@ -34,13 +48,7 @@ inline void householdStore(const std::string& programFolder) {
     for (int p = 0; p < kProfiles; ++p) {
         const long long person = insertPerson(*db, "Профиль " + std::to_string(p + 1));
         for (int s = 0; s < kSeriesPerProfile; ++s) {
-            const RecurrenceKind kind = s % 10 < 4 ? RecurrenceKind::daily
-                                        : s % 10 < 7 ? RecurrenceKind::weekdays
-                                                     : RecurrenceKind::weekly;
-            TaskSeries series = makeSeries(person, kind);
-            series.title = "Задача " + std::to_string(s + 1);
-            series.weekday_mask = std::uint8_t(1u << (s % 7));
-            series.start_time = date::formatHHMM(6 + s % 16, (s * 5) % 60);
+            TaskSeries series = spreadSeries(person, s, "Задача ");
             series.duration_min = 30;
             series.planned_amount_minor = s % 3 == 0 ? -15000 : 0;
             tasks.createSeries(series);

@@ -15,6 +15,7 @@
 #include "app/frame_guard.h"
 #include "app/ui_state.h"
 #include "core/date.h"
+#include "household_store.h"
 #include "harness/gui_harness.h"
 #include "services/materialize_worker.h"
 #include "store/db.h"
@@ -35,16 +36,7 @@ void largeFile(const std::string& programFolder) {
     TaskRepository tasks(*db);
     const long long person = insertPerson(*db, "Large");
     Transaction tx(*db);
-    for (int s = 0; s < kSeries; ++s) {
-        const RecurrenceKind kind = s % 10 < 4   ? RecurrenceKind::daily
-                                    : s % 10 < 7 ? RecurrenceKind::weekdays
-                                                 : RecurrenceKind::weekly;
-        TaskSeries series = makeSeries(person, kind);
-        series.title = "Series " + std::to_string(s + 1);
-        series.weekday_mask = std::uint8_t(1u << (s % 7));
-        series.start_time = date::formatHHMM(6 + s % 16, (s * 5) % 60);
-        tasks.createSeries(series);
-    }
+    for (int s = 0; s < kSeries; ++s) tasks.createSeries(bench::spreadSeries(person, s, "Series "));
     tx.commit();
 }
 

@@ -75,9 +75,9 @@ TEST_F(MaterializeWorkerTest, AFailedStepIsLoggedAndShownAndTheWorkerGoesOn) {
     EXPECT_TRUE(worker.events.drain().empty());
 }
 
+// Daily series from the start of the year, and a worker asked for the 91 days from "today".
 class MaterializeWorkerBesideWritesTest : public TaskStoreTest {
 protected:
-    // Daily series from the start of the year.
     void makeDailySeries(int count) {
         Transaction tx(db());
         for (int i = 0; i < count; ++i) {
@@ -87,19 +87,24 @@ protected:
         }
         tx.commit();
     }
+    // Asks the worker for the range, counting its steps (it wakes the window after each).
+    void startOnRange(MaterializeWorker& worker) {
+        worker.wakeWindow = [this] { ++steps; };
+        worker.finish(person, from, to, 0);
+    }
     long long count(const std::string& sql) { return queryInt(sql); }
+
+    TestClock clock{"2024-05-10 09:00"};
+    const std::string from = "2024-05-10", to = date::addDays(from, 90);
+    std::atomic<int> steps{0};
 };
 
 TEST_F(MaterializeWorkerBesideWritesTest, StepsBesideTheGuiThreadsWritesMakeEachDateOnce) {
-    TestClock clock("2024-05-10 09:00");
     constexpr int kSeries = 60;  // 60 × 91 dates: many steps
     makeDailySeries(kSeries);
-    const std::string from = "2024-05-10", to = date::addDays(from, 90);
-    std::atomic<int> steps{0};
     {
         MaterializeWorker worker(materializer);
-        worker.wakeWindow = [&steps] { ++steps; };
-        worker.finish(person, from, to, 0);
+        startOnRange(worker);
         // The GUI thread meanwhile: a new series, a postponed instance, the same range asked again.
         TaskSeries late = makeSeries(person, RecurrenceKind::daily, from);
         late.title = "late";
@@ -124,15 +129,11 @@ TEST_F(MaterializeWorkerBesideWritesTest, StepsBesideTheGuiThreadsWritesMakeEach
 }
 
 TEST_F(MaterializeWorkerBesideWritesTest, AClosedWorkerLeavesWholeStepsThatALaterCallCompletes) {
-    TestClock clock("2024-05-10 09:00");
     constexpr int kSeries = 400;  // 400 × 91 dates: many steps
     makeDailySeries(kSeries);
-    const std::string from = "2024-05-10", to = date::addDays(from, 90);
-    std::atomic<int> steps{0};
     {
         MaterializeWorker worker(materializer);
-        worker.wakeWindow = [&steps] { ++steps; };
-        worker.finish(person, from, to, 0);
+        startOnRange(worker);
         while (steps.load() == 0) std::this_thread::yield();
     }  // closed after its current step; how far it got depends on the machine's speed
     materializer.ensureRange(person, from, to);
