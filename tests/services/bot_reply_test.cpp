@@ -10,20 +10,12 @@
 #include "services/bot_reply.h"
 #include "services/https_client.h"
 #include "support/bot_fixture.h"
+#include "support/failure_text.h"
 
 namespace {
 
 std::string nested(size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
-}
-
-std::string failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 TEST(BotReplyNesting, OnlyBracketsOutsideStringsCount) {

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/fake_bot_api.h"
+#include "support/failure_text.h"
 
 namespace {
 
@@ -32,16 +33,6 @@ protected:
     std::string call(const std::string& method, const std::string& path, const std::string& body = "",
                      int32_t timeoutMs = 5000, const std::function<void(uint64_t)>* progress = nullptr) {
         return net::request(method, api.host(), api.port(), path, body, timeoutMs, false, progress);
-    }
-
-    // The error text of a call that must fail.
-    std::string failureOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::runtime_error& e) {
-            return e.what();
-        }
-        return "no error";
     }
 
     static std::map<std::string, std::string> headerMap(const RecordedRequest& request) {

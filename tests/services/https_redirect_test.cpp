@@ -10,6 +10,7 @@
 #include "services/bot_api.h"
 #include "services/https_client.h"
 #include "support/fake_bot_api.h"
+#include "support/failure_text.h"
 
 namespace {
 
@@ -19,15 +20,6 @@ protected:
 
     std::string get(const std::string& path, const std::function<void(uint64_t)>* progress = nullptr) {
         return net::request("GET", api.host(), api.port(), path, "", 5000, false, progress);
-    }
-
-    std::string failureOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const std::runtime_error& e) {
-            return e.what();
-        }
-        return "no error";
     }
 
     std::vector<std::string> paths() const {
