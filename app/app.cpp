@@ -77,9 +77,6 @@ void App::start() {
     materializer = std::make_unique<Materializer>(*db, *tasks);
     materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
     materializeWorker->wakeWindow = platform::wakeWindow;
-    timeScreen.period.wakeWindow = platform::wakeWindow;
-    planner.monthDays.wakeWindow = platform::wakeWindow;
-    financeScreen.ledger.wakeWindow = platform::wakeWindow;
 
     setLang(langFromCode(settings->get("language", "ru")));
     refreshPeople();
@@ -135,8 +132,7 @@ void App::setActivePerson(long long id) {
 void App::selectPerson(long long id) {
     setActivePerson(id);
     settings->setInt(kActivePersonKey, int(id));
-    financeGroupScope = -1;
-    timeGroupScope = -1;
+    resetGroupScopes();
     ensureMaterialized();
 }
 

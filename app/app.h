@@ -1,9 +1,10 @@
 #pragma once
 // The one application object of the program. It finds the data folder, opens the store,
 // creates and owns every repository and service, resolves the active profile, starts the
-// scheduler and the bot, and holds the little state the screens share. Screens and dialogs are
-// free functions that take App& and read and write its public members; the methods are the
-// operations more than one screen needs.
+// scheduler and the bot, and holds the little state the screens share. Each screen keeps its own
+// state in its object, which the frame holds (frame()); screens and dialogs take App& for the
+// stores, the services and the shared state; the methods are the operations more than one screen
+// needs.
 //
 // GUI thread only, with two exceptions: the scheduler reads activePersonShared, and botStatus()
 // reads the bot's atomic status. The destructor touches neither the GUI nor the renderer, so
@@ -18,12 +19,6 @@
 
 #include <imgui.h>
 
-#include "app/planner/task_dialog_state.h"
-#include "app/finance/finance_state.h"
-#include "app/people/people_state.h"
-#include "app/planner/planner_state.h"
-#include "app/settings/settings_state.h"
-#include "app/time/time_screen_state.h"
 #include "app/ui_state.h"
 #include "platform/file_lock.h"
 #include "store/person_repository.h"
@@ -31,6 +26,7 @@
 #include "store/time_entry_repository.h"
 
 class Db;
+struct Frame;
 class GroupRepository;
 class TaskRepository;
 class TemplateRepository;
@@ -92,17 +88,6 @@ public:
     long long activePersonId = -1;              // -1 = no profile
     std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
     UiState uiState;
-    PlannerState planner;                       // quick add and the month's day popup
-    long long financeGroupScope = -1;           // -1 = the active profile only
-    long long timeGroupScope = -1;
-    FinanceScreenState financeScreen;
-    TimeScreenState timeScreen;                 // the time screen's last read of the store
-    bool showNewPersonModal = false;
-    PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
-    char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
-    long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
-    long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
-    TaskDialogsState taskDialogs;               // what those two dialogs keep between frames
     long long rangePersonId = -1;               // the last window of ensureRangeVisible
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible
@@ -110,7 +95,6 @@ public:
     std::string programFolder;                  // the folder of the program file (tests: their own)
     std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
-    SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
     ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
 
     // --- Profiles and materialisation ---------------------------------------------------------
@@ -121,8 +105,8 @@ public:
     // Reloads the profiles and resolves the active one from the setting active_person_id (the
     // first profile when it names none); writes no setting and materialises nothing.
     void refreshPeople();
-    // Makes the profile active (trusting the caller that it exists), stores it, resets both
-    // group scopes, then ensureMaterialized().
+    // Makes the profile active (trusting the caller that it exists), stores it, sets every
+    // screen's group scope back to the profile, then ensureMaterialized().
     void selectPerson(long long id);
     // Creates a profile with exactly this name and makes it active; keeps the group scopes.
     void createPerson(const std::string& name);
@@ -148,18 +132,27 @@ public:
     void applyUpdateAndQuit();
 
     // --- The frame (frame.cpp) and its parts ----------------------------------------------------
+    // The screens' objects and the new-profile window, made at the first call.
+    Frame& frame();
+    // Sets back to the profile every screen's group scope that shows groupId (a deleted group:
+    // group ids are given again, and no scope may pass on to a later group).
+    void forgetGroupScope(long long groupId);
     void drawFrame();
     void drawContent();
     void drawTopBar();
     void drawRail();
     void drawStatusBar();
-    void drawPersonModal();
     std::string buildDayReportText();
 
 private:
     void start();
     // The active profile's two copies (the GUI's and the scheduler's) change only here.
     void setActivePerson(long long id);
+    void resetGroupScopes();  // selectPerson's: every screen's group scope back to the profile
     // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
     static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
+
+    // The last member, so the screens (and their reads in flight) go before the store. Shared
+    // only so that this header need not see Frame whole.
+    std::shared_ptr<Frame> frame_;
 };

@@ -6,6 +6,7 @@
 // the target is a median of at most 2 ms, and no frame after a write over 16 ms.
 #include <benchmark/benchmark.h>
 
+#include "app/frame/frame.h"
 #include "app/finance/finance_ledger.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
@@ -53,7 +54,7 @@ enum class View { profileMonth, groupMonth, groupYear };
 AppHarness& financeScreen(AppHarness& h, View view) {
     h.app().selectPerson(1);
     h.app().uiState.screen = kScreenFinance;
-    if (view != View::profileMonth) h.app().financeGroupScope = 1;
+    if (view != View::profileMonth) h.app().frame().screens.finance.state.groupScope = 1;
     if (view == View::groupYear) {
         h.app().uiState.finPeriod = 1;
         h.app().uiState.finFrom = date::addDays(date::today(), -kDays / 2);

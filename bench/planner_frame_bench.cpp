@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
@@ -23,7 +24,7 @@ void runScreen(benchmark::State& state, std::int32_t screen, bool popup, bool wr
     h.app().uiState.screen = screen;
     h.gui().frames(10);  // windows placed, the shown range materialised, caches warm
     if (popup) {
-        h.app().planner.popupDate = date::today();  // as a cell click asks for it
+        h.app().frame().screens.planner.state.popupDate = date::today();  // as a cell click asks for it
         h.gui().frames(3);
     }
     int tick = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "core/date.h"
 #include "household_store.h"
@@ -34,7 +35,7 @@ void timeScreen(benchmark::State& state, int periodKind, Audience audience, Stor
     if (audience == Audience::householdGroup) {
         const ProfileGroup group = app.groups->create("Household");
         for (const Person& person : app.people()) app.groups->setMembership(group.id, person.id, true);
-        app.timeGroupScope = group.id;
+        app.frame().screens.time.state.groupScope = group.id;
     }
     h.gui().frames(10);  // windows placed, the period materialised, caches warm
     int tick = 0;

@@ -134,7 +134,7 @@ void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& gr
 
 }  // namespace
 
-void drawFinanceScreen(App& app) {
+void drawFinanceScreen(App& app, FinanceScreenState& state) {
     const Person* person = app.activePerson();
     if (!person) return;
     const long long personId = person->id;
@@ -142,22 +142,22 @@ void drawFinanceScreen(App& app) {
     const float W = window.x - kMargin;
 
     const Scope scope = finance::currentScope(app.uiState, date::today());
-    const widgets::GroupScope group = widgets::resolveGroup(app, app.financeGroupScope);
-    if (app.financeGroupScope != -1 && !group.ok) app.financeGroupScope = -1;
+    const widgets::GroupScope group = widgets::resolveGroup(app, state.groupScope);
+    if (state.groupScope != -1 && !group.ok) state.groupScope = -1;
 
     drawHeader(app, scope, group, W);
 
     const std::vector<long long> personIds = group.ok ? group.memberIds : std::vector<long long>{personId};
     const finance::Ledger& ledger =
-        finance::currentLedger(app.financeScreen.ledger, *app.db, finance::LedgerKey{personIds, scope.from, scope.to});
+        finance::currentLedger(state.ledger, *app.db, finance::LedgerKey{personIds, scope.from, scope.to});
 
     const float leftW = W - kRightColumnWidth - 2 * kColumnGap;
     drawTotals(ledger.summary, leftW);
     finance::drawDailyChart(scope, ledger.chart, group.ok, leftW);
     drawRightColumn(app, scope, group, ledger.summary, kMargin + leftW + kColumnGap);
-    finance::drawTable(app, ledger.operations, scope, kMargin, kTableTop, window.x - kMargin - kTableRightMargin,
-                       window.y - kTableTop - kTableBottomMargin, group.ok);
-    finance::drawAddDialog(*app.finance, personId, app.financeScreen.add);
+    finance::drawTable(app, state.add, ledger.operations, scope, kMargin, kTableTop,
+                       window.x - kMargin - kTableRightMargin, window.y - kTableTop - kTableBottomMargin, group.ok);
+    finance::drawAddDialog(*app.finance, personId, state.add);
 }
 
 }  // namespace ui

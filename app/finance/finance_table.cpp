@@ -234,14 +234,14 @@ long long drawRows(App& app, const std::vector<FinanceTransaction>& operations, 
 
 }  // namespace
 
-void drawTable(App& app, const std::vector<FinanceTransaction>& operations, const Scope& scope, float x, float y,
-               float w, float h, bool group) {
+void drawTable(App& app, FinanceAddDialog& add, const std::vector<FinanceTransaction>& operations, const Scope& scope,
+               float x, float y, float w, float h, bool group) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     const ImVec2 p(origin.x + x, origin.y + y);
     widgets::panelBox(draw, p, w, h);
     drawTitle(draw, p, scope, group);
-    if (drawAddButton(p, w)) requestAddDialog(app.financeScreen.add, app.uiState.date);
+    if (drawAddButton(p, w)) requestAddDialog(add, app.uiState.date);
     const Columns& columns = group ? kGroupColumns : kProfileColumns;
     drawColumnHeader(draw, p, w, columns, group);
 

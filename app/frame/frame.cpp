@@ -1,12 +1,13 @@
 // One whole GUI frame: the housekeeping of the background services, then the fatal screen or
 // the normal window (App::drawFrame, App::drawContent).
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <imgui.h>
 
 #include "app/app.h"
-#include "app/frame/screen_table.h"
-#include "app/planner/planner_screens.h"
+#include "app/frame/frame.h"
 #include "ui/bar_window.h"
 #include "core/strings.h"
 #include "services/materialize_worker.h"
@@ -62,6 +63,15 @@ void App::showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons) {
     }
 }
 
+Frame& App::frame() {
+    if (!frame_) frame_ = std::make_shared<Frame>();
+    return *frame_;
+}
+
+void App::forgetGroupScope(long long groupId) { frame().screens.forgetGroupScope(groupId); }
+
+void App::resetGroupScopes() { frame().screens.resetGroupScopes(); }
+
 void App::drawFrame() {
     // The materialising threads wait between their steps while the frame takes the store lock.
     std::optional<Materializer::FrameScope> drawing;
@@ -90,8 +100,9 @@ void App::drawFrame() {
     drawRail();
     drawContent();
     drawStatusBar();
-    ui::drawTaskDialogs(*this);
-    drawPersonModal();
+    Frame& parts = frame();
+    ui::drawTaskDialogs(*this, parts.screens.planner.state.taskDialogs);
+    parts.newProfile.draw(*this);
     ui::toasts::draw();
 }
 
@@ -102,14 +113,17 @@ void App::drawContent() {
         ImVec2(viewport->Size.x - kRailWidth, viewport->Size.y - kTopBarHeight - kStatusBarHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
     if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
-        const ScreenEntry* screen = screenEntry(uiState.screen);
-        if (!activePerson() && !(screen && screen->drawsWithoutProfile)) {
-            if (drawNoProfilePrompt()) showNewPersonModal = true;
+        Frame& parts = frame();
+        Screen* screen = parts.screens.screen(uiState.screen);
+        if (!activePerson() && !(screen && screen->drawsWithoutProfile())) {
+            if (drawNoProfilePrompt()) parts.newProfile.open();
         } else if (screen) {
             screen->draw(*this);
         } else {
             drawUnknownScreen();
         }
+        // The profiles screen's new-profile button asks for the window drawn after the screens.
+        if (std::exchange(parts.screens.people.state.newProfileRequest, false)) parts.newProfile.open();
     }
     ImGui::End();
     ImGui::PopStyleColor();

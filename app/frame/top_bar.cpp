@@ -10,7 +10,7 @@
 #include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
-#include "app/frame/screen_table.h"
+#include "app/frame/frame.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
@@ -204,10 +204,11 @@ void App::drawTopBar() {
 
     drawProductName(line);
 
-    // The finance and time screens read their scope after this, so it is checked first.
+    // The current screen's group scope (the finance and time screens have one): the screen reads
+    // it after this, so it is checked first.
     const std::int32_t screen = uiState.screen;
-    const ScreenEntry* entry = screenEntry(screen);
-    long long* scope = entry && entry->groupScope ? &(this->*entry->groupScope) : nullptr;
+    Screen* current = this->frame().screens.screen(screen);
+    long long* scope = current ? current->groupScope() : nullptr;
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
@@ -220,7 +221,7 @@ void App::drawTopBar() {
     const DateNavigation navigation = dateNavigationFor(screen, uiState.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
     if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, entry->scopeSelectorId, *scope, check, groupIds);
+        drawScopeSelector(*this, line, current->scopeSelectorId(), *scope, check, groupIds);
     }
     drawRightBlock(*this, line);
     endBarWindow();

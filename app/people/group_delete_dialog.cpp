@@ -20,8 +20,7 @@ std::string popupName() { return fmt::format("{}###deletegroup", tr(txt::DeleteG
 
 namespace people {
 
-void drawGroupDeleteDialog(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupDeleteDialog(App& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
         const std::vector<ProfileGroup> groups = app.groups->all();
         const auto group =
@@ -36,8 +35,7 @@ void drawGroupDeleteDialog(App& app) {
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
         if (g.groupFilter == id) g.groupFilter = 0;
-        if (app.financeGroupScope == id) app.financeGroupScope = -1;
-        if (app.timeGroupScope == id) app.timeGroupScope = -1;
+        app.forgetGroupScope(id);
         ui::toasts::push(trf(txt::GroupDeleted, g.deleteGroup.data()), "", true, 0);
     }
 }

@@ -38,8 +38,7 @@ constexpr float kSmallSize = 13;
 constexpr float kFootnoteMargin = 20;
 constexpr float kRenameWidth = 180;
 
-void drawNewGroupField(App& app, ImVec2 at, float w) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawNewGroupField(App& app, PeopleScreenState& g, ImVec2 at, float w) {
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(w - kAddWidth - 8);
     const bool entered = ImGui::InputTextWithHint(
@@ -87,8 +86,7 @@ void drawMemberNotices(App& app, const ProfileGroup& group) {
         app.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
-void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
     if (!ImGui::BeginPopup(kMenu)) return;
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.menuGroupId; });
@@ -118,8 +116,7 @@ void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
 }
 
 // One group's row; true when it was right-clicked.
-bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
-    PeopleScreenState& g = app.peopleScreen;
+bool drawGroupRow(App& app, PeopleScreenState& g, const ProfileGroup& group, float r) {
     const bool filtering = g.groupFilter == group.id;
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -143,8 +140,7 @@ bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
     return rightClicked;
 }
 
-void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<ProfileGroup>& groups) {
-    const PeopleScreenState& g = app.peopleScreen;
+void drawFootnote(const PeopleScreenState& g, ImVec2 pos, float w, float h, const std::vector<ProfileGroup>& groups) {
     std::string text = tr(txt::GroupsHint);
     for (const ProfileGroup& group : groups) {
         if (group.id == g.groupFilter) text = trf(txt::ShowingMembersOf, group.name) + " " + tr(txt::CrossRemovesFromGroup);
@@ -160,27 +156,26 @@ void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<Prof
 
 namespace people {
 
-void drawGroupsCard(App& app, ImVec2 pos, float w, float h) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupsCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
     cardTitle(pos, tr(txt::Groups));
-    drawNewGroupField(app, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
+    drawNewGroupField(app, g, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
 
     const std::vector<ProfileGroup> groups = app.groups->all();
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kListTop));
     const float listHeight = std::max(60.0f, h - kListTop - 64);
     if (ImGui::BeginChild("##groups", ImVec2(w - 24, listHeight), false)) {
         for (const ProfileGroup& group : groups) {
-            if (!drawGroupRow(app, group, w - 32)) continue;
+            if (!drawGroupRow(app, g, group, w - 32)) continue;
             g.menuGroupId = group.id;
             su::copyToBuffer(g.renameBuf, group.name);
             ImGui::OpenPopup(kMenu);
         }
         if (!groups.empty()) ImGui::Dummy(ImVec2(0, 0));
-        drawGroupMenu(app, groups);
+        drawGroupMenu(app, g, groups);
     }
     ImGui::EndChild();
-    drawFootnote(app, pos, w, h, groups);
+    drawFootnote(g, pos, w, h, groups);
 }
 
 }  // namespace people

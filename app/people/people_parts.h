@@ -1,13 +1,14 @@
 #pragma once
 // The pieces of the profiles screen, each in a file of its own: the profile list, the groups
 // editor, the watch-rule editor, the profile card, and the link, profile-delete and
-// group-delete dialogs. drawPeopleScreen places them; they share App::peopleScreen and the
+// group-delete dialogs. drawPeopleScreen places them; they share PeopleScreenState and the
 // helpers below. GUI thread only.
 
 #include <string>
 
 #include <imgui.h>
 
+#include "app/people/people_state.h"
 #include "store/task_records.h"
 #include "ui/modal.h"
 #include "ui/panel_box.h"
@@ -15,7 +16,6 @@
 class App;
 class PersonRepository;
 class SettingsRepository;
-struct PeopleScreenState;
 
 namespace people {
 
@@ -38,15 +38,15 @@ void popButtonLook();
 
 // --- Pieces (screen positions, sizes in pixels) ------------------------------------------------
 
-void drawListPanel(App& app, ImVec2 pos, float w, float h);
-void drawGroupsCard(App& app, ImVec2 pos, float w, float h);
+void drawListPanel(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
+void drawGroupsCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 void drawWatchCard(App& app, ImVec2 pos, float w, float h);
-void drawDetailCard(App& app, ImVec2 pos, float w, float h);
+void drawDetailCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 
 // The link dialog of the profile request names; it closes by itself once the profile is linked.
 void drawLinkDialog(const PersonRepository& persons, const SettingsRepository& settings, long long& request,
                     ui::Modal<long long, std::string>& dialog);
-void drawDeleteDialog(App& app);
-void drawGroupDeleteDialog(App& app);
+void drawDeleteDialog(App& app, PeopleScreenState& g);
+void drawGroupDeleteDialog(App& app, PeopleScreenState& g);
 
 }  // namespace people

@@ -36,8 +36,7 @@ constexpr float kMinListHeight = 60;
 constexpr float kButtonHeight = 32;
 
 // The chip of the group filter; false when the filter names no group any more (then it is off).
-bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& members) {
-    PeopleScreenState& g = app.peopleScreen;
+bool drawFilterChip(App& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
     const std::vector<ProfileGroup> groups = app.groups->all();
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
@@ -61,8 +60,7 @@ bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& member
     return true;
 }
 
-void drawProfileRow(App& app, const Person& person, bool active, bool filtered, float r) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawProfileRow(App& app, PeopleScreenState& g, const Person& person, bool active, bool filtered, float r) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (active) {
@@ -95,8 +93,7 @@ void drawProfileRow(App& app, const Person& person, bool active, bool filtered, 
 
 namespace people {
 
-void drawListPanel(App& app, ImVec2 pos, float w, float h) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawListPanel(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
@@ -105,7 +102,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
     const std::string query = su::fold(g.search);
 
     std::vector<long long> members;
-    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, ImVec2(pos.x + 8, pos.y + 38), w, members);
+    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, g, ImVec2(pos.x + 8, pos.y + 38), w, members);
 
     const float listTop = (filtered ? pos.y + 72 : pos.y + 38) + 2;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, listTop));
@@ -116,7 +113,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
         for (const Person& person : app.people()) {
             if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
             if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
-            drawProfileRow(app, person, person.id == activeId, filtered, w - 24);
+            drawProfileRow(app, g, person, person.id == activeId, filtered, w - 24);
             any = true;
         }
         if (any) ImGui::Dummy(ImVec2(0, 0));  // the last row's step counts in the scroll height
@@ -126,7 +123,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + h - 44));
     pushGreenButton();
     if (ImGui::Button(fmt::format("+ {}", tr(txt::NewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
-        app.showNewPersonModal = true;
+        g.newProfileRequest = true;
     popButtonLook();
 }
 
@@ -134,7 +131,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
 namespace ui {
 
-void drawPeopleScreen(App& app) {
+void drawPeopleScreen(App& app, PeopleScreenState& g) {
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
     ImGui::TextUnformatted(tr(txt::ProfilesTitle));
@@ -149,17 +146,17 @@ void drawPeopleScreen(App& app) {
     auto column = [&](int k) { return ImVec2(origin.x + kLeftMargin + k * (c + kColumnGap), top); };
     static_assert(kColumns == 4);
 
-    people::drawListPanel(app, column(0), c, h);
+    people::drawListPanel(app, g, column(0), c, h);
     // The groups, the watch rules and the card all belong to profiles: without one there is
     // nothing for them to show.
     if (app.activePerson()) {
-        people::drawGroupsCard(app, column(1), c, h);
+        people::drawGroupsCard(app, g, column(1), c, h);
         people::drawWatchCard(app, column(2), c, h);
-        people::drawDetailCard(app, column(3), c, h);
+        people::drawDetailCard(app, g, column(3), c, h);
     }
-    people::drawLinkDialog(*app.persons, *app.settings, app.peopleScreen.linkRequest, app.peopleScreen.link);
-    people::drawDeleteDialog(app);
-    people::drawGroupDeleteDialog(app);
+    people::drawLinkDialog(*app.persons, *app.settings, g.linkRequest, g.link);
+    people::drawDeleteDialog(app, g);
+    people::drawGroupDeleteDialog(app, g);
 }
 
 }  // namespace ui

@@ -1,10 +1,21 @@
 #pragma once
 // The profiles screen: profiles, groups and watch rules.
 
+#include "app/people/people_state.h"
+#include "app/screen.h"
+
 class App;
 
 namespace ui {
 
-void drawPeopleScreen(App& app);
+void drawPeopleScreen(App& app, PeopleScreenState& g);
+
+class PeopleScreen final : public Screen {
+public:
+    PeopleScreenState state;
+
+    void draw(App& app) override { drawPeopleScreen(app, state); }
+    bool drawsWithoutProfile() const override { return true; }
+};
 
 }  // namespace ui

@@ -45,8 +45,7 @@ void mutedText(ImVec2 at, const std::string& text) {
     ImGui::PopStyleColor();
 }
 
-void drawRename(App& app, const Person& person, ImVec2 at, float w) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawRename(App& app, PeopleScreenState& g, const Person& person, ImVec2 at, float w) {
     if (g.loadedId != person.id) {
         const std::size_t keep = wholeCharsWithin(person.name, sizeof g.nameBuf - 1);
         std::memcpy(g.nameBuf, person.name.data(), keep);
@@ -67,7 +66,7 @@ void drawRename(App& app, const Person& person, ImVec2 at, float w) {
 }
 
 // The state line sits between the week line and the button, clear of both.
-void drawLinkState(App& app, const Person& person, ImVec2 card) {
+void drawLinkState(App& app, PeopleScreenState& g, const Person& person, ImVec2 card) {
     const bool linked = person.telegram_chat_id != -1;
     ImGui::GetWindowDrawList()->AddCircleFilled(
         ImVec2(card.x + 25, card.y + 85), kLinkDotRadius,
@@ -89,7 +88,7 @@ void drawLinkState(App& app, const Person& person, ImVec2 card) {
     if (!pressed) return;
     app.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
     app.refreshPeople();
-    app.peopleScreen.linkRequest = id;
+    g.linkRequest = id;
 }
 
 void drawBotLanguage(App& app, const Person& person, ImVec2 card) {
@@ -128,23 +127,23 @@ void drawNotificationSwitches(App& app, const Person& person, ImVec2 card) {
 
 namespace people {
 
-void drawDetailCard(App& app, ImVec2 pos, float w, float h) {
+void drawDetailCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
     if (!app.activePerson()) return;
     // Each step may reload the profile list, so each takes the active profile afresh.
-    drawRename(app, *app.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
+    drawRename(app, g, *app.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
     if (const Person* person = app.activePerson()) {
         const TaskStats week = weekStats(app, person->id);
         mutedText(ImVec2(pos.x + 20, pos.y + 50), trf(txt::WeekDoneOf, week.done, week.total()));
     }
-    if (app.activePerson()) drawLinkState(app, *app.activePerson(), pos);
+    if (app.activePerson()) drawLinkState(app, g, *app.activePerson(), pos);
     if (app.activePerson()) drawBotLanguage(app, *app.activePerson(), pos);
     if (app.activePerson()) drawNotificationSwitches(app, *app.activePerson(), pos);
     const Person* person = app.activePerson();
     if (!person) return;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + w - 170, pos.y + h - 46));
     pushRedButton();
-    if (ImGui::Button(tr(txt::DeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) app.peopleScreen.deleteRequest = person->id;
+    if (ImGui::Button(tr(txt::DeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) g.deleteRequest = person->id;
     popButtonLook();
 }
 

@@ -19,8 +19,7 @@ std::string popupName() { return fmt::format("{}###deleteprofile", tr(txt::Delet
 
 namespace people {
 
-void drawDeleteDialog(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawDeleteDialog(App& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
         const std::optional<Person> person = app.persons->get(id);
         if (person) name = person->name;

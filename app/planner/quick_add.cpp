@@ -37,11 +37,11 @@ constexpr std::uint32_t kErrorText = palette::kRed;
 
 bool showsWeekdays(RecurrenceKind kind) { return kind == RecurrenceKind::weekly || kind == RecurrenceKind::custom; }
 
-void drawTitleField(App& app, QuickAddState& form) {
+void drawTitleField(PlannerState& state, QuickAddState& form) {
     ImGui::SetNextItemWidth(kFieldWidth);
-    if (app.planner.focusQuickAdd) {
+    if (state.focusQuickAdd) {
         ImGui::SetKeyboardFocusHere();
-        app.planner.focusQuickAdd = false;
+        state.focusQuickAdd = false;
     }
     const bool empty = form.title[0] == '\0';
     if (empty) ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kEmptyTitleText));
@@ -84,8 +84,7 @@ float quickAddHeight(const QuickAddState& state) {
     return height;
 }
 
-bool addQuickTask(App& app) {
-    QuickAddState& form = app.planner.quickAdd;
+bool addQuickTask(App& app, QuickAddState& form) {
     const std::string title = su::trim(form.title.data());
     int hour = 0;
     int minute = 0;
@@ -115,8 +114,8 @@ bool addQuickTask(App& app) {
     return true;
 }
 
-void drawQuickAdd(App& app) {
-    QuickAddState& form = app.planner.quickAdd;
+void drawQuickAdd(App& app, PlannerState& state) {
+    QuickAddState& form = state.quickAdd;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kCardPadding);
     const bool visible = ImGui::BeginChild("##quickadd", ImVec2(kCardWidth, quickAddHeight(form)), true,
                                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
@@ -127,7 +126,7 @@ void drawQuickAdd(App& app) {
         ImGui::TextUnformatted(tr(txt::QuickAdd));
         ImGui::PopFont();
         ImGui::Spacing();
-        drawTitleField(app, form);
+        drawTitleField(state, form);
         drawTimeAmountCategory(form);
         drawRecurrence(form);
         ImGui::Checkbox(tr(txt::ReschedulableFlag), &form.reschedulable);
@@ -136,7 +135,7 @@ void drawQuickAdd(App& app) {
             ImGui::TextUnformatted(tr(*form.error));
             ImGui::PopStyleColor();
         }
-        if (planner::greenButton(tr(txt::Add), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app);
+        if (planner::greenButton(tr(txt::Add), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app, form);
         ImGui::PopStyleVar();
     }
     ImGui::EndChild();

@@ -80,21 +80,21 @@ void completeTaskWithAmount(App& app, const TaskInstance& instance, long long am
     if (!bot::completeAndEcho(actionStores(app), echoStores(app), request)) sayNotCurrent(instance);
 }
 
-void requestCompletion(App& app, const TaskInstance& instance) {
+void requestCompletion(App& app, TaskDialogsState& dialogs, const TaskInstance& instance) {
     if (instance.planned_amount_minor != 0)
-        app.completeRequestInstanceId = instance.id;
+        dialogs.completeRequestInstanceId = instance.id;
     else
         completeTaskWithAmount(app, instance, 0, false, "");
 }
 
-void drawTaskContextMenu(App& app, const TaskInstance& instance) {
+void drawTaskContextMenu(App& app, TaskDialogsState& dialogs, const TaskInstance& instance) {
     if (!ImGui::BeginPopup("##ctx")) return;
     const bool pending = instance.status == TaskStatus::pending;
     if (!isOpen(instance.status)) {
         if (item(txt::StatePending)) undoCompletion(app, instance);
     } else {
         if (item(txt::StateInProgress, pending)) startTask(app, instance);
-        if (item(txt::StateDone)) requestCompletion(app, instance);
+        if (item(txt::StateDone)) requestCompletion(app, dialogs, instance);
         if (!instance.reschedulable) {
             if (item(txt::StateSkipped, pending)) skipTask(app, instance);
         } else {
@@ -103,7 +103,7 @@ void drawTaskContextMenu(App& app, const TaskInstance& instance) {
         }
     }
     ImGui::Separator();
-    if (item(txt::EditEllipsis)) app.editRequestInstanceId = instance.id;
+    if (item(txt::EditEllipsis)) dialogs.editRequestInstanceId = instance.id;
     if (item(txt::DeleteTask)) taskactions::remove(*app.tasks, instance);
     ImGui::EndPopup();
 }

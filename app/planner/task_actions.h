@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "app/planner/task_dialog_state.h"
 #include "store/task_records.h"
 
 class App;
@@ -32,10 +33,12 @@ void postponeTask(App& app, const TaskInstance& instance, const std::string& toD
 // the task's own categories name the transaction; the timer stops and the watchers are told.
 void completeTaskWithAmount(App& app, const TaskInstance& instance, long long amountMinor, bool adjusted,
                             std::string categoryLabel);
-// The completion dialog for a task with a planned amount; done at once with 0 otherwise.
-void requestCompletion(App& app, const TaskInstance& instance);
+// The completion dialog for a task with a planned amount (dialogs.completeRequestInstanceId);
+// done at once with 0 otherwise.
+void requestCompletion(App& app, TaskDialogsState& dialogs, const TaskInstance& instance);
 // The row's popup "##ctx" (the row opens it on a right click) with the actions that fit the
-// task's status, Edit and Delete; runs the one clicked. Call it every frame inside the row's id.
-void drawTaskContextMenu(App& app, const TaskInstance& instance);
+// task's status, Edit and Delete; runs the one clicked (Edit and Done write the requests of
+// dialogs). Call it every frame inside the row's id.
+void drawTaskContextMenu(App& app, TaskDialogsState& dialogs, const TaskInstance& instance);
 
 }  // namespace taskops

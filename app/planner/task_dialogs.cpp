@@ -5,9 +5,9 @@
 
 namespace ui {
 
-void drawTaskDialogs(App& app) {
-    drawEditDialog(*app.tasks, app.editRequestInstanceId, app.taskDialogs.edit);
-    drawCompleteDialog(app);
+void drawTaskDialogs(App& app, TaskDialogsState& dialogs) {
+    drawEditDialog(*app.tasks, dialogs.editRequestInstanceId, dialogs.edit);
+    drawCompleteDialog(app, dialogs);
 }
 
 }  // namespace ui

@@ -157,7 +157,7 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
 
 }  // namespace
 
-void drawWeekScreen(App& app) {
+void drawWeekScreen(App& app, PlannerState& state) {
     const Person* person = app.activePerson();
     if (!person) return;
     const long long personId = person->id;
@@ -170,7 +170,7 @@ void drawWeekScreen(App& app) {
     const planner::WeekRange week = planner::weekOf(app.uiState.date);
     app.ensureRangeVisible(week.monday, week.sunday);
     const WeekTasks& byDate =
-        app.planner.week.get(*app.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
+        state.week.get(*app.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
             WeekTasks read;
             for (TaskInstance& instance : app.tasks->instancesForRange(key.first, week.monday, week.sunday))
                 read[instance.date].push_back(std::move(instance));

@@ -106,8 +106,7 @@ BotStatusLine botStatusLine(bool enabled, bool hasToken, int status) {
     }
 }
 
-void drawBotCard(App& app, ImVec2 pos, float width, float height) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawBotCard(App& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::TelegramBotTitle);
     drawSwitch(app, pos);

@@ -14,6 +14,7 @@
 
 #include <imgui.h>
 
+#include "app/settings/settings_state.h"
 #include "core/strings.h"
 #include "ui/panel_box.h"
 
@@ -36,16 +37,16 @@ inline constexpr int kButtonColours = 4;
 
 // --- Cards ---------------------------------------------------------------------------------
 
-void drawBotCard(App& app, ImVec2 pos, float width, float height);
+void drawBotCard(App& app, SettingsScreenState& g, ImVec2 pos, float width, float height);
 void drawBotGuideCard(ImVec2 pos, float width, float height);
-void drawNotifyCard(App& app, ImVec2 pos, float width, float height);
+void drawNotifyCard(App& app, SettingsScreenState& g, ImVec2 pos, float width, float height);
 void drawDataCard(App& app, ImVec2 pos, float width, float height);
 // The category cards size themselves: categoryCardHeight gives their heights.
-void drawCategoriesCard(App& app, ImVec2 pos, float width);
-void drawFinCategoriesCard(App& app, ImVec2 pos, float width);
+void drawCategoriesCard(App& app, SettingsScreenState& g, ImVec2 pos, float width);
+void drawFinCategoriesCard(App& app, SettingsScreenState& g, ImVec2 pos, float width);
 // The confirmation modals; nothing unless a deletion was asked for. After the page.
-void drawCatDeleteDialog(App& app);
-void drawFinCatDeleteDialog(App& app);
+void drawCatDeleteDialog(App& app, SettingsScreenState& g);
+void drawFinCatDeleteDialog(App& app, SettingsScreenState& g);
 
 // --- Rules ------------------------------------------------------------------------------------
 

@@ -294,8 +294,7 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     name[0] = '\0';
 }
 
-void drawCard(App& app, const CategoryKind& kind, ImVec2 c, float width) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawCard(App& app, SettingsScreenState& g, const CategoryKind& kind, ImVec2 c, float width) {
     const std::vector<CategoryDef> list = kind.list();
     const float height = categoryCardHeight(list.size(), kind.hintWhenEmpty);
     const float listHeight = height - kCardChrome;
@@ -310,8 +309,7 @@ void drawCard(App& app, const CategoryKind& kind, ImVec2 c, float width) {
 
 // Opens in the frame the deletion is asked for, centred; "Delete" removes the category (its
 // rows fall back) and forgets its rename buffer, since a later category may get the same key.
-void drawDeleteDialog(App& app, const CategoryKind& kind) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawDeleteDialog(App& app, SettingsScreenState& g, const CategoryKind& kind) {
     CategoryDeleteDialog& dialog = g.*kind.dialog;
     const std::string popupId = std::string(tr(txt::DeleteCategoryQuestion)) + kind.dialogSuffix;
     const auto load = [&](const std::string& key, std::string& label) {
@@ -333,12 +331,16 @@ float categoryCardHeight(std::size_t count, bool hintWhenEmpty) {
     return kCardChrome + kRowHeight * float(std::min(count, kMaxRows));
 }
 
-void drawCategoriesCard(App& app, ImVec2 pos, float width) { drawCard(app, kTaskCategories, pos, width); }
+void drawCategoriesCard(App& app, SettingsScreenState& g, ImVec2 pos, float width) {
+    drawCard(app, g, kTaskCategories, pos, width);
+}
 
-void drawFinCategoriesCard(App& app, ImVec2 pos, float width) { drawCard(app, kMoneyCategories, pos, width); }
+void drawFinCategoriesCard(App& app, SettingsScreenState& g, ImVec2 pos, float width) {
+    drawCard(app, g, kMoneyCategories, pos, width);
+}
 
-void drawCatDeleteDialog(App& app) { drawDeleteDialog(app, kTaskCategories); }
+void drawCatDeleteDialog(App& app, SettingsScreenState& g) { drawDeleteDialog(app, g, kTaskCategories); }
 
-void drawFinCatDeleteDialog(App& app) { drawDeleteDialog(app, kMoneyCategories); }
+void drawFinCatDeleteDialog(App& app, SettingsScreenState& g) { drawDeleteDialog(app, g, kMoneyCategories); }
 
 }  // namespace ui::settings

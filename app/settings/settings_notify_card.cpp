@@ -96,8 +96,7 @@ void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
 
 int clampLeadMinutes(int minutes) { return std::clamp(minutes, kMinLead, kMaxLead); }
 
-void drawNotifyCard(App& app, ImVec2 pos, float width, float height) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawNotifyCard(App& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::Notifications);
     drawChannels(app, pos);

@@ -99,8 +99,7 @@ void apply(App& app, const TemplateApplyForm& d, const Template& tpl,
 
 }  // namespace
 
-void drawApplyDialog(App& app) {
-    TemplatesScreenState& s = state(app);
+void drawApplyDialog(App& app, TemplatesScreenState& s) {
     const auto load = [&](long long, TemplateApplyForm& d) {
         const Person* active = app.activePerson();
         d.personId = active ? active->id : 0;

@@ -305,9 +305,8 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
 
 }  // namespace
 
-void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth,
+void drawEditorPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,
                      const std::vector<Template>& templates) {
-    TemplatesScreenState& s = state(app);
     const Panel p{ImVec2(windowPos.x + kPanelX, windowPos.y + kPanelTop), windowWidth - kPanelRightRoom, height};
     panelBox(ImGui::GetWindowDrawList(), p.min, p.width, p.height);
     if (templates.empty()) return;

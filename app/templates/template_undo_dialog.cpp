@@ -49,8 +49,7 @@ tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsv
 
 }  // namespace
 
-void drawUndoDialog(App& app) {
-    TemplatesScreenState& s = state(app);
+void drawUndoDialog(App& app, TemplatesScreenState& s) {
     ui::Modal<long long>& dialog = s.undo;
     if (!dialog.begin(s.undoRequest, popupName(kId, tr(txt::ApplyRollbacks)), ui::ModalLook{ImVec2(kWidth, 0)})) return;
     const long long templateId = dialog.key();

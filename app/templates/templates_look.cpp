@@ -42,8 +42,6 @@ void dashedLine(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float thickn
 
 }  // namespace
 
-TemplatesScreenState& state(App& app) { return app.uiState.templates; }
-
 void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness) {
     dashedLine(list, min, ImVec2(max.x, min.y), colour, thickness);
     dashedLine(list, ImVec2(max.x, min.y), max, colour, thickness);

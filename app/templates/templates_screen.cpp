@@ -60,10 +60,10 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
     s.loadedId = -1;
 }
 
-bool createTemplate(App& app) {
+bool createTemplate(App& app, TemplatesScreenState& s) {
     Template fresh;
     fresh.name = tplsvc::freeName(*app.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
-    selectTemplate(state(app), app.templates->create(fresh, {}));
+    selectTemplate(s, app.templates->create(fresh, {}));
     return true;
 }
 
@@ -82,7 +82,7 @@ Checked<Template> importFile(App& app, const std::string& path) {
     return std::move(*stored);
 }
 
-bool importTemplate(App& app) {
+bool importTemplate(App& app, TemplatesScreenState& s) {
     const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
     if (path.empty()) return false;
     const Checked<Template> stored = importFile(app, path);
@@ -93,7 +93,7 @@ bool importTemplate(App& app) {
     const Template& tpl = stored.value();
     const int count = static_cast<int>(app.templates->items(tpl.id).size());
     ui::toasts::push(trf(txt::Imported, tpl.name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
-    selectTemplate(state(app), tpl.id);
+    selectTemplate(s, tpl.id);
     return true;
 }
 
@@ -136,8 +136,8 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
 
 }  // namespace
 
-bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates) {
-    TemplatesScreenState& s = state(app);
+bool drawListPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
+                   const std::vector<Template>& templates) {
     const ImVec2 panel(windowPos.x + kListX, windowPos.y + kPanelTop);
     panelBox(ImGui::GetWindowDrawList(), panel, kListWidth, height);
 
@@ -157,9 +157,10 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + height - kButtonsFromBottom));
     bool stored = false;
-    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
+    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app, s);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton)) stored = importTemplate(app);
+    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton))
+        stored = importTemplate(app, s);
     return stored;
 }
 
@@ -167,7 +168,7 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
 namespace ui {
 
-void drawTemplatesScreen(App& app) {
+void drawTemplatesScreen(App& app, TemplatesScreenState& s) {
     using namespace tplui;
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
@@ -178,14 +179,13 @@ void drawTemplatesScreen(App& app) {
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight() - kPanelTop - kPanelBottomGap;
     // The editor shows a template just made at once, not the first one for a frame.
-    if (drawListPanel(app, windowPos, height, templates)) templates = app.templates->all();
-    drawEditorPanel(app, windowPos, height, ImGui::GetWindowWidth(), templates);
+    if (drawListPanel(app, s, windowPos, height, templates)) templates = app.templates->all();
+    drawEditorPanel(app, s, windowPos, height, ImGui::GetWindowWidth(), templates);
 
-    drawApplyDialog(app);
-    TemplatesScreenState& s = state(app);
+    drawApplyDialog(app, s);
     drawExportDialog(*app.templates, s.exportRequest, s.exportDialog);
     drawItemDialog(*app.templates, s.itemRequest, s.item);
-    drawUndoDialog(app);
+    drawUndoDialog(app, s);
 }
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 // what was skipped or postponed, and planned against actual minutes per day, per category and
 // per member, with the deviations from the plan. Actual minutes come from the tasks' start and
 // completion stamps; the period's sums are read from the store again whenever the store or
-// the period changed (App::timeScreen; after a write, off the GUI thread while the last sums
+// the period changed (TimeScreenState; after a write, off the GUI thread while the last sums
 // stay on screen), and the running tasks' minutes are measured every frame.
 #include <string>
 #include <vector>
@@ -81,21 +81,22 @@ struct Audience {
     std::vector<long long> personIds;
 };
 
-Audience resolveAudience(App& app, long long activeId) {
-    Audience audience{widgets::resolveGroup(app, app.timeGroupScope), {}};
+Audience resolveAudience(App& app, long long& groupScope, long long activeId) {
+    Audience audience{widgets::resolveGroup(app, groupScope), {}};
     // A group deleted, renamed to nothing or emptied meanwhile: back to the profile for good.
-    if (app.timeGroupScope != -1 && !audience.group.ok) app.timeGroupScope = -1;
+    if (groupScope != -1 && !audience.group.ok) groupScope = -1;
     audience.personIds = audience.group.ok ? audience.group.memberIds : std::vector<long long>{activeId};
     return audience;
 }
 
-PeriodTasks readPeriod(App& app, const Audience& audience, const Scope& scope, long long nowAbsMin) {
+PeriodTasks readPeriod(App& app, TimeScreenState& state, const Audience& audience, const Scope& scope,
+                       long long nowAbsMin) {
     if (audience.group.ok) {
         app.ensureGroupVisible(audience.group.id, scope.from, scope.to);
     } else {
         app.ensureRangeVisible(scope.from, scope.to);
     }
-    const TimePeriodSums& sums = app.timeScreen.period.get(
+    const TimePeriodSums& sums = state.period.get(
         *app.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
             const TaskRepository tasks(db);  // the connection it is given: another thread's, after a write
             return TimePeriodSums{tasks.timeTotals(key.personIds, key.from, key.to),
@@ -228,7 +229,7 @@ void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, 
 
 namespace ui {
 
-void drawTimeScreen(App& app) {
+void drawTimeScreen(App& app, TimeScreenState& state) {
     using namespace timescreen;
     const Person* person = app.activePerson();
     if (!person) return;
@@ -238,9 +239,9 @@ void drawTimeScreen(App& app) {
     const int kind = app.uiState.timePeriod;
     const Scope scope = currentScope(app.uiState, date::formatDate(now.year, now.month, now.day));
 
-    const Audience audience = resolveAudience(app, activeId);
+    const Audience audience = resolveAudience(app, state.groupScope, activeId);
     const bool group = audience.group.ok;
-    const PeriodTasks period = readPeriod(app, audience, scope, date::absMin(now));
+    const PeriodTasks period = readPeriod(app, state, audience, scope, date::absMin(now));
 
     drawHeader(audience, kind, scope, size.x);
     drawPeriodSelector(app.uiState, size.x);

@@ -2,6 +2,7 @@
 // day report card, the clicks that reach the task actions, and the quick-add form.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "app/planner/quick_add.h"
 #include "app/ui_state.h"
 #include "planner_fixture.h"
@@ -159,23 +160,23 @@ TEST_F(DayScreen, TheStatusBoxCompletesOrReopens) {
     gui().click(boxOf("Read"));  // no planned money: done at once
     gui().frame();
     EXPECT_EQ(statusOf(read), TaskStatus::done);
-    EXPECT_EQ(app().editRequestInstanceId, 0);  // the box is not the row
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);  // the box is not the row
 
     gui().click(boxOf("Gym"));  // done: back to pending
     gui().frame();
     EXPECT_EQ(statusOf(gym), TaskStatus::pending);
 
     gui().click(boxOf("Rent"));  // planned money: the completion dialog is asked for
-    EXPECT_EQ(app().completeRequestInstanceId, rent);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, rent);
     EXPECT_EQ(statusOf(rent), TaskStatus::pending);
 }
 
 TEST_F(DayScreen, DoubleClickAsksForEditAndRightClickOpensTheRowsOwnMenu) {
     doubleClick(text("Read", kPanel).centre());
-    EXPECT_EQ(app().editRequestInstanceId, read);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, read);
     gui().pressKey(ImGuiKey_Escape);
-    app().editRequestInstanceId = 0;
-    app().taskDialogs = {};
+    app().frame().screens.planner.state.taskDialogs.editRequestInstanceId = 0;
+    app().frame().screens.planner.state.taskDialogs = {};
     ImGui::ClosePopupsOverWindow(nullptr, false);
     gui().frames(2);
 
@@ -216,7 +217,7 @@ TEST_F(DayScreen, QuickAddMakesTheSeriesKeepsTheFormButTheTitle) {
     EXPECT_EQ(series.category, "general");
     EXPECT_FALSE(series.reschedulable);
 
-    const QuickAddState& form = app().planner.quickAdd;
+    const QuickAddState& form = app().frame().screens.planner.state.quickAdd;
     EXPECT_STREQ(form.title.data(), "");
     EXPECT_STREQ(form.time.data(), "07:05");
     EXPECT_STREQ(form.amount.data(), "-1 500,50");
@@ -240,15 +241,15 @@ TEST_F(DayScreen, QuickAddErrorsCreateNothing) {
     text("Invalid amount (e.g. 1500 or -1500)", kQuickAdd);
     EXPECT_FALSE(gui().shows("Enter a title"));
     EXPECT_EQ(app().tasks->instancesForDate(anna, kToday).size(), before);
-    EXPECT_STREQ(app().planner.quickAdd.title.data(), "Pay");
+    EXPECT_STREQ(app().frame().screens.planner.state.quickAdd.title.data(), "Pay");
 }
 
 TEST_F(DayScreen, TheGhostRowFocusesTheTitleField) {
     gui().clickText("+ New task…");
     gui().frame();
     gui().type("Call mum");
-    EXPECT_STREQ(app().planner.quickAdd.title.data(), "Call mum");
-    EXPECT_FALSE(app().planner.focusQuickAdd);
+    EXPECT_STREQ(app().frame().screens.planner.state.quickAdd.title.data(), "Call mum");
+    EXPECT_FALSE(app().frame().screens.planner.state.focusQuickAdd);
 }
 
 // The add itself on a chosen day, for the recurrences whose first day matters.
@@ -267,13 +268,13 @@ TEST_F(DayScreen, QuickAddRecurrencesStartOnTheSelectedDay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.day) + " " + recurrenceWord(c.kind));
-        QuickAddState& form = app().planner.quickAdd;
+        QuickAddState& form = app().frame().screens.planner.state.quickAdd;
         form = {};
         std::snprintf(form.title.data(), form.title.size(), "%s", "Task");
         form.recurrence = c.kind;
         form.weekdayMask = c.mask;
         app().uiState.date = c.day;
-        ASSERT_TRUE(ui::addQuickTask(app()));
+        ASSERT_TRUE(ui::addQuickTask(app(), form));
         long long seriesId = 0;
         for (const TaskSeries& s : app().tasks->activeSeries(anna)) seriesId = std::max(seriesId, s.id);
         EXPECT_EQ(app().tasks->series(seriesId)->weekday_mask, c.mask);

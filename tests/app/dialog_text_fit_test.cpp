@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/frame/frame.h"
 #include "app/finance/finance_add_dialog.h"
 #include "harness/app_harness.h"
 #include "store/category_repository.h"
@@ -149,75 +150,82 @@ TEST_P(DialogTextFit, EveryTextIsWholeInsideItsWindowAndClearOfTheOthers) {
 
 const std::vector<Dialog>& dialogs() {
     static const std::vector<Dialog> table = {
-        {"TaskEdit", kScreenDay, [](DialogTextFit& f) { f.app().editRequestInstanceId = f.task(); }, ""},
-        {"TaskCompletion", kScreenDay, [](DialogTextFit& f) { f.app().completeRequestInstanceId = f.task(); }, ""},
-        {"NewProfile", kScreenDay, [](DialogTextFit& f) { f.app().showNewPersonModal = true; }, "###newperson"},
+        {"TaskEdit", kScreenDay,
+         [](DialogTextFit& f) { f.app().frame().screens.planner.state.taskDialogs.editRequestInstanceId = f.task(); },
+         ""},
+        {"TaskCompletion", kScreenDay,
+         [](DialogTextFit& f) {
+             f.app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId = f.task();
+         },
+         ""},
+        {"NewProfile", kScreenDay, [](DialogTextFit& f) { f.app().frame().newProfile.shown = true; }, "###newperson"},
         {"QuickAddWeekly", kScreenDay,
          [](DialogTextFit& f) {
-             f.app().planner.quickAdd.recurrence = RecurrenceKind::weekly;
+             f.app().frame().screens.planner.state.quickAdd.recurrence = RecurrenceKind::weekly;
          },
          "##quickadd"},
         {"MonthDayPopup", kScreenMonth,
          [](DialogTextFit& f) {
              f.task();
-             f.app().planner.popupDate = kToday;
+             f.app().frame().screens.planner.state.popupDate = kToday;
          },
          "##daypopup"},
         {"TemplateItemWeekly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::weekly), 0};
+             f.app().frame().screens.templates.state.itemRequest = {f.templateWith(RecurrenceKind::weekly), 0};
          },
          ""},
         {"TemplateItemMonthly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::monthly), 0};
+             f.app().frame().screens.templates.state.itemRequest = {f.templateWith(RecurrenceKind::monthly), 0};
          },
          ""},
         {"TemplateApply", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.applyRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.applyRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"TemplateUndo", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.undoRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.undoRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"TemplateExport", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.exportRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.exportRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"FinanceAdd", kScreenFinance,
          [](DialogTextFit& f) {
-                          ui::finance::requestAddDialog(f.app().financeScreen.add, kToday);
+                          ui::finance::requestAddDialog(f.app().frame().screens.finance.state.add, kToday);
          },
          ""},
         {"ProfileLink", kScreenPeople,
          [](DialogTextFit& f) {
              f.app().persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
-             f.app().peopleScreen.linkRequest = f.person;
+             f.app().frame().screens.people.state.linkRequest = f.person;
          },
          ""},
         {"ProfileDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().peopleScreen.deleteRequest = f.person;
+             f.app().frame().screens.people.state.deleteRequest = f.person;
          },
          ""},
         {"GroupDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().peopleScreen.groupDeleteRequest = f.app().groups->create("Семья").id;
+             f.app().frame().screens.people.state.groupDeleteRequest = f.app().groups->create("Семья").id;
          },
          ""},
         {"TaskCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().settingsScreen.catToDelete = f.app().categories->create("Огород", 0x69C46F);
+             f.app().frame().screens.settings.state.catToDelete = f.app().categories->create("Огород", 0x69C46F);
              f.app().reloadCategories();
          },
          ""},
         {"MoneyCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().settingsScreen.finCatToDelete = f.app().finCategories->create("Подарки", 0xD9C05E);
+             f.app().frame().screens.settings.state.finCatToDelete =
+                 f.app().finCategories->create("Подарки", 0xD9C05E);
              f.app().reloadFinCategories();
          },
          ""},

@@ -8,6 +8,7 @@
 
 #include <imgui_internal.h>
 
+#include "app/frame/frame.h"
 #include "domain/task_completion.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
@@ -178,7 +179,7 @@ TEST_F(FinanceScreenTest, PersonalScopeShowsTheProfilesMonthInCardsCategoriesAnd
 }
 
 TEST_F(FinanceScreenTest, GroupScopeSumsItsMembersAndTagsEachRowWithItsAuthor) {
-    app().financeGroupScope = group;
+    app().frame().screens.finance.state.groupScope = group;
     gui().frames(2);
     EXPECT_TRUE(gui().shows("group \"Семья\" · 2 members · total for March 2025")) << gui().dump();
     EXPECT_EQ(cardValue(0), "+1 300 ₽");
@@ -248,7 +249,7 @@ TEST_F(FinanceScreenTest, AnAddedOperationIsStoredAndListedInTheNextFrame) {
 
 TEST_F(FinanceScreenTest, InGroupScopeTheOperationIsTheActiveProfilesAndIncomeWhenChosen) {
     app().selectPerson(boris);
-    app().financeGroupScope = group;
+    app().frame().screens.finance.state.groupScope = group;
     gui().frames(2);
     openAddDialog();
     clickIn("Income", kDialog);
@@ -274,7 +275,7 @@ TEST_F(FinanceScreenTest, ARefusedAddKeepsTheDialogAndClosingItEmptiesTheForm) {
 
     closeDialogBox();
     EXPECT_FALSE(probe::findIn(gui(), kDialog, kDialog));
-    EXPECT_TRUE(app().financeScreen.add.modal.data().date.empty());
+    EXPECT_TRUE(app().frame().screens.finance.state.add.modal.data().date.empty());
     openAddDialog();
     EXPECT_TRUE(probe::findIn(gui(), "1500", kDialog));  // the amount is empty again
     EXPECT_FALSE(probe::findIn(gui(), "Enter a category", kDialog));

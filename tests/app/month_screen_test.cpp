@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "planner_fixture.h"
 #include "support/statement_log.h"
@@ -112,7 +113,7 @@ TEST_F(MonthScreen, TheArrowsStepToTheFirstOfTheNeighbouringMonths) {
 
 TEST_F(MonthScreen, TheDayPopupListsTheDayWithItsCounter) {
     openPopup("5", kGreen);
-    EXPECT_EQ(app().planner.popupDate, kToday);
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, kToday);
     text("Wednesday, 05 March 2025", kPopup);
     EXPECT_EQ(text("1/6 · ▶ 1", kPopup).colour, kMuted);
     const struct {
@@ -168,7 +169,7 @@ TEST_F(MonthScreen, ThePopupsStatusBoxCompletesAndTheListFollows) {
 
     gui().click(boxOf("08:00 Breakfast"));  // planned money: the completion dialog takes over
     gui().frame();
-    EXPECT_EQ(app().completeRequestInstanceId, breakfast);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, breakfast);
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
 }
 
@@ -183,7 +184,7 @@ TEST_F(MonthScreen, ARowsDoubleClickAsksForEditAndItsRightClickOpensItsMenu) {
     gui().frames(2);
     doubleClick(text("22:30 Read", kPopup).centre());
     gui().frame();
-    EXPECT_EQ(app().editRequestInstanceId, read);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, read);
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());  // the edit dialog took its place
 }
 
@@ -217,7 +218,7 @@ TEST_F(MonthScreen, ThePopupStaysClosedAfterADialogThatReplacedIt) {
         gui().frames(3);
         EXPECT_FALSE(gui().shows(c.button));
         EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty()) << gui().dump();
-        EXPECT_EQ(app().planner.popupDate, "");
+        EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
 
         openPopup("12", kText);  // a later click opens the popup again, for its own day
         text("Wednesday, 12 March 2025", kPopup);
@@ -236,7 +237,7 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     gui().clickText("Open in Day");
     EXPECT_EQ(app().uiState.screen, kScreenDay);
     EXPECT_EQ(app().uiState.date, "2025-02-27");
-    EXPECT_EQ(app().planner.popupDate, "");
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
     gui().frame();
     EXPECT_TRUE(runsIn("Thursday, 27 February 2025", kPopup).empty());
     text("27.02 — plan for the day", "##taskspanel");
@@ -245,7 +246,7 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     openPopup("12", kText);
     gui().clickText("Close");
     gui().frame();
-    EXPECT_EQ(app().planner.popupDate, "");
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
     EXPECT_EQ(app().uiState.screen, kScreenMonth);
     EXPECT_FALSE(gui().shows("Wednesday, 12 March 2025"));
 }

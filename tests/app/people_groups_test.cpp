@@ -4,6 +4,7 @@
 // and a group deleted after its question.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "people_fixture.h"
 #include "services/bot_completion.h"
 #include "services/telegram_bot.h"
@@ -151,8 +152,8 @@ TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
     const ProfileGroup work = app().groups->create("Work");
     app().groups->setMembership(work.id, olga, true);
     app().groups->upsertWatch(olga, "group", work.id, true, false);
-    app().peopleScreen.groupFilter = work.id;
-    app().financeGroupScope = work.id;
+    app().frame().screens.people.state.groupFilter = work.id;
+    app().frame().screens.finance.state.groupScope = work.id;
     gui().frame();
 
     const DrawnText* row = drawn("Work", kGroupsList);
@@ -168,8 +169,8 @@ TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
     EXPECT_TRUE(app().groups->all().empty());
     EXPECT_TRUE(app().groups->watchesOf(pavel).empty());
     EXPECT_TRUE(app().groups->watchesOf(olga).empty());
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(app().people().size(), 2u);
     EXPECT_TRUE(gui().shows("Group \"Work\" deleted"));
 }

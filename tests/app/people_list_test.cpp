@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/frame/frame.h"
 #include "app/people/people_parts.h"
 #include "core/search_fold.h"
 #include "people_fixture.h"
@@ -33,7 +34,7 @@ TEST(PeopleFold, LowersLatinAndCyrillicCapitalsAndKeepsTheLength) {
 class PeopleList : public PeopleScreenTest {
 protected:
     void search(const char* query) {
-        std::strcpy(app().peopleScreen.search, query);
+        std::strcpy(app().frame().screens.people.state.search, query);
         gui().frame();
     }
 };
@@ -100,15 +101,15 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
 TEST_F(PeopleList, ARowClickMakesItsProfileActiveAndStoresTheChoice) {
     const long long anna = addPerson("Anna");
     addPerson("Boris");
-    app().financeGroupScope = 4;
+    app().frame().screens.finance.state.groupScope = 4;
     gui().frame();
     clickOn("Anna", kList);
     EXPECT_EQ(app().activePersonId, anna);
     EXPECT_EQ(app().settings->getInt("active_person_id", -1), anna);
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     gui().frame();
     // The card follows in the same frame as the click: its rename field holds the new name.
-    EXPECT_STREQ(app().peopleScreen.nameBuf, "Anna");
+    EXPECT_STREQ(app().frame().screens.people.state.nameBuf, "Anna");
 }
 
 TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
@@ -118,7 +119,7 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     const ProfileGroup family = app().groups->create("Family");
     app().groups->setMembership(family.id, anna, true);
     app().groups->setMembership(family.id, boris, true);
-    app().peopleScreen.groupFilter = family.id;
+    app().frame().screens.people.state.groupFilter = family.id;
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0", "✕", "Boris", "0/0"}));
     ASSERT_NE(drawn("Family"), nullptr);
@@ -141,17 +142,17 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     ASSERT_NE(chip, nullptr);
     gui().click(ImVec2(chip->pos.x + chip->width + 30, chip->centre().y));
     gui().frame();
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0", "Boris", "0/0", "Vera", "0/0"}));
 }
 
 TEST_F(PeopleList, AFilterOnADeletedGroupClearsItselfInTheSameFrame) {
     addPerson("Anna");
     const ProfileGroup gone = app().groups->create("Gone");
-    app().peopleScreen.groupFilter = gone.id;
+    app().frame().screens.people.state.groupFilter = gone.id;
     app().groups->remove(gone.id);
     gui().frame();
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0"}));
 }
 
@@ -162,7 +163,7 @@ TEST_F(PeopleList, WithoutProfilesOnlyTheTitleTheEmptyListAndTheNewProfileButton
     EXPECT_FALSE(gui().shows("Groups"));
     EXPECT_FALSE(gui().shows("Delete profile"));
     clickOn("+ New profile");
-    EXPECT_TRUE(app().showNewPersonModal);
+    EXPECT_TRUE(app().frame().newProfile.shown);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "app/frame/frame.h"
 #include "app/people/link_code.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
@@ -72,14 +73,14 @@ TEST_F(ProfileCard, RenameStopsAtTwentyFourCharactersTypedOrPastedAndSaveTrims) 
     std::string typed;
     for (int i = 0; i < 30; ++i) typed += "я";
     gui().type(typed);
-    EXPECT_EQ(utf8CharCount(app().peopleScreen.nameBuf), 24u);  // "Anna" and 20 letters
+    EXPECT_EQ(utf8CharCount(app().frame().screens.people.state.nameBuf), 24u);  // "Anna" and 20 letters
 
     // A paste that brings more is cut back to the first 24 characters.
     ImGui::SetClipboardText(("  " + typed).c_str());
     ctrl(ImGuiKey_A);
     ctrl(ImGuiKey_V);
     gui().frame();
-    EXPECT_EQ(std::string(app().peopleScreen.nameBuf), "  " + typed.substr(0, 44));
+    EXPECT_EQ(std::string(app().frame().screens.people.state.nameBuf), "  " + typed.substr(0, 44));
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, typed.substr(0, 44));
     EXPECT_EQ(app().activePerson()->name, typed.substr(0, 44));
@@ -88,22 +89,22 @@ TEST_F(ProfileCard, RenameStopsAtTwentyFourCharactersTypedOrPastedAndSaveTrims) 
     focusName();
     ctrl(ImGuiKey_A);
     gui().type("Вера");
-    EXPECT_STREQ(app().peopleScreen.nameBuf, "Вера");
+    EXPECT_STREQ(app().frame().screens.people.state.nameBuf, "Вера");
 }
 
 TEST_F(ProfileCard, SaveIgnoresBlankAndEmptyNamesAndALongStoredNameLoadsWhole) {
-    std::strcpy(app().peopleScreen.nameBuf, "   ");
+    std::strcpy(app().frame().screens.people.state.nameBuf, "   ");
     clickOn("Save");
-    app().peopleScreen.nameBuf[0] = '\0';
+    app().frame().screens.people.state.nameBuf[0] = '\0';
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, "Anna");
 
     const std::string longName = "Анна-Мария Константиновна Иванова";  // 33 characters
     app().persons->rename(anna, longName);
     app().refreshPeople();
-    app().peopleScreen.loadedId = 0;
+    app().frame().screens.people.state.loadedId = 0;
     gui().frame();
-    EXPECT_EQ(std::string(app().peopleScreen.nameBuf), longName);
+    EXPECT_EQ(std::string(app().frame().screens.people.state.nameBuf), longName);
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, cleanProfileName(longName));
     EXPECT_EQ(utf8CharCount(stored(anna).name), 24u);
@@ -202,7 +203,7 @@ TEST_F(ProfileCard, TheDialogClosesInTheFrameAfterTheBotThreadLinksTheProfile) {
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-    EXPECT_EQ(app().peopleScreen.linkRequest, 0);
+    EXPECT_EQ(app().frame().screens.people.state.linkRequest, 0);
     // The same frame reloaded the profiles on the bot's word: the card shows the chat.
     EXPECT_TRUE(gui().shows("linked · chat 777")) << gui().dump();
     EXPECT_TRUE(gui().shows("Unlink"));

@@ -3,6 +3,7 @@
 // caches reloaded so every screen reads the change in the next frame.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "app/settings/settings_cards.h"
 #include "domain/category_text.h"
 #include "domain/fin_category_label.h"
@@ -102,8 +103,8 @@ TEST_F(CategoryCards, AnEmptyMoneyCardShowsItsHintAndTheFirstAddReplacesItWithAR
     EXPECT_EQ(cached[0].name, "Groceries");
     EXPECT_EQ(cached[0].color, 0x69C46Fu);
     EXPECT_TRUE(ui::toasts::showing("Category \"Groceries\" added", ""));
-    EXPECT_STREQ(app().settingsScreen.newFinCatName, "");
-    EXPECT_EQ(app().settingsScreen.newFinCatColor, 0x69C46Fu);
+    EXPECT_STREQ(app().frame().screens.settings.state.newFinCatName, "");
+    EXPECT_EQ(app().frame().screens.settings.state.newFinCatColor, 0x69C46Fu);
     gui().frame();
     EXPECT_FALSE(shows("empty yet — add the first category"));
     EXPECT_TRUE(shows("Groceries"));
@@ -142,7 +143,7 @@ TEST_F(CategoryCards, RenamingStoresTheTrimmedNameAndABlankOrUnchangedNameRestor
         gui().frame();
         EXPECT_EQ(fincatcache::all()[0].name, c.stored);
         EXPECT_EQ(widgets::finCategoryLabel(fincatcache::all()[0].key), c.stored);  // the cache was reloaded
-        EXPECT_EQ(app().settingsScreen.finCatNameBufs.at(fincatcache::all()[0].key), c.field);
+        EXPECT_EQ(app().frame().screens.settings.state.finCatNameBufs.at(fincatcache::all()[0].key), c.field);
     }
 }
 
@@ -165,7 +166,7 @@ TEST_F(CategoryCards, APaletteChoiceIsStoredAtOnceAndClosesThePalette) {
     clickAt(ImVec2(addButton->centre().x - 55 - 10 - 12, add.y + 10));
     ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
     clickAt(paletteSwatch(2));
-    EXPECT_EQ(app().settingsScreen.newFinCatColor, palette::kCategorySwatches[2]);
+    EXPECT_EQ(app().frame().screens.settings.state.newFinCatColor, palette::kCategorySwatches[2]);
     EXPECT_EQ(fincatcache::all().size(), 1u);
     addCategory(money, 30, "Rent");
     EXPECT_EQ(fincatcache::all()[1].color, palette::kCategorySwatches[2]);
@@ -210,7 +211,7 @@ TEST_F(CategoryCards, DeletingAMoneyCategoryAsksFirstThenClearsItFromTasksAndFor
     EXPECT_TRUE(fincatcache::all().empty());
     EXPECT_TRUE(ui::toasts::showing("“Typed” deleted · tasks → task category", ""));
     EXPECT_EQ(app().tasks->instance(instance)->finance_category, "");
-    EXPECT_FALSE(app().settingsScreen.finCatNameBufs.contains(key));
+    EXPECT_FALSE(app().frame().screens.settings.state.finCatNameBufs.contains(key));
     EXPECT_TRUE(shows("empty yet — add the first category"));
 
     // A new category, whatever key it gets, shows its own name.

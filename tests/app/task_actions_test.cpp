@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "task_window_fixture.h"
 #include "domain/task_actions.h"
 #include "services/scheduler.h"
@@ -32,7 +33,10 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
     const Case cases[] = {
         {"start", 0, [&](const TaskInstance& t) { taskops::startTask(app(), t); }, TaskStatus::in_progress, 0, 0, true,
          {}},
-        {"complete without a plan", 0, [&](const TaskInstance& t) { taskops::requestCompletion(app(), t); },
+        {"complete without a plan", 0,
+         [&](const TaskInstance& t) {
+             taskops::requestCompletion(app(), app().frame().screens.planner.state.taskDialogs, t);
+         },
          TaskStatus::done, 0, 0, false, toWatchers("✅ \"Rent\" — done", "✅ «Rent» — завершено")},
         {"complete as planned", -150000,
          [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app(), t, -150000, false, ""); },
@@ -62,7 +66,7 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
             EXPECT_EQ(after.actual_amount_minor, c.actual);
             EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), c.money);
             EXPECT_EQ(app().timeEntries->running(owner).has_value(), c.timerRuns);
-            EXPECT_EQ(app().completeRequestInstanceId, 0);
+            EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
             EXPECT_EQ(watcherMessages(), telegramOn ? c.echo : Messages{});
             app().tasks->deleteSeries(t.series_id);
         }
@@ -74,8 +78,8 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
 
 TEST_F(TaskWindowTest, ATaskWithAPlanAsksForTheDialogAndChangesNothing) {
     const TaskInstance t = task("Rent", -150000);
-    taskops::requestCompletion(app(), t);
-    EXPECT_EQ(app().completeRequestInstanceId, t.id);
+    taskops::requestCompletion(app(), app().frame().screens.planner.state.taskDialogs, t);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, t.id);
     EXPECT_EQ(reread(t).status, TaskStatus::pending);
     EXPECT_TRUE(watcherMessages().empty());
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "app/planner/task_actions.h"
 #include "harness/gui_harness.h"
@@ -57,7 +58,7 @@ protected:
         ImGui::PushID(std::to_string(row.id).c_str());  // the row's own id scope
         if (open) ImGui::OpenPopup("##ctx");
         open = false;
-        taskops::drawTaskContextMenu(*app, row);
+        taskops::drawTaskContextMenu(*app, app->frame().screens.planner.state.taskDialogs, row);
         ImGui::PopID();
     })};
     std::unique_ptr<App> app;
@@ -101,7 +102,7 @@ TEST_F(TaskMenuTest, AClickedItemRunsItsActionAndClosesTheMenu) {
     EXPECT_FALSE(gui.shows("Delete")) << gui.dump();
     items();
     gui.clickText("Edit…");
-    EXPECT_EQ(app->editRequestInstanceId, id);
+    EXPECT_EQ(app->frame().screens.planner.state.taskDialogs.editRequestInstanceId, id);
     items();
     gui.clickText("Delete");
     EXPECT_FALSE(app->tasks->instance(id)) << gui.dump();

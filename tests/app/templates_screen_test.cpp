@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/frame/frame.h"
 #include "domain/apply_history.h"
 #include "domain/template_file.h"
 #include "store/db.h"
@@ -132,7 +133,7 @@ TEST_F(TemplatesScreenTest, NewTemplatesTakeAFreeNameAndANameIsStoredOnlyWhenVal
     ASSERT_EQ(templates().all().size(), 2u);
     EXPECT_TRUE(templates().findByName("New template"));
     const long long second = templates().findByName("New template (2)")->id;
-    EXPECT_EQ(app().uiState.templates.selectedId, second);
+    EXPECT_EQ(app().frame().screens.templates.state.selectedId, second);
 
     retype("New template (2)", "");
     EXPECT_TRUE(gui().shows("Enter a template name")) << gui().dump();
@@ -159,11 +160,12 @@ TEST_F(TemplatesScreenTest, SearchFoldsCaseAndDeleteSelectsTheFirstTemplate) {
     addTemplate("Morning", {});
     addTemplate("Week", {});
     gui().frame();
-    std::snprintf(app().uiState.templates.search, sizeof app().uiState.templates.search, "  уБОРка ");
+    char (&search)[128] = app().frame().screens.templates.state.search;
+    std::snprintf(search, sizeof search, "  уБОРка ");
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "Генеральная Уборка", kList), nullptr);
     EXPECT_EQ(probe::findIn(gui(), "Morning", kList), nullptr);
-    std::snprintf(app().uiState.templates.search, sizeof app().uiState.templates.search, "   ");
+    std::snprintf(search, sizeof search, "   ");
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "Week", kList), nullptr);
 
@@ -188,8 +190,8 @@ TEST_F(TemplatesScreenTest, ItemsAreAddedEditedReorderedAndDeleted) {
     ASSERT_TRUE(gui().shows("Template item")) << gui().dump();
     clickIn("Save", "Template item");
     EXPECT_TRUE(gui().shows("Enter a title"));  // a blank title stores nothing
-    std::snprintf(app().uiState.templates.item.data().form.titleBuf, 256, "E");
-    std::snprintf(app().uiState.templates.item.data().form.timeBuf, 16, "07:30");
+    std::snprintf(app().frame().screens.templates.state.item.data().form.titleBuf, 256, "E");
+    std::snprintf(app().frame().screens.templates.state.item.data().form.timeBuf, 16, "07:30");
     clickIn("Save", "Template item");
     EXPECT_FALSE(gui().shows("Template item"));
     EXPECT_EQ(titles(id), (std::vector<std::string>{"D", "B", "C", "A", "E"}));
@@ -216,10 +218,10 @@ TEST_F(TemplatesScreenTest, BuiltInTemplatesStayReadOnly) {
     retype("Routine", "Mine");
     EXPECT_EQ(templates().get(id)->name, "Routine");
     // Even a request made by hand opens no item dialog for it.
-    app().uiState.templates.itemRequest = {id, 0};
+    app().frame().screens.templates.state.itemRequest = {id, 0};
     gui().frames(2);
     EXPECT_FALSE(gui().shows("Template item"));
-    EXPECT_EQ(app().uiState.templates.itemRequest.templateId, 0);
+    EXPECT_EQ(app().frame().screens.templates.state.itemRequest.templateId, 0);
 
     click("Duplicate");
     EXPECT_TRUE(ui::toasts::showing("✓ Copy created: \"Routine (копия)\"", ""));
@@ -372,10 +374,11 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     answer(1, file("out/mine"));
     fs::create_directories(file("out"));
     click("⭳ Export");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), "morning-routine-2.plumtide-template.json");
+    EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path),
+              "morning-routine-2.plumtide-template.json");
     clickIn("Browse…", "Export template");
     const std::string exported = file("out/mine.plumtide-template.json");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), exported);
+    EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path), exported);
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("✓ Exported: \"Morning Routine 2\"", ""));
     ASSERT_TRUE(fs::exists(exported));
@@ -387,7 +390,7 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->description, "о \"шаблоне\"");
     EXPECT_EQ(storedItems(copy->id), storedItems(id));
-    EXPECT_EQ(app().uiState.templates.selectedId, copy->id);
+    EXPECT_EQ(app().frame().screens.templates.state.selectedId, copy->id);
     gui().frame();
     EXPECT_NE(editorText("Morning Routine 2 (2)"), nullptr);
 }
@@ -424,14 +427,15 @@ TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
 
     std::ofstream(file("old.json")) << "old";
     click("⭳ Export");
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("no/such/folder/x.json").c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s",
+                  file("no/such/folder/x.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("Could not write the file", ""));
     EXPECT_TRUE(gui().shows("Export template"));  // the dialog stays for another path
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", files_.path().c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s", files_.path().c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(fs::is_directory(files_.path()));
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("old.json").c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s", file("old.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_FALSE(gui().shows("Export template"));
     std::ifstream in(file("old.json"));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "app/time/time_cards.h"
 #include "app/time/time_figures.h"
@@ -168,7 +169,7 @@ protected:
         boris_ = addPerson("Boris");
         vera_ = addPerson("Vera");
         group_ = addGroup("Family", {anna_, boris_, vera_});
-        app().timeGroupScope = group_;
+        app().frame().screens.time.state.groupScope = group_;
     }
 
     long long boris_ = -1, vera_ = -1, group_ = -1;
@@ -222,7 +223,7 @@ TEST_F(TimeScreenGroupTest, ADeletedGroupFallsBackToTheActiveProfileForGood) {
 
     app().groups->remove(group_);
     gui().frames(2);
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
     EXPECT_EQ(shown("Members' contribution · fact, min"), nullptr);
     EXPECT_NE(shown("efficiency statistics from the task lifecycle"), nullptr) << gui().dump();
     EXPECT_NE(shown("Deviations · week"), nullptr);
@@ -233,7 +234,7 @@ TEST_F(TimeScreenGroupTest, AGroupLeftWithoutMembersFallsBackToo) {
     gui().frames(2);
     for (long long member : {anna_, boris_, vera_}) app().groups->setMembership(group_, member, false);
     gui().frame();
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
     EXPECT_NE(shown("efficiency statistics from the task lifecycle"), nullptr) << gui().dump();
 }
 

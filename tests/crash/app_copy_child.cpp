@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "core/strings.h"
 #include "services/https_client.h"
 
 int main(int argc, char** argv) {

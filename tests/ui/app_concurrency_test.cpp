@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/frame/frame.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
 #include "services/gui_event.h"
@@ -90,13 +91,13 @@ TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
     EXPECT_EQ(prompt->colour, IM_COL32(0x96, 0x9C, 0xAB, 255));
     EXPECT_EQ(prompt->window, "##content");
     h.gui().clickText("Новый профиль");
-    EXPECT_TRUE(app.showNewPersonModal);
+    EXPECT_TRUE(app.frame().newProfile.shown);
 }
 
 TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     AppHarness h;
     App& app = h.app();
-    app.financeGroupScope = 5;
+    app.frame().screens.finance.state.groupScope = 5;
     app.ensureRangeVisible("2024-05-01", "2024-05-07");
     app.createPerson("Аня");
     ASSERT_EQ(app.people().size(), 1u);
@@ -106,7 +107,7 @@ TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     EXPECT_EQ(app.activePersonShared.load(), id);
     EXPECT_EQ(app.activePerson(), &app.personList[0]);
     EXPECT_EQ(app.settings->getInt("active_person_id", -1), id);
-    EXPECT_EQ(app.financeGroupScope, 5);  // creating keeps the group scopes
+    EXPECT_EQ(app.frame().screens.finance.state.groupScope, 5);  // creating keeps the group scopes
     EXPECT_TRUE(app.rangeFrom.empty());   // materialised: the remembered window is forgotten
 
     // Its series from now on are materialised for the selected day and the next 90 days.
@@ -148,15 +149,15 @@ TEST_F(AppOnStore, AStoredActiveProfileThatIsGoneFallsBackToTheFirstWithoutRewri
 TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelectedDay) {
     AppHarness h(storeWith({"Аня", "Борис"}));
     App& app = h.app();
-    app.financeGroupScope = 3;
-    app.timeGroupScope = 4;
+    app.frame().screens.finance.state.groupScope = 3;
+    app.frame().screens.time.state.groupScope = 4;
     app.uiState.date = "2024-11-20";  // beyond the scheduler's 90 days
     app.selectPerson(2);
     EXPECT_EQ(app.activePersonId, 2);
     EXPECT_EQ(app.activePersonShared.load(), 2);
     EXPECT_EQ(app.settings->getInt("active_person_id", -1), 2);
-    EXPECT_EQ(app.financeGroupScope, -1);
-    EXPECT_EQ(app.timeGroupScope, -1);
+    EXPECT_EQ(app.frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app.frame().screens.time.state.groupScope, -1);
     EXPECT_EQ(instancesOf(app, 2, "2024-11-20"), 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "draw_probe.h"
 #include "harness/gui_harness.h"
@@ -83,13 +84,13 @@ TEST_F(MembersCard, AnEmptyListStillShowsTitleAndHint) {
 
 TEST_F(MembersCard, ClickingANameMakesThatProfileActiveAndClearsTheScopes) {
     rows_ = {row(ids_[0], 5, "5"), row(ids_[2], 9, "9")};
-    app_->financeGroupScope = 42;
-    app_->timeGroupScope = 43;
+    app_->frame().screens.finance.state.groupScope = 42;
+    app_->frame().screens.time.state.groupScope = 43;
     gui_.frames(2);
     gui_.clickText("Вера");
     EXPECT_EQ(app_->activePersonId, ids_[2]);
-    EXPECT_EQ(app_->financeGroupScope, -1);
-    EXPECT_EQ(app_->timeGroupScope, -1);
+    EXPECT_EQ(app_->frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app_->frame().screens.time.state.groupScope, -1);
 }
 
 TEST_F(MembersCard, AnUnknownProfileShowsAQuestionMarkAndCannotBeMadeActive) {

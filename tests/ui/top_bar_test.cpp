@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "app/frame/frame.h"
 #include "app/frame/date_navigation.h"
 #include "app/frame/scope_check.h"
 #include "app_frame_fixture.h"
@@ -240,13 +241,13 @@ TEST_F(TopBar, TheProfileSelectorListsProfilesAndChoosingTheActiveOneClearsTheSc
     EXPECT_EQ(app().activePersonId, anna);
     textIn("Анна", kBar);
 
-    app().financeGroupScope = 7;
-    app().timeGroupScope = 8;
+    app().frame().screens.finance.state.groupScope = 7;
+    app().frame().screens.time.state.groupScope = 8;
     clickIn("Анна", kBar);
     clickIn("Анна", kList);
     EXPECT_EQ(app().activePersonId, anna);
-    EXPECT_EQ(app().financeGroupScope, -1);
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
 }
 
 TEST_F(TopBar, TheScopeHighlightMovesFromTheProfileToTheChosenGroup) {
@@ -268,35 +269,35 @@ TEST_F(TopBar, TheScopeHighlightMovesFromTheProfileToTheChosenGroup) {
     EXPECT_FLOAT_EQ(heading.fontSize, 13);
     EXPECT_LT(textIn("Семья", kList).pos.y, textIn("Работа", kList).pos.y);  // ascending ids
     clickIn("Работа", kList);
-    EXPECT_EQ(app().financeGroupScope, work);
-    EXPECT_EQ(app().timeGroupScope, -1);  // each screen has its own
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, work);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);  // each screen has its own
     gui().frame();
     EXPECT_EQ(textIn("Работа", kBar).colour, kHighlightText);
     EXPECT_EQ(textIn("Анна", kBar).colour, kBright);
 
     groups.remove(work);  // the group behind the scope goes: the next frame resets it
     gui().frame();
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(textIn("Анна", kBar).colour, kHighlightText);  // still in Семья
 }
 
 TEST_F(TopBar, AProfileInNoGroupHasNoScopeSelectorAndLosesAnOldScope) {
     addPerson("Анна");
     app().uiState.screen = kScreenTime;
-    app().timeGroupScope = 3;
-    app().financeGroupScope = 4;  // not the time screen's: left alone
+    app().frame().screens.time.state.groupScope = 3;
+    app().frame().screens.finance.state.groupScope = 4;  // not the time screen's: left alone
     gui().frames(2);
-    EXPECT_EQ(app().timeGroupScope, -1);
-    EXPECT_EQ(app().financeGroupScope, 4);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, 4);
     EXPECT_FALSE(probe::findIn(gui(), "Show:", kBar));
     EXPECT_EQ(textIn("Анна", kBar).colour, kBright);
 }
 
 TEST_F(TopBar, WithoutProfilesTheScreensScopeIsReset) {
     app().uiState.screen = kScreenFinance;
-    app().financeGroupScope = 3;
+    app().frame().screens.finance.state.groupScope = 3;
     gui().frames(2);
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     textIn("---", kBar);
     EXPECT_FALSE(probe::findIn(gui(), "Show:", kBar));
 }
