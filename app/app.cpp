@@ -51,7 +51,7 @@ App::App(const std::string& programFolder) : programFolder(programFolder) {
         fatalError = trf(txt::AlreadyRunning, dataFolder);
         return;
     }
-    dbPath = prepareDatabasePath(programFolder);
+    stores.dbPath = prepareDatabasePath(programFolder);
     try {
         start();
     } catch (const std::exception& e) {
@@ -62,28 +62,19 @@ App::App(const std::string& programFolder) : programFolder(programFolder) {
 
 // Each step needs the ones before it; a throw leaves what was made and stops here.
 void App::start() {
-    db = Db::open(dbPath);
-    persons = std::make_unique<PersonRepository>(*db);
-    groups = std::make_unique<GroupRepository>(*db);
-    tasks = std::make_unique<TaskRepository>(*db);
-    templates = std::make_unique<TemplateRepository>(*db);
-    finance = std::make_unique<FinanceRepository>(*db);
-    timeEntries = std::make_unique<TimeEntryRepository>(*db);
-    settings = std::make_unique<SettingsRepository>(*db);
-    categories = std::make_unique<CategoryRepository>(*db);
-    catcache::reload(*categories);
-    finCategories = std::make_unique<FinCategoryRepository>(*db);
-    fincatcache::reload(*finCategories);
-    materializer = std::make_unique<Materializer>(*db, *tasks);
+    stores.open(stores.dbPath);
+    materializer = std::make_unique<Materializer>(*stores.db, *stores.tasks);
     materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
     materializeWorker->wakeWindow = platform::wakeWindow;
 
-    setLang(langFromCode(settings->get("language", "ru")));
+    setLang(langFromCode(stores.settings->get("language", "ru")));
     refreshPeople();
     ensureMaterialized();
 
-    scheduler = std::make_unique<sched::Scheduler>(*db, *persons, *groups, *tasks, *settings, *materializer);
-    bot = std::make_unique<bot::TelegramBot>(*db, *persons, *groups, *tasks, *finance, *timeEntries, *settings);
+    scheduler = std::make_unique<sched::Scheduler>(*stores.db, *stores.persons, *stores.groups, *stores.tasks,
+                                                   *stores.settings, *materializer);
+    bot = std::make_unique<bot::TelegramBot>(*stores.db, *stores.persons, *stores.groups, *stores.tasks,
+                                             *stores.finance, *stores.timeEntries, *stores.settings);
     scheduler->outbox = &bot->outbox;
     scheduler->activePerson = &activePersonShared;
     // The window rests while nothing changes; these threads' changes wake it.
@@ -91,7 +82,7 @@ void App::start() {
     bot->wakeWindow = platform::wakeWindow;
     bot->applyConfig();
     scheduler->start();
-    updates = std::make_unique<upd::UpdateClient>(*settings, programFolder);
+    updates = std::make_unique<upd::UpdateClient>(*stores.settings, programFolder);
     updates->wakeWindow = platform::wakeWindow;
 }
 
@@ -115,8 +106,8 @@ Person* App::activePerson() {
 }
 
 void App::refreshPeople() {
-    personList = persons->all();
-    const long long stored = settings->getInt(kActivePersonKey, -1);
+    personList = stores.persons->all();
+    const long long stored = stores.settings->getInt(kActivePersonKey, -1);
     long long active = personList.empty() ? -1 : personList.front().id;
     for (const Person& person : personList) {
         if (person.id == stored) active = stored;
@@ -131,16 +122,16 @@ void App::setActivePerson(long long id) {
 
 void App::selectPerson(long long id) {
     setActivePerson(id);
-    settings->setInt(kActivePersonKey, int(id));
+    stores.settings->setInt(kActivePersonKey, int(id));
     resetGroupScopes();
     ensureMaterialized();
 }
 
 void App::createPerson(const std::string& name) {
-    const Person created = persons->create(name);
+    const Person created = stores.persons->create(name);
     refreshPeople();
     setActivePerson(created.id);
-    settings->setInt(kActivePersonKey, int(created.id));
+    stores.settings->setInt(kActivePersonKey, int(created.id));
     ensureMaterialized();
 }
 
@@ -165,7 +156,7 @@ void App::ensureRangeVisible(const std::string& from, const std::string& to) {
 
 void App::ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) {
     if (groupId == rangeGroupId && from == groupFrom && to == groupTo) return;
-    for (long long member : groups->membersOf(groupId)) materialize(member, from, to);
+    for (long long member : stores.groups->membersOf(groupId)) materialize(member, from, to);
     rangeGroupId = groupId;
     groupFrom = from;
     groupTo = to;
@@ -187,11 +178,8 @@ int App::botStatus() const { return bot ? bot->status() : bot::kStatusOff; }
 
 bool App::botConnected() const { return botStatus() == bot::kStatusConnected; }
 
-bool App::remindersOn() const { return settings->getInt("notify_gui", 1) != 0; }
+bool App::remindersOn() const { return stores.settings->getInt("notify_gui", 1) != 0; }
 
-void App::reloadCategories() { catcache::reload(*categories); }
-
-void App::reloadFinCategories() { fincatcache::reload(*finCategories); }
 
 void App::applyUpdateAndQuit() {
     if (updates && updates->launchUpdaterAndQuit()) {

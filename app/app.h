@@ -19,22 +19,14 @@
 
 #include <imgui.h>
 
+#include "app/stores.h"
 #include "app/ui_state.h"
 #include "platform/file_lock.h"
 #include "store/person_repository.h"
 #include "store/read_model.h"
 #include "store/time_entry_repository.h"
 
-class Db;
 struct Frame;
-class GroupRepository;
-class TaskRepository;
-class TemplateRepository;
-class FinanceRepository;
-class TimeEntryRepository;
-class SettingsRepository;
-class CategoryRepository;
-class FinCategoryRepository;
 class Materializer;
 class MaterializeWorker;
 struct GuiEvent;
@@ -67,16 +59,7 @@ public:
     // --- Owned stores and services (null when start-up stopped before them) ---------------
     // The data folder's one-copy lock: the first member, so it is released after everything.
     std::unique_ptr<platform::FileLock> dataFolderLock;
-    std::unique_ptr<Db> db;
-    std::unique_ptr<PersonRepository> persons;
-    std::unique_ptr<GroupRepository> groups;
-    std::unique_ptr<TaskRepository> tasks;
-    std::unique_ptr<TemplateRepository> templates;
-    std::unique_ptr<FinanceRepository> finance;
-    std::unique_ptr<TimeEntryRepository> timeEntries;
-    std::unique_ptr<SettingsRepository> settings;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<FinCategoryRepository> finCategories;
+    Stores stores;  // the connection and the repositories
     std::unique_ptr<Materializer> materializer;
     std::unique_ptr<MaterializeWorker> materializeWorker;  // the steps after a range's first
     std::unique_ptr<bot::TelegramBot> bot;
@@ -93,7 +76,6 @@ public:
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible
     std::string groupFrom, groupTo;
     std::string programFolder;                  // the folder of the program file (tests: their own)
-    std::string dbPath;                         // the database file
     std::string fatalError;                     // not empty: start-up failed with this text
     ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
 
@@ -125,8 +107,6 @@ public:
     int botStatus() const;  // 0 without a bot
     bool botConnected() const;
     bool remindersOn() const;  // the setting notify_gui
-    void reloadCategories();
-    void reloadFinCategories();
     // Hands over to the updater when a downloaded update is ready and asks the window to close;
     // when the updater cannot be started, a red toast says so and the offer stays.
     void applyUpdateAndQuit();

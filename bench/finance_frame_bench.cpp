@@ -65,14 +65,14 @@ AppHarness& financeScreen(AppHarness& h, View view) {
 }
 
 void reportRows(benchmark::State& state, AppHarness& h, View view) {
-    Statement rows(*h.app().db, "SELECT COUNT(*) FROM finance_transaction");
+    Statement rows(*h.app().stores.db, "SELECT COUNT(*) FROM finance_transaction");
     rows.step();
     state.counters["operations"] = double(rows.colInt(0));
     std::vector<long long> shownIds{1};
     if (view != View::profileMonth) shownIds = {1, 2, 3, 4, 5};
     const ui::finance::Scope scope = ui::finance::currentScope(h.app().uiState, date::today());
     state.counters["shown"] =
-        double(ui::finance::readLedger(*h.app().db, {shownIds, scope.from, scope.to}).operations.size());
+        double(ui::finance::readLedger(*h.app().stores.db, {shownIds, scope.from, scope.to}).operations.size());
 }
 
 void BM_FinanceFrame(benchmark::State& state, View view) {
@@ -89,7 +89,7 @@ BENCHMARK_CAPTURE(BM_FinanceFrame, group_year, View::groupYear)->Unit(benchmark:
 void BM_FinanceFrameAfterAWrite(benchmark::State& state, View view) {
     AppHarness h(householdWithLedger);
     bench::measureFrames(state, financeScreen(h, view), [&h] {
-        h.app().db->exec(
+        h.app().stores.db->exec(
             "INSERT INTO app_setting(key, value) VALUES('bench_tick', '1') "
             "ON CONFLICT(key) DO UPDATE SET value=value+1");
     });

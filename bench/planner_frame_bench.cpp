@@ -28,7 +28,7 @@ void runScreen(benchmark::State& state, std::int32_t screen, bool popup, bool wr
         h.gui().frames(3);
     }
     int tick = 0;
-    const auto write = [&] { h.app().settings->set("bench_tick", std::to_string(++tick)); };
+    const auto write = [&] { h.app().stores.settings->set("bench_tick", std::to_string(++tick)); };
     bench::measureFrames(state, h, writes ? std::function<void()>(write) : nullptr);
 }
 

@@ -33,13 +33,13 @@ void timeScreen(benchmark::State& state, int periodKind, Audience audience, Stor
     app.uiState.timeFrom = date::today();
     app.uiState.timeTo = date::addDays(date::today(), 364);
     if (audience == Audience::householdGroup) {
-        const ProfileGroup group = app.groups->create("Household");
-        for (const Person& person : app.people()) app.groups->setMembership(group.id, person.id, true);
+        const ProfileGroup group = app.stores.groups->create("Household");
+        for (const Person& person : app.people()) app.stores.groups->setMembership(group.id, person.id, true);
         app.frame().screens.time.state.groupScope = group.id;
     }
     h.gui().frames(10);  // windows placed, the period materialised, caches warm
     int tick = 0;
-    const auto write = [&] { app.settings->set("bench_tick", std::to_string(++tick)); };
+    const auto write = [&] { app.stores.settings->set("bench_tick", std::to_string(++tick)); };
     bench::measureFrames(state, h, store == Store::changing ? std::function<void()>(write) : nullptr);
 }
 

@@ -149,7 +149,7 @@ void drawFinanceScreen(App& app, FinanceScreenState& state) {
 
     const std::vector<long long> personIds = group.ok ? group.memberIds : std::vector<long long>{personId};
     const finance::Ledger& ledger =
-        finance::currentLedger(state.ledger, *app.db, finance::LedgerKey{personIds, scope.from, scope.to});
+        finance::currentLedger(state.ledger, *app.stores.db, finance::LedgerKey{personIds, scope.from, scope.to});
 
     const float leftW = W - kRightColumnWidth - 2 * kColumnGap;
     drawTotals(ledger.summary, leftW);
@@ -157,7 +157,7 @@ void drawFinanceScreen(App& app, FinanceScreenState& state) {
     drawRightColumn(app, scope, group, ledger.summary, kMargin + leftW + kColumnGap);
     finance::drawTable(app, state.add, ledger.operations, scope, kMargin, kTableTop,
                        window.x - kMargin - kTableRightMargin, window.y - kTableTop - kTableBottomMargin, group.ok);
-    finance::drawAddDialog(*app.finance, personId, state.add);
+    finance::drawAddDialog(*app.stores.finance, personId, state.add);
 }
 
 }  // namespace ui

@@ -251,7 +251,7 @@ void drawTable(App& app, FinanceAddDialog& add, const std::vector<FinanceTransac
     draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise),
                   theme::rgbU32(palette::kTextFaint), tr(txt::OperationsFootnote));
     if (pendingDelete != 0) {
-        app.finance->remove(pendingDelete);
+        app.stores.finance->remove(pendingDelete);
         ui::toasts::push(tr(txt::OperationDeleted), "", true, 0);
     }
 }

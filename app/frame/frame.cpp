@@ -76,7 +76,7 @@ void App::drawFrame() {
     // The materialising threads wait between their steps while the frame takes the store lock.
     std::optional<Materializer::FrameScope> drawing;
     if (materializer) drawing.emplace(*materializer);
-    const bool balloons = settings && settings->getInt("notify_windows", 1) != 0;
+    const bool balloons = stores.settings && stores.settings->getInt("notify_windows", 1) != 0;
     if (bot) {
         bot->applyConfig();
         showNotices(bot->events, balloons);

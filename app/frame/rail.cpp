@@ -182,5 +182,5 @@ void App::drawRail() {
 
 std::string App::buildDayReportText() {
     if (personList.empty()) return {};
-    return dayReportText(uiState.date, tasks->statsForDate(activePersonId, uiState.date));
+    return dayReportText(uiState.date, stores.tasks->statsForDate(activePersonId, uiState.date));
 }

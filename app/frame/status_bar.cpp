@@ -38,12 +38,14 @@ void App::drawStatusBar() {
     drawBarRule(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + viewport->Size.x, pos.y + 0.5f));
     const float textY = (kStatusBarHeight - ImGui::GetTextLineHeight()) / 2;
 
-    barText(kLeftTextX, textY, statusLeftText(dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
+    barText(kLeftTextX, textY,
+            statusLeftText(stores.dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
     if (!personList.empty()) {
         const std::optional<TimeEntry>& entry =
-            runningTimer.get(*db, activePersonId, [this](long long person) { return timeEntries->running(person); });
+            runningTimer.get(*stores.db, activePersonId,
+                             [this](long long person) { return stores.timeEntries->running(person); });
         if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());
             const std::string text = trf(txt::TimerRunning, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));

@@ -149,7 +149,7 @@ void drawScopeSelector(App& app, const Line& line, const char* id, long long& sc
     ImGui::PushFont(draw::smallFont());
     mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     for (long long groupId : groupIds) {
         ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(groupId)));
         const bool selected = groupId == scope;
@@ -212,9 +212,9 @@ void App::drawTopBar() {
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
-        if (const Person* active = activePerson()) groupIds = groups->groupsOf(active->id);
+        if (const Person* active = activePerson()) groupIds = stores.groups->groupsOf(active->id);
         check = checkGroupScope(*scope, activePerson() != nullptr, groupIds,
-                                [this](long long id) { return groupName(groups->all(), id); });
+                                [this](long long id) { return groupName(stores.groups->all(), id); });
     }
     drawProfileSelector(*this, line, check.highlight == ScopeHighlight::profile);
 

@@ -22,7 +22,7 @@ namespace people {
 
 void drawGroupDeleteDialog(App& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
-        const std::vector<ProfileGroup> groups = app.groups->all();
+        const std::vector<ProfileGroup> groups = app.stores.groups->all();
         const auto group =
             std::find_if(groups.begin(), groups.end(), [&](const ProfileGroup& each) { return each.id == id; });
         if (group != groups.end()) name = group->name;
@@ -31,7 +31,7 @@ void drawGroupDeleteDialog(App& app, PeopleScreenState& g) {
     const auto question = [](const std::string& name) { return trf(txt::GroupDeleteWarning, name); };
     if (ui::deleteConfirm(g.deleteGroup, g.groupDeleteRequest, popupName(), load, question)) {
         const long long id = g.deleteGroup.key();
-        app.groups->remove(id);
+        app.stores.groups->remove(id);
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
         if (g.groupFilter == id) g.groupFilter = 0;

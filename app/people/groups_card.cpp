@@ -52,7 +52,7 @@ void drawNewGroupField(App& app, PeopleScreenState& g, ImVec2 at, float w) {
     if (!entered && !pressed) return;
     const std::string name = cleanProfileName(g.newGroupName);
     if (name.empty()) return;
-    app.groups->create(name);
+    app.stores.groups->create(name);
     g.newGroupName[0] = '\0';
     ui::toasts::push(trf(txt::GroupCreated, name), "", true, 0);
 }
@@ -66,7 +66,7 @@ void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long lon
         if (std::binary_search(members.begin(), members.end(), person.id)) continue;
         any = true;
         ImGui::PushID(fmt::format("{}", person.id).c_str());
-        if (widgets::listEntry(person.name, false)) app.groups->setMembership(group.id, person.id, true);
+        if (widgets::listEntry(person.name, false)) app.stores.groups->setMembership(group.id, person.id, true);
         ImGui::PopID();
     }
     if (!any) ImGui::TextDisabled("%s", tr(txt::NoOneToAdd));
@@ -78,12 +78,12 @@ void drawMemberNotices(App& app, const ProfileGroup& group) {
     const Person* me = app.activePerson();
     if (!me) return;
     const long long watcher = me->id;
-    const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
+    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
     bool watching = std::any_of(rules.begin(), rules.end(), [&](const WatchRule& rule) {
         return rule.target_kind == kGroupKind && rule.target_id == group.id;
     });
     if (ImGui::Checkbox(tr(txt::MemberNotifications), &watching))
-        app.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
+        app.stores.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
 void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
@@ -95,7 +95,7 @@ void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGrou
         ImGui::EndPopup();
         return;
     }
-    drawAddMenu(app, *group, app.groups->membersOf(group->id));
+    drawAddMenu(app, *group, app.stores.groups->membersOf(group->id));
     ImGui::Separator();
     ImGui::SetNextItemWidth(kRenameWidth);
     const bool entered = ImGui::InputText(
@@ -105,7 +105,7 @@ void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGrou
     ImGui::SameLine();
     if (ImGui::Button(tr(txt::Save)) || entered) {
         const std::string name = cleanProfileName(g.renameBuf);
-        if (!name.empty()) app.groups->rename(group->id, name);
+        if (!name.empty()) app.stores.groups->rename(group->id, name);
     }
     drawMemberNotices(app, *group);
     ImGui::Separator();
@@ -134,7 +134,7 @@ bool drawGroupRow(App& app, PeopleScreenState& g, const ProfileGroup& group, flo
     const ImVec4 clip(p.x, p.y, p.x + r - 8, p.y + kRowHeight);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 4),
                   theme::rgbU32(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
-    const std::string members = widgets::memberCountText(int(app.groups->membersOf(group.id).size()));
+    const std::string members = widgets::memberCountText(int(app.stores.groups->membersOf(group.id).size()));
     draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), theme::rgbU32(palette::kTextMuted), members.c_str());
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
     return rightClicked;
@@ -161,7 +161,7 @@ void drawGroupsCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h
     cardTitle(pos, tr(txt::Groups));
     drawNewGroupField(app, g, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
 
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kListTop));
     const float listHeight = std::max(60.0f, h - kListTop - 64);
     if (ImGui::BeginChild("##groups", ImVec2(w - 24, listHeight), false)) {

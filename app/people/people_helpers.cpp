@@ -40,7 +40,7 @@ void cardTitle(ImVec2 cardPos, const char* text) {
 
 TaskStats weekStats(App& app, long long personId) {
     const std::string monday = date::firstDayOfWeek(date::today());
-    return app.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
+    return app.stores.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
 }
 
 std::string deepLink(const std::string& botUsername, const std::string& code) {

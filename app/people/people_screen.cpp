@@ -37,14 +37,14 @@ constexpr float kButtonHeight = 32;
 
 // The chip of the group filter; false when the filter names no group any more (then it is off).
 bool drawFilterChip(App& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
     if (group == groups.end()) {
         g.groupFilter = 0;
         return false;
     }
-    members = app.groups->membersOf(group->id);
+    members = app.stores.groups->membersOf(group->id);
 
     const float chipW = std::min(w - 24, ImGui::CalcTextSize(group->name.c_str()).x + 54);
     const ImVec2 end(at.x + chipW, at.y + kChipHeight);
@@ -72,7 +72,7 @@ void drawProfileRow(App& app, PeopleScreenState& g, const Person& person, bool a
     ImGui::SetItemAllowOverlap();
     if (filtered) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + r - 40, p.y + 10));
-        if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.groups->setMembership(g.groupFilter, person.id, false);
+        if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.stores.groups->setMembership(g.groupFilter, person.id, false);
         draw->AddText(ImVec2(p.x + r - 34, p.y + 14), theme::rgbU32(active ? palette::kGreenLight : palette::kTextFaint),
                       "✕");
     }
@@ -154,7 +154,7 @@ void drawPeopleScreen(App& app, PeopleScreenState& g) {
         people::drawWatchCard(app, column(2), c, h);
         people::drawDetailCard(app, g, column(3), c, h);
     }
-    people::drawLinkDialog(*app.persons, *app.settings, g.linkRequest, g.link);
+    people::drawLinkDialog(*app.stores.persons, *app.stores.settings, g.linkRequest, g.link);
     people::drawDeleteDialog(app, g);
     people::drawGroupDeleteDialog(app, g);
 }

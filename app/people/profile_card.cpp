@@ -61,7 +61,7 @@ void drawRename(App& app, PeopleScreenState& g, const Person& person, ImVec2 at,
     if (!ImGui::Button(tr(txt::Save), ImVec2(kSaveWidth, 0)) || g.nameBuf[0] == '\0') return;
     const std::string name = cleanProfileName(g.nameBuf);
     if (name.empty()) return;
-    app.persons->rename(person.id, name);
+    app.stores.persons->rename(person.id, name);
     app.refreshPeople();
 }
 
@@ -78,7 +78,7 @@ void drawLinkState(App& app, PeopleScreenState& g, const Person& person, ImVec2 
     ImGui::SetCursorScreenPos(ImVec2(card.x + 20, card.y + 100));
     if (linked) {
         if (!ImGui::Button(tr(txt::Unlink), ImVec2(kUnlinkWidth, kActionHeight))) return;
-        app.persons->linkTelegram(id, -1);
+        app.stores.persons->linkTelegram(id, -1);
         app.refreshPeople();
         return;
     }
@@ -86,7 +86,7 @@ void drawLinkState(App& app, PeopleScreenState& g, const Person& person, ImVec2 
     const bool pressed = ImGui::Button(tr(txt::LinkTelegram), ImVec2(kLinkWidth, kActionHeight));
     people::popButtonLook();
     if (!pressed) return;
-    app.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
+    app.stores.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
     app.refreshPeople();
     g.linkRequest = id;
 }
@@ -98,8 +98,8 @@ void drawBotLanguage(App& app, const Person& person, ImVec2 card) {
     const bool english = person.bot_lang == "en";
     if (!ImGui::BeginCombo("##botlang", english ? kEnglish : kRussian)) return;
     const long long id = person.id;
-    if (ImGui::Selectable(kRussian, !english)) app.persons->setBotLang(id, "ru");
-    if (ImGui::Selectable(kEnglish, english)) app.persons->setBotLang(id, "en");
+    if (ImGui::Selectable(kRussian, !english)) app.stores.persons->setBotLang(id, "ru");
+    if (ImGui::Selectable(kEnglish, english)) app.stores.persons->setBotLang(id, "en");
     ImGui::EndCombo();
     app.refreshPeople();  // person is not read after this
 }
@@ -119,7 +119,7 @@ void drawNotificationSwitches(App& app, const Person& person, ImVec2 card) {
         ImGui::TextUnformatted(tr(kLabels[row]));
     }
     if (!changed) return;
-    app.persons->setNotifyFlags(person.id, flags[0], flags[1], flags[2]);
+    app.stores.persons->setNotifyFlags(person.id, flags[0], flags[1], flags[2]);
     app.refreshPeople();
 }
 

@@ -21,13 +21,13 @@ namespace people {
 
 void drawDeleteDialog(App& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
-        const std::optional<Person> person = app.persons->get(id);
+        const std::optional<Person> person = app.stores.persons->get(id);
         if (person) name = person->name;
         return person.has_value();
     };
     const auto question = [](const std::string& name) { return trf(txt::DeleteProfileQuestion, name); };
     if (ui::deleteConfirm(g.deleteProfile, g.deleteRequest, popupName(), load, question)) {
-        app.persons->remove(g.deleteProfile.key());
+        app.stores.persons->remove(g.deleteProfile.key());
         app.refreshPeople();
         app.ensureMaterialized();
     }

@@ -60,7 +60,7 @@ void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rul
     auto offer = [&](const char* kind, long long id, const std::string& label) {
         any = true;
         ImGui::PushID(fmt::format("{}{}", kind, id).c_str());
-        if (widgets::listEntry(label, false)) app.groups->upsertWatch(watcher, kind, id, true, false);
+        if (widgets::listEntry(label, false)) app.stores.groups->upsertWatch(watcher, kind, id, true, false);
         ImGui::PopID();
     };
     for (const Person& person : app.people()) {
@@ -101,7 +101,7 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     ImGui::PopID();
     draw->AddText(ImVec2(p.x + r - kCrossSlot + 6, p.y + (kRowHeight - ImGui::GetFontSize()) / 2),
                   theme::rgbU32(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
-    if (changed) app.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
+    if (changed) app.stores.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
 }
 
@@ -120,12 +120,12 @@ void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
     const float top = at.y + ImGui::GetFontSize() + 8;
     ImGui::SetCursorScreenPos(ImVec2(at.x, top));
     if (ImGui::BeginChild("##watchedprogress", ImVec2(w, std::max(30.0f, h - (top - at.y))), false)) {
-        const std::vector<long long> watched = app.groups->watchedPersonIds(watcher);
+        const std::vector<long long> watched = app.stores.groups->watchedPersonIds(watcher);
         if (watched.empty()) ImGui::TextDisabled("%s", tr(txt::NobodyWatchedYet));
         const std::string today = date::today();
         for (long long id : watched) {
             const ImVec2 p = ImGui::GetCursorScreenPos();
-            const TaskStats stats = app.tasks->statsForRange(id, today, today);
+            const TaskStats stats = app.stores.tasks->statsForRange(id, today, today);
             const std::string counts = fmt::format("{}/{}", stats.done, stats.total());
             const float countsWidth = ImGui::CalcTextSize(counts.c_str()).x;
             ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -152,8 +152,8 @@ void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
     const long long watcher = me->id;
     cardTitle(pos, tr(txt::IWatch));
 
-    const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 20, pos.y + kComboTop));
     drawAddCombo(app, watcher, rules, groups, w - 40);
 

@@ -269,10 +269,10 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
 
 // The day's tasks, counts and money, read from the store only when it or the day changed.
 const DayTasks& dayTasks(App& app, PlannerState& state, long long personId) {
-    return state.day.get(*app.db, DayKey{personId, app.uiState.date}, [&app](const DayKey& day) {
+    return state.day.get(*app.stores.db, DayKey{personId, app.uiState.date}, [&app](const DayKey& day) {
         const auto& [person, date] = day;
-        return DayTasks{app.tasks->statsForDate(person, date), app.tasks->instancesForDate(person, date),
-                        app.finance->forDate(person, date)};
+        return DayTasks{app.stores.tasks->statsForDate(person, date), app.stores.tasks->instancesForDate(person, date),
+                        app.stores.finance->forDate(person, date)};
     });
 }
 

@@ -209,8 +209,8 @@ void drawDayPopup(App& app, PlannerState& state, const std::map<std::string, pla
     static const std::vector<TaskInstance> kNone;
     const Person* person = app.activePerson();
     const std::vector<TaskInstance>& instances =
-        person ? state.popupDay.get(*app.db, DayKey{person->id, date},
-                                    [&app](const DayKey& key) { return app.tasks->instancesForDate(key.first, key.second); })
+        person ? state.popupDay.get(*app.stores.db, DayKey{person->id, date},
+                                    [&app](const DayKey& key) { return app.stores.tasks->instancesForDate(key.first, key.second); })
                : kNone;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float footerHeight = draw::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;

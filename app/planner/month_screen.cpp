@@ -159,7 +159,7 @@ void drawHeader(App& app) {
 // (after a write off the GUI thread, over the connection the read is given).
 const std::map<std::string, planner::DayAgg>& monthDays(App& app, PlannerState& state, long long personId,
                                                         const planner::MonthGrid& grid) {
-    return state.monthDays.get(*app.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
+    return state.monthDays.get(*app.stores.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
         return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
     });
 }

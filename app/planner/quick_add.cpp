@@ -108,7 +108,7 @@ bool addQuickTask(App& app, QuickAddState& form) {
     series.valid_from = day;
     series.reschedulable = form.reschedulable;
     series.planned_amount_minor = amount.value();
-    app.tasks->createSeries(series);
+    app.stores.tasks->createSeries(series);
     app.ensureMaterialized();
     form.title[0] = '\0';
     return true;

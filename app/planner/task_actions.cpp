@@ -18,12 +18,14 @@ namespace {
 
 constexpr int kConflictSeconds = 10;
 
-completion::Stores actionStores(App& app) { return {*app.db, *app.tasks, *app.finance, *app.timeEntries}; }
+completion::Stores actionStores(App& app) {
+    return {*app.stores.db, *app.stores.tasks, *app.stores.finance, *app.stores.timeEntries};
+}
 
 // The owner's status watchers hear through the bot's outbox, the same road as the bot's own
 // echo; without a bot nothing is queued.
 bot::EchoStores echoStores(App& app) {
-    return {*app.persons, *app.groups, *app.settings, app.bot ? &app.bot->outbox : nullptr};
+    return {*app.stores.persons, *app.stores.groups, *app.stores.settings, app.bot ? &app.bot->outbox : nullptr};
 }
 
 // The task changed since the screen read it (the bot or the scheduler was quicker): nothing
@@ -43,7 +45,7 @@ void startTask(App& app, const TaskInstance& instance) {
 
 void stopTaskTimer(App& app, const TaskInstance&) {
     // The screens act only on the active profile's own tasks, so its timer is the task's.
-    app.timeEntries->stop(app.activePersonId, date::now());
+    app.stores.timeEntries->stop(app.activePersonId, date::now());
 }
 
 void undoCompletion(App& app, const TaskInstance& instance) {
@@ -61,7 +63,8 @@ void postponeTask(App& app, const TaskInstance& instance, const std::string& toD
         sayNotCurrent(instance);
         return;
     }
-    const std::optional<TaskInstance> other = taskactions::postponeConflict(*app.tasks, moved->task, moved->targetId, toDate);
+    const std::optional<TaskInstance> other =
+        taskactions::postponeConflict(*app.stores.tasks, moved->task, moved->targetId, toDate);
     if (other && !other->title.empty())
         ui::toasts::push(tr(txt::StatePostponed), trf(txt::TimeConflict, other->title, moved->task.start_time), false,
                          kConflictSeconds);
@@ -104,7 +107,7 @@ void drawTaskContextMenu(App& app, TaskDialogsState& dialogs, const TaskInstance
     }
     ImGui::Separator();
     if (item(txt::EditEllipsis)) dialogs.editRequestInstanceId = instance.id;
-    if (item(txt::DeleteTask)) taskactions::remove(*app.tasks, instance);
+    if (item(txt::DeleteTask)) taskactions::remove(*app.stores.tasks, instance);
     ImGui::EndPopup();
 }
 

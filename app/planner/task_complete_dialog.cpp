@@ -87,9 +87,9 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
 void drawCompleteDialog(App& app, TaskDialogsState& dialogs) {
     CompletionDialog& dialog = dialogs.completion;
     long long& request = dialogs.completeRequestInstanceId;
-    const std::optional<TaskInstance> instance = requestedTask(*app.tasks, request, dialog);
+    const std::optional<TaskInstance> instance = requestedTask(*app.stores.tasks, request, dialog);
     if (!instance) return;
-    const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
+    const std::optional<TaskSeries> series = app.stores.tasks->series(instance->series_id);
     const bool oneOff = !series || series->recurrence == RecurrenceKind::once;
 
     // The title bar shows the task's title; the id is the same for every task.

@@ -6,7 +6,7 @@
 namespace ui {
 
 void drawTaskDialogs(App& app, TaskDialogsState& dialogs) {
-    drawEditDialog(*app.tasks, dialogs.editRequestInstanceId, dialogs.edit);
+    drawEditDialog(*app.stores.tasks, dialogs.editRequestInstanceId, dialogs.edit);
     drawCompleteDialog(app, dialogs);
 }
 

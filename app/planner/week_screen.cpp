@@ -170,9 +170,9 @@ void drawWeekScreen(App& app, PlannerState& state) {
     const planner::WeekRange week = planner::weekOf(app.uiState.date);
     app.ensureRangeVisible(week.monday, week.sunday);
     const WeekTasks& byDate =
-        state.week.get(*app.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
+        state.week.get(*app.stores.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
             WeekTasks read;
-            for (TaskInstance& instance : app.tasks->instancesForRange(key.first, week.monday, week.sunday))
+            for (TaskInstance& instance : app.stores.tasks->instancesForRange(key.first, week.monday, week.sunday))
                 read[instance.date].push_back(std::move(instance));
             return read;
         });

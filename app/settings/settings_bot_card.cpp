@@ -49,16 +49,16 @@ constexpr float kStepWrapMargin = 16;
 
 
 void drawSwitch(App& app, ImVec2 p) {
-    bool on = app.settings->getInt(kEnabledKey, 0) != 0;
+    bool on = app.stores.settings->getInt(kEnabledKey, 0) != 0;
     ImGui::SetCursorScreenPos(ImVec2(p.x + kSwitchAt.x, p.y + kSwitchAt.y));
-    if (widgets::toggleSwitch("##boten", &on)) app.settings->setInt(kEnabledKey, on ? 1 : 0);
+    if (widgets::toggleSwitch("##boten", &on)) app.stores.settings->setInt(kEnabledKey, on ? 1 : 0);
     textAt(ImVec2(p.x + kSwitchLabelAt.x, p.y + kSwitchLabelAt.y), tr(on ? txt::BotEnabled : txt::BotDisabled),
            palette::kTextMuted, draw::smallFont());
 }
 
 void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     if (!g.tokenLoaded) {
-        su::copyToBuffer(g.token, app.settings->get(kTokenKey, ""));
+        su::copyToBuffer(g.token, app.stores.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
     textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(txt::BotTokenCaption), palette::kTextMuted, draw::smallFont());
@@ -67,7 +67,7 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     ImGui::SetNextItemWidth(kTokenWidth);
     const ImGuiInputTextFlags flags = g.showToken ? 0 : ImGuiInputTextFlags_Password;
     // Stored exactly as typed, at every change.
-    if (ImGui::InputText("##token", g.token, sizeof g.token, flags)) app.settings->set(kTokenKey, g.token);
+    if (ImGui::InputText("##token", g.token, sizeof g.token, flags)) app.stores.settings->set(kTokenKey, g.token);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kShowAt.x, p.y + kShowAt.y));
     if (ImGui::Button(tr(g.showToken ? txt::Hide : txt::Show), kButtonSize)) g.showToken = !g.showToken;
@@ -84,7 +84,7 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
 }
 
 void drawStatusLine(App& app, const SettingsScreenState& g, ImVec2 p) {
-    const bool on = app.settings->getInt(kEnabledKey, 0) != 0;
+    const bool on = app.stores.settings->getInt(kEnabledKey, 0) != 0;
     const bool hasToken = g.token[0] != '\0';
     const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.botStatus() : bot::kStatusOff);
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + kDotCentre.x, p.y + kDotCentre.y), kDotRadius,

@@ -71,20 +71,20 @@ const CategoryKind kTaskCategories{
     [] { return catcache::all(); },
     [](const std::string& key) { return widgets::categoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
-        app.categories->setColor(key, color);
-        app.reloadCategories();
+        app.stores.categories->setColor(key, color);
+        app.stores.reloadCategories();
     },
     [](App& app, const std::string& key, const std::string& name) {
-        app.categories->rename(key, name);
-        app.reloadCategories();
+        app.stores.categories->rename(key, name);
+        app.stores.reloadCategories();
     },
     [](App& app, const std::string& name, std::uint32_t color) {
-        app.categories->create(name, color);
-        app.reloadCategories();
+        app.stores.categories->create(name, color);
+        app.stores.reloadCategories();
     },
     [](App& app, const std::string& key) {
-        app.categories->removeWithFallback(key);
-        app.reloadCategories();
+        app.stores.categories->removeWithFallback(key);
+        app.stores.reloadCategories();
     },
     &SettingsScreenState::newCatName,
     &SettingsScreenState::newCatColor,
@@ -106,20 +106,20 @@ const CategoryKind kMoneyCategories{
     [] { return fincatcache::all(); },
     [](const std::string& key) { return widgets::finCategoryLabel(key); },
     [](App& app, const std::string& key, std::uint32_t color) {
-        app.finCategories->setColor(key, color);
-        app.reloadFinCategories();
+        app.stores.finCategories->setColor(key, color);
+        app.stores.reloadFinCategories();
     },
     [](App& app, const std::string& key, const std::string& name) {
-        app.finCategories->rename(key, name);
-        app.reloadFinCategories();
+        app.stores.finCategories->rename(key, name);
+        app.stores.reloadFinCategories();
     },
     [](App& app, const std::string& name, std::uint32_t color) {
-        app.finCategories->create(name, color);
-        app.reloadFinCategories();
+        app.stores.finCategories->create(name, color);
+        app.stores.reloadFinCategories();
     },
     [](App& app, const std::string& key) {
-        app.finCategories->removeWithFallback(key);
-        app.reloadFinCategories();
+        app.stores.finCategories->removeWithFallback(key);
+        app.stores.reloadFinCategories();
     },
     &SettingsScreenState::newFinCatName,
     &SettingsScreenState::newFinCatColor,

@@ -50,22 +50,22 @@ ImVec2 offset(ImVec2 p, ImVec2 by) { return ImVec2(p.x + by.x, p.y + by.y); }
 void drawChannels(App& app, ImVec2 p) {
     // All three are read before any is drawn, as they are stored now.
     bool on[std::size(kChannels)];
-    for (std::size_t i = 0; i < std::size(kChannels); ++i) on[i] = app.settings->getInt(kChannels[i].key, 1) != 0;
+    for (std::size_t i = 0; i < std::size(kChannels); ++i) on[i] = app.stores.settings->getInt(kChannels[i].key, 1) != 0;
     for (std::size_t i = 0; i < std::size(kChannels); ++i) {
         const ChannelSwitch& channel = kChannels[i];
         ImGui::SetCursorScreenPos(offset(p, channel.at));
-        if (widgets::toggleSwitch(channel.id, &on[i])) app.settings->setInt(channel.key, on[i] ? 1 : 0);
+        if (widgets::toggleSwitch(channel.id, &on[i])) app.stores.settings->setInt(channel.key, on[i] ? 1 : 0);
         textAt(offset(p, channel.labelAt), tr(channel.label), palette::kText);
     }
 }
 
 void loadOnce(App& app, SettingsScreenState& g) {
     if (!g.leadLoaded) {
-        g.leadMinutes = app.settings->getInt(kLeadKey, kDefaultLead);  // shown as stored
+        g.leadMinutes = app.stores.settings->getInt(kLeadKey, kDefaultLead);  // shown as stored
         g.leadLoaded = true;
     }
     if (!g.reportLoaded) {
-        su::copyToBuffer(g.reportTime, app.settings->get(kReportKey, kDefaultReport));
+        su::copyToBuffer(g.reportTime, app.stores.settings->get(kReportKey, kDefaultReport));
         g.reportLoaded = true;
     }
 }
@@ -76,7 +76,7 @@ void drawLead(App& app, SettingsScreenState& g, ImVec2 p) {
     ImGui::SetNextItemWidth(kLeadWidth);
     if (ImGui::InputInt("##lead", &g.leadMinutes, 0, 0)) {
         g.leadMinutes = clampLeadMinutes(g.leadMinutes);
-        app.settings->setInt(kLeadKey, g.leadMinutes);
+        app.stores.settings->setInt(kLeadKey, g.leadMinutes);
     }
     textAt(offset(p, kMinutesBeforeAt), tr(txt::MinutesBeforeTask), palette::kTextMuted);
 }
@@ -89,7 +89,7 @@ void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
     const bool changed = widgets::timeInput("##rpt", g.reportTime, sizeof g.reportTime, nullptr);
     ImGui::PopStyleVar();
     // A half-typed or impossible time stays in the field; the setting keeps its last valid value.
-    if (changed && date::validHHMM(g.reportTime)) app.settings->set(kReportKey, g.reportTime);
+    if (changed && date::validHHMM(g.reportTime)) app.stores.settings->set(kReportKey, g.reportTime);
 }
 
 }  // namespace

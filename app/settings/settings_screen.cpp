@@ -82,7 +82,7 @@ void drawInterfaceCard(App& app, ImVec2 p) {
         for (const LanguageChoice& choice : kLanguages) {
             if (ImGui::Selectable(choice.name, choice.lang == current)) {
                 setLang(choice.lang);
-                app.settings->set("language", langCode(choice.lang));
+                app.stores.settings->set("language", langCode(choice.lang));
             }
         }
         ImGui::EndCombo();

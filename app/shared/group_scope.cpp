@@ -105,11 +105,11 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
 GroupScope resolveGroup(App& app, long long groupId) {
     GroupScope scope;
     if (groupId == -1) return scope;
-    for (const ProfileGroup& group : app.groups->all()) {
+    for (const ProfileGroup& group : app.stores.groups->all()) {
         if (group.id == groupId) scope.name = group.name;
     }
     if (scope.name.empty()) return scope;
-    scope.memberIds = app.groups->membersOf(groupId);
+    scope.memberIds = app.stores.groups->membersOf(groupId);
     if (!scope.memberIds.empty()) {
         scope.ok = true;
         scope.id = groupId;

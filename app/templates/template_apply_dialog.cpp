@@ -85,11 +85,11 @@ void apply(App& app, const TemplateApplyForm& d, const Template& tpl,
            const std::vector<TemplateItem>& items) {
     std::vector<long long> ids;
     {
-        Transaction tx(*app.db);
-        ids = tplsvc::apply(*app.tasks, *app.materializer, items, d.personId, d.startDate, d.mode == 0);
-        std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, d.personId);
+        Transaction tx(*app.stores.db);
+        ids = tplsvc::apply(*app.stores.tasks, *app.materializer, items, d.personId, d.startDate, d.mode == 0);
+        std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, d.personId);
         tplsvc::appendBatch(history, {tpl.id, tpl.name, d.startDate, ids});
-        tplsvc::saveBatches(*app.settings, d.personId, history);
+        tplsvc::saveBatches(*app.stores.settings, d.personId, history);
         tx.commit();
     }
     const Person* active = app.activePerson();
@@ -109,13 +109,13 @@ void drawApplyDialog(App& app, TemplatesScreenState& s) {
     if (!s.apply.begin(s.applyRequest, popupName(kId, tr(txt::ApplyTemplate)), ui::ModalLook{ImVec2(kWidth, 0)}, load))
         return;
     TemplateApplyForm& d = s.apply.data();
-    const std::optional<Template> tpl = app.templates->get(s.apply.key());
+    const std::optional<Template> tpl = app.stores.templates->get(s.apply.key());
     if (!tpl) {
         s.apply.close();  // the template was deleted meanwhile
         s.apply.end();
         return;
     }
-    const std::vector<TemplateItem> items = app.templates->items(tpl->id);
+    const std::vector<TemplateItem> items = app.stores.templates->items(tpl->id);
     const int count = static_cast<int>(items.size());
 
     ImDrawList* list = ImGui::GetWindowDrawList();

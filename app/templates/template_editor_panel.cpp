@@ -66,7 +66,7 @@ struct Panel {
 Checked<std::string> checkName(App& app, const Template& tpl, const char* typed) {
     std::string name = su::trim(typed);
     if (name.empty()) return Refusal{txt::EnterTemplateName};
-    const std::optional<Template> holder = app.templates->findByName(name);
+    const std::optional<Template> holder = app.stores.templates->findByName(name);
     if (holder && holder->id != tpl.id) return Refusal{txt::TemplateNameTaken};
     return name;
 }
@@ -79,7 +79,7 @@ void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std
     if (!name.ok()) return;
     Template changed = tpl;
     changed.name = name.value();
-    app.templates->update(changed, items);
+    app.stores.templates->update(changed, items);
 }
 
 void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
@@ -96,7 +96,7 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
     if (ImGui::InputText("##tdesc", s.descBuf, sizeof s.descBuf) && !tpl.is_builtin) {
         Template changed = tpl;
         changed.description = s.descBuf;
-        app.templates->update(changed, items);
+        app.stores.templates->update(changed, items);
     }
     ImGui::EndDisabled();
     if (s.nameError)
@@ -107,7 +107,7 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
 bool hasUndoableApply(App& app, long long templateId) {
     const Person* person = app.activePerson();
     if (!person) return false;
-    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, person->id);
+    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, person->id);
     return std::any_of(history.begin(), history.end(),
                        [&](const tplsvc::ApplyBatch& b) { return b.tpl == templateId || b.tpl == 0; });
 }
@@ -118,8 +118,8 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
     if (greenButton(tr(txt::ApplyEllipsis), kApplySize)) s.applyRequest = tpl.id;
     ImGui::SameLine();
     if (ImGui::Button(tr(txt::Duplicate), kDuplicateSize)) {
-        const long long copyId = tplsvc::duplicate(*app.templates, tpl.id);
-        if (const std::optional<Template> copy = copyId ? app.templates->get(copyId) : std::nullopt) {
+        const long long copyId = tplsvc::duplicate(*app.stores.templates, tpl.id);
+        if (const std::optional<Template> copy = copyId ? app.stores.templates->get(copyId) : std::nullopt) {
             ui::toasts::push(trf(txt::CopyCreated, copy->name), "", true, 0);
             s.selectedId = copy->id;
             s.loadedId = -1;
@@ -135,7 +135,7 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
     ImGui::SetCursorScreenPos(ImVec2(p.right() - kInset - kDeleteSize.x, p.y() + kActionsY));
     if (!redButton(tr(txt::Delete), kDeleteSize)) return true;
     ui::toasts::push(trf(txt::TemplateDeleted, tpl.name), "", true, 0);
-    app.templates->remove(tpl.id);
+    app.stores.templates->remove(tpl.id);
     s.selectedId = -1;
     s.loadedId = -1;
     return false;
@@ -236,7 +236,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
                     std::memcpy(&from, payload->Data, sizeof from);
                     if (from != i && from >= 0 && from < static_cast<int>(items.size())) {
                         items = movedItem(std::move(items), from, i);
-                        app.templates->update(tpl, items);
+                        app.stores.templates->update(tpl, items);
                     }
                 }
                 ImGui::EndDragDropTarget();
@@ -324,7 +324,7 @@ void drawEditorPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float 
         su::copyToBuffer(s.descBuf, tpl.description);
         s.nameError.reset();
     }
-    std::vector<TemplateItem> items = app.templates->items(tpl.id);
+    std::vector<TemplateItem> items = app.stores.templates->items(tpl.id);
 
     drawNameAndDescription(app, s, p, tpl, items);
     if (!drawActions(app, s, p, tpl)) return;

@@ -38,11 +38,11 @@ bool matches(const tplsvc::ApplyBatch& batch, long long templateId) {
 // The record at `at` rolled back and dropped from the history, together or not at all.
 tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsvc::ApplyBatch>& history,
                                  std::size_t at) {
-    Transaction tx(*app.db);
+    Transaction tx(*app.stores.db);
     const tplsvc::UndoApplyResult result =
-        tplsvc::undoApply(*app.tasks, personId, history[at].series, date::today());
+        tplsvc::undoApply(*app.stores.tasks, personId, history[at].series, date::today());
     history.erase(history.begin() + static_cast<std::ptrdiff_t>(at));
-    tplsvc::saveBatches(*app.settings, personId, history);
+    tplsvc::saveBatches(*app.stores.settings, personId, history);
     tx.commit();
     return result;
 }
@@ -56,7 +56,7 @@ void drawUndoDialog(App& app, TemplatesScreenState& s) {
 
     const Person* active = app.activePerson();
     const long long personId = active ? active->id : 0;
-    std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, personId);
+    std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, personId);
     std::vector<std::size_t> rows;
     for (std::size_t i = history.size(); i-- > 0;)
         if (matches(history[i], templateId)) rows.push_back(i);
@@ -86,7 +86,7 @@ void drawUndoDialog(App& app, TemplatesScreenState& s) {
         if (ImGui::BeginChild("##row", ImVec2(-FLT_MIN, kRowHeight), true,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
             const int count =
-                app.tasks->untouchedFutureCount(tplsvc::ownSeries(*app.tasks, personId, batch.series), today);
+                app.stores.tasks->untouchedFutureCount(tplsvc::ownSeries(*app.stores.tasks, personId, batch.series), today);
             ImGui::SetCursorPos(kTextAt);
             ImGui::TextUnformatted(tpltext::historyRowText(batch, count).c_str());
             ImGui::SetCursorPos(ImVec2(ImGui::GetWindowWidth() - kButtonFromRight, kButtonTop));

@@ -62,8 +62,8 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
 
 bool createTemplate(App& app, TemplatesScreenState& s) {
     Template fresh;
-    fresh.name = tplsvc::freeName(*app.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
-    selectTemplate(s, app.templates->create(fresh, {}));
+    fresh.name = tplsvc::freeName(*app.stores.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
+    selectTemplate(s, app.stores.templates->create(fresh, {}));
     return true;
 }
 
@@ -73,11 +73,11 @@ Checked<Template> importFile(App& app, const std::string& path) {
     std::optional<long long> id;
     try {
         const std::string text = ui::readSmallFile(path, kMaxTemplateFileBytes).value_or(std::string());
-        id = tplsvc::importInto(*app.templates, text);
+        id = tplsvc::importInto(*app.stores.templates, text);
     } catch (const std::exception&) {
         failure::logCaught("importing a template file");
     }
-    std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
+    std::optional<Template> stored = id ? app.stores.templates->get(*id) : std::nullopt;
     if (!stored) return Refusal{txt::ImportFailed};
     return std::move(*stored);
 }
@@ -91,7 +91,7 @@ bool importTemplate(App& app, TemplatesScreenState& s) {
         return false;
     }
     const Template& tpl = stored.value();
-    const int count = static_cast<int>(app.templates->items(tpl.id).size());
+    const int count = static_cast<int>(app.stores.templates->items(tpl.id).size());
     ui::toasts::push(trf(txt::Imported, tpl.name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
     selectTemplate(s, tpl.id);
     return true;
@@ -175,16 +175,16 @@ void drawTemplatesScreen(App& app, TemplatesScreenState& s) {
     ImGui::TextUnformatted(tr(txt::PlanTemplates));
     if (theme::fontSemibold) ImGui::PopFont();
 
-    std::vector<Template> templates = app.templates->all();
+    std::vector<Template> templates = app.stores.templates->all();
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight() - kPanelTop - kPanelBottomGap;
     // The editor shows a template just made at once, not the first one for a frame.
-    if (drawListPanel(app, s, windowPos, height, templates)) templates = app.templates->all();
+    if (drawListPanel(app, s, windowPos, height, templates)) templates = app.stores.templates->all();
     drawEditorPanel(app, s, windowPos, height, ImGui::GetWindowWidth(), templates);
 
     drawApplyDialog(app, s);
-    drawExportDialog(*app.templates, s.exportRequest, s.exportDialog);
-    drawItemDialog(*app.templates, s.itemRequest, s.item);
+    drawExportDialog(*app.stores.templates, s.exportRequest, s.exportDialog);
+    drawItemDialog(*app.stores.templates, s.itemRequest, s.item);
     drawUndoDialog(app, s);
 }
 

@@ -97,7 +97,7 @@ PeriodTasks readPeriod(App& app, TimeScreenState& state, const Audience& audienc
         app.ensureRangeVisible(scope.from, scope.to);
     }
     const TimePeriodSums& sums = state.period.get(
-        *app.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
+        *app.stores.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
             const TaskRepository tasks(db);  // the connection it is given: another thread's, after a write
             return TimePeriodSums{tasks.timeTotals(key.personIds, key.from, key.to),
                                   tasks.notableInstances(key.personIds, key.from, key.to)};

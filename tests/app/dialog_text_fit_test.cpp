@@ -68,9 +68,9 @@ public:
         series.valid_from = kToday;
         series.reschedulable = true;
         series.planned_amount_minor = -150050;
-        const long long seriesId = app().tasks->createSeries(series);
+        const long long seriesId = app().stores.tasks->createSeries(series);
         app().materializer->ensureRange(person, kToday, kToday);
-        for (const TaskInstance& i : app().tasks->instancesForDate(person, kToday))
+        for (const TaskInstance& i : app().stores.tasks->instancesForDate(person, kToday))
             if (i.series_id == seriesId) return i.id;
         ADD_FAILURE() << "no instance";
         return 0;
@@ -91,7 +91,7 @@ public:
         item.planned_amount_minor = -150050;
         Template tpl;
         tpl.name = "Утро";
-        return app().templates->create(tpl, {item});
+        return app().stores.templates->create(tpl, {item});
     }
 
     long long person = 0;
@@ -202,7 +202,7 @@ const std::vector<Dialog>& dialogs() {
          ""},
         {"ProfileLink", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
+             f.app().stores.persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
              f.app().frame().screens.people.state.linkRequest = f.person;
          },
          ""},
@@ -213,20 +213,20 @@ const std::vector<Dialog>& dialogs() {
          ""},
         {"GroupDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().frame().screens.people.state.groupDeleteRequest = f.app().groups->create("Семья").id;
+             f.app().frame().screens.people.state.groupDeleteRequest = f.app().stores.groups->create("Семья").id;
          },
          ""},
         {"TaskCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().frame().screens.settings.state.catToDelete = f.app().categories->create("Огород", 0x69C46F);
-             f.app().reloadCategories();
+             f.app().frame().screens.settings.state.catToDelete = f.app().stores.categories->create("Огород", 0x69C46F);
+             f.app().stores.reloadCategories();
          },
          ""},
         {"MoneyCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
              f.app().frame().screens.settings.state.finCatToDelete =
-                 f.app().finCategories->create("Подарки", 0xD9C05E);
-             f.app().reloadFinCategories();
+                 f.app().stores.finCategories->create("Подарки", 0xD9C05E);
+             f.app().stores.reloadFinCategories();
          },
          ""},
     };

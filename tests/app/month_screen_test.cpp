@@ -23,10 +23,10 @@ protected:
         skipped = addTask(kToday, "Groceries", "18:00", -250050, "finance");
         read = addTask(kToday, "Read", "22:30", 0, "time");
         walk = addTask(kToday, "Walk");
-        app().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
-        app().tasks->startInstance(report, "2025-03-04 23:30");
-        app().tasks->setSkipped(skipped);
-        app().tasks->setPostponed(walk, "2025-03-06");
+        app().stores.tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
+        app().stores.tasks->startInstance(report, "2025-03-04 23:30");
+        app().stores.tasks->setSkipped(skipped);
+        app().stores.tasks->setPostponed(walk, "2025-03-06");
         addTask("2025-02-27", "Old rent", "", -1000000);  // the month before, shown in the grid
         show(kScreenMonth, "2025-03-20");
     }
@@ -80,7 +80,7 @@ TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
     text("1/6");
     openPopup("5", kGreen);
     EXPECT_EQ(text("22:30 Read", kPopup).colour, kText);
-    std::thread bot([this] { app().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
+    std::thread bot([this] { app().stores.tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
     bot.join();
     gui().frame();
     text("2/6");
@@ -93,7 +93,7 @@ TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
 // nothing changed reads no task.
 TEST_F(MonthScreen, AFrameAfterNoChangeReadsNoTask) {
     openPopup("5", kGreen);
-    StatementLog log(*app().db);
+    StatementLog log(*app().stores.db);
     gui().frames(2);
     text("22:30 Read", kPopup);
     EXPECT_TRUE(log.containing("task_instance").empty()) << log.containing("task_instance").front();

@@ -33,7 +33,7 @@ protected:
         s.start_time = start;
         s.duration_min = start.empty() ? 0 : 30;
         s.valid_from = date;
-        return makeOneTimeTask(*app().tasks, *app().materializer, s);
+        return makeOneTimeTask(*app().stores.tasks, *app().materializer, s);
     }
 
     // The texts of the profile list's rows in the last frame, in drawing order.
@@ -54,5 +54,5 @@ protected:
         clickIn(text, windowPrefix);
     }
 
-    Person stored(long long id) { return *app().persons->get(id); }
+    Person stored(long long id) { return *app().stores.persons->get(id); }
 };

@@ -18,9 +18,9 @@ class PeopleGroups : public PeopleScreenTest {
 protected:
     PeopleGroups() {
         olga = addPerson("Olga");
-        app().persons->linkTelegram(olga, 100);
+        app().stores.persons->linkTelegram(olga, 100);
         pavel = addPerson("Pavel");  // active: the watcher
-        app().persons->linkTelegram(pavel, 200);
+        app().stores.persons->linkTelegram(pavel, 200);
         // The bot is switched on (its thread would wait for a network): the outbox takes messages.
         app().bot->outbox.setOpen(true);
         app().refreshPeople();
@@ -56,8 +56,8 @@ protected:
         App& a = app();
         completion::Request request;
         request.instanceId = instanceId;
-        bot::completeAndEcho({*a.db, *a.tasks, *a.finance, *a.timeEntries},
-                             {*a.persons, *a.groups, *a.settings, &a.bot->outbox}, request);
+        bot::completeAndEcho({*a.stores.db, *a.stores.tasks, *a.stores.finance, *a.stores.timeEntries},
+                             {*a.stores.persons, *a.stores.groups, *a.stores.settings, &a.bot->outbox}, request);
     }
 
     long long olga = 0;
@@ -69,8 +69,8 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     clickOn("Group name");
     gui().type("Family");
     clickOn("+ Add");
-    ASSERT_EQ(app().groups->all().size(), 1u);
-    const long long family = app().groups->all()[0].id;
+    ASSERT_EQ(app().stores.groups->all().size(), 1u);
+    const long long family = app().stores.groups->all()[0].id;
     EXPECT_TRUE(gui().shows("✓ Group \"Family\" created"));
 
     // Olga joins it through the group's menu.
@@ -83,7 +83,7 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     gui().frames(3);
     EXPECT_NE(drawn("Add to \"Family\":", "##Menu"), nullptr) << gui().dump();
     clickIn("Olga", "##Menu");
-    EXPECT_EQ(app().groups->membersOf(family), std::vector<long long>{olga});
+    EXPECT_EQ(app().stores.groups->membersOf(family), std::vector<long long>{olga});
 
     // Renamed in the same menu.
     row = drawn("Family", kGroupsList);
@@ -95,14 +95,14 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     ImGui::GetIO().KeyCtrl = false;
     gui().type("Семья");
     clickIn("Save", "##Popup");
-    EXPECT_EQ(app().groups->all()[0].name, "Семья");
+    EXPECT_EQ(app().stores.groups->all()[0].name, "Семья");
     ImGui::GetIO().MousePos = ImVec2(5, 700);
     gui().click(ImVec2(5, 700));  // away from the menu, which closes
 
     // Pavel watches the group: added from the list, statuses switched on.
     clickOn("Add profile…");
     clickIn("Семья · group", "##Combo_");
-    std::vector<WatchRule> rules = app().groups->watchesOf(pavel);
+    std::vector<WatchRule> rules = app().stores.groups->watchesOf(pavel);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].target_kind, "group");
     EXPECT_TRUE(rules[0].evt_overdue);
@@ -111,7 +111,7 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     const DrawnText* statuses = drawn("statuses");
     ASSERT_TRUE(ruleName && statuses) << gui().dump();
     gui().click(ImVec2(statuses->centre().x, ruleName->pos.y + 10));
-    rules = app().groups->watchesOf(pavel);
+    rules = app().stores.groups->watchesOf(pavel);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_TRUE(rules[0].evt_status);
     EXPECT_TRUE(gui().shows("Watched progress"));
@@ -142,16 +142,16 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     }
     ASSERT_NE(cross, nullptr);
     gui().click(cross->centre());
-    EXPECT_TRUE(app().groups->watchesOf(pavel).empty());
-    app().tasks->resetToPending(call);
+    EXPECT_TRUE(app().stores.groups->watchesOf(pavel).empty());
+    app().stores.tasks->resetToPending(call);
     complete(call);
     EXPECT_TRUE(toPavel().empty());
 }
 
 TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
-    const ProfileGroup work = app().groups->create("Work");
-    app().groups->setMembership(work.id, olga, true);
-    app().groups->upsertWatch(olga, "group", work.id, true, false);
+    const ProfileGroup work = app().stores.groups->create("Work");
+    app().stores.groups->setMembership(work.id, olga, true);
+    app().stores.groups->upsertWatch(olga, "group", work.id, true, false);
     app().frame().screens.people.state.groupFilter = work.id;
     app().frame().screens.finance.state.groupScope = work.id;
     gui().frame();
@@ -160,15 +160,15 @@ TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
     ASSERT_NE(row, nullptr);
     rightClick(row->centre());
     clickIn("member notifications", "##Popup");
-    ASSERT_EQ(app().groups->watchesOf(pavel).size(), 1u);
-    EXPECT_TRUE(app().groups->watchesOf(pavel)[0].evt_status);
+    ASSERT_EQ(app().stores.groups->watchesOf(pavel).size(), 1u);
+    EXPECT_TRUE(app().stores.groups->watchesOf(pavel)[0].evt_status);
 
     clickIn("Delete group", "##Popup");
     EXPECT_NE(drawn("\"Work\" will be deleted; profiles stay untouched.", "Delete the group?"), nullptr) << gui().dump();
     clickIn("Delete", "Delete the group?");
-    EXPECT_TRUE(app().groups->all().empty());
-    EXPECT_TRUE(app().groups->watchesOf(pavel).empty());
-    EXPECT_TRUE(app().groups->watchesOf(olga).empty());
+    EXPECT_TRUE(app().stores.groups->all().empty());
+    EXPECT_TRUE(app().stores.groups->watchesOf(pavel).empty());
+    EXPECT_TRUE(app().stores.groups->watchesOf(olga).empty());
     EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(app().people().size(), 2u);

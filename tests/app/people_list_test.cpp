@@ -90,8 +90,8 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
     addTask(anna, "2025-03-02");  // last Sunday
     addTask(anna, "2025-03-10");  // next Monday
     addTask(boris, "2025-03-04");
-    app().tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
-    app().tasks->setSkipped(wednesday);
+    app().stores.tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
+    app().stores.tasks->setSkipped(wednesday);
     app().uiState.date = "2025-04-20";  // the planner's day plays no part
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Anna", "1/3", "Boris", "0/1"}));
@@ -105,7 +105,7 @@ TEST_F(PeopleList, ARowClickMakesItsProfileActiveAndStoresTheChoice) {
     gui().frame();
     clickOn("Anna", kList);
     EXPECT_EQ(app().activePersonId, anna);
-    EXPECT_EQ(app().settings->getInt("active_person_id", -1), anna);
+    EXPECT_EQ(app().stores.settings->getInt("active_person_id", -1), anna);
     EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     gui().frame();
     // The card follows in the same frame as the click: its rename field holds the new name.
@@ -116,9 +116,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     const long long anna = addPerson("Anna");
     const long long boris = addPerson("Boris");
     addPerson("Vera");
-    const ProfileGroup family = app().groups->create("Family");
-    app().groups->setMembership(family.id, anna, true);
-    app().groups->setMembership(family.id, boris, true);
+    const ProfileGroup family = app().stores.groups->create("Family");
+    app().stores.groups->setMembership(family.id, anna, true);
+    app().stores.groups->setMembership(family.id, boris, true);
     app().frame().screens.people.state.groupFilter = family.id;
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0", "✕", "Boris", "0/0"}));
@@ -133,9 +133,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     ASSERT_EQ(found, 2);
     gui().click(crosses[1]->centre());
     gui().frame();
-    EXPECT_EQ(app().groups->membersOf(family.id), std::vector<long long>{anna});
+    EXPECT_EQ(app().stores.groups->membersOf(family.id), std::vector<long long>{anna});
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0"}));
-    EXPECT_TRUE(app().persons->get(boris).has_value());
+    EXPECT_TRUE(app().stores.persons->get(boris).has_value());
 
     // The chip's cross clears the filter.
     const DrawnText* chip = drawn("Family");
@@ -148,9 +148,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
 
 TEST_F(PeopleList, AFilterOnADeletedGroupClearsItselfInTheSameFrame) {
     addPerson("Anna");
-    const ProfileGroup gone = app().groups->create("Gone");
+    const ProfileGroup gone = app().stores.groups->create("Gone");
     app().frame().screens.people.state.groupFilter = gone.id;
-    app().groups->remove(gone.id);
+    app().stores.groups->remove(gone.id);
     gui().frame();
     EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0"}));

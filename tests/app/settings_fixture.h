@@ -30,7 +30,7 @@ protected:
 
     App& app() { return harness_.app(); }
     GuiHarness& gui() { return harness_.gui(); }
-    SettingsRepository& settings() { return *app().settings; }
+    SettingsRepository& settings() { return *app().stores.settings; }
 
     // The first run equal to text in the content window (the page and its lists), or null.
     const DrawnText* find(const std::string& text) { return probe::findIn(gui(), text, kContent); }

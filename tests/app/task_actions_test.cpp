@@ -55,20 +55,20 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
          toWatchers("↗ \"Rent\" — moved to thu 06.03", "↗ «Rent» — перенесено на thu 06.03")},
     };
     for (bool telegramOn : {true, false}) {
-        app().settings->setInt("notify_telegram", telegramOn ? 1 : 0);
+        app().stores.settings->setInt("notify_telegram", telegramOn ? 1 : 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (telegramOn ? "" : ", notify_telegram 0"));
             const TaskInstance t = task("Rent", c.planned);
-            app().timeEntries->start(owner, std::nullopt, "");
+            app().stores.timeEntries->start(owner, std::nullopt, "");
             c.act(t);
             const TaskInstance after = reread(t);
             EXPECT_EQ(after.status, c.status);
             EXPECT_EQ(after.actual_amount_minor, c.actual);
             EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), c.money);
-            EXPECT_EQ(app().timeEntries->running(owner).has_value(), c.timerRuns);
+            EXPECT_EQ(app().stores.timeEntries->running(owner).has_value(), c.timerRuns);
             EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
             EXPECT_EQ(watcherMessages(), telegramOn ? c.echo : Messages{});
-            app().tasks->deleteSeries(t.series_id);
+            app().stores.tasks->deleteSeries(t.series_id);
         }
     }
     EXPECT_EQ(count("finance_transaction WHERE category='Бонус' AND kind='income' AND amount_minor=250000 "
@@ -92,7 +92,7 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
         if (from == TaskStatus::skipped) taskops::skipTask(app(), t);
         if (from == TaskStatus::postponed) taskops::postponeTask(app(), t, "2025-03-06");
         watcherMessages();
-        app().timeEntries->start(owner, std::nullopt, "");
+        app().stores.timeEntries->start(owner, std::nullopt, "");
         taskops::undoCompletion(app(), reread(t));
         const TaskInstance back = reread(t);
         EXPECT_EQ(back.status, TaskStatus::pending);
@@ -100,7 +100,7 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
         EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), 0);
         EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(t.series_id)),
                   from == TaskStatus::postponed ? 2 : 1);
-        EXPECT_TRUE(app().timeEntries->running(owner));
+        EXPECT_TRUE(app().stores.timeEntries->running(owner));
         EXPECT_TRUE(watcherMessages().empty());  // nobody hears of an undo
     }
 }
@@ -111,13 +111,13 @@ TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
     app().scheduler->stop();
     ui::toasts::clear();
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
-    app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");
+    app().stores.tasks->insertInstanceIfMissing(*app().stores.tasks->series(daily.series_id), "2025-03-06");
     taskops::postponeTask(app(), daily, "2025-03-06");  // its own next day is never a conflict
     EXPECT_EQ(count("task_instance WHERE date='2025-03-06' AND series_id=" + std::to_string(daily.series_id)), 1);
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Зал\" is already at 09:00 that day"));
 
     const TaskInstance untimed = task("Без времени", 0, RecurrenceKind::once, "", true);
-    app().tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
+    app().stores.tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
     task("Врач", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
     task("Позже", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
     taskops::postponeTask(app(), untimed, "2025-03-07");
@@ -131,7 +131,7 @@ TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
 TEST_F(TaskWindowTest, AnActionOnATaskChangedMeanwhileWritesNothingAndSaysSo) {
     ui::toasts::clear();
     const TaskInstance seen = task("Rent", -150000);  // the copy the screen read
-    app().tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
+    app().stores.tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
     taskops::completeTaskWithAmount(app(), seen, -150000, false, "");
     taskops::skipTask(app(), seen);
     taskops::postponeTask(app(), seen, "2025-03-06");
@@ -149,11 +149,11 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     const TaskInstance once = task("Once", 0, RecurrenceKind::once, "", true);
     taskops::postponeTask(app(), once, "2025-03-06");
     const TaskInstance daily = task("Daily", 0, RecurrenceKind::daily);
-    app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");
+    app().stores.tasks->insertInstanceIfMissing(*app().stores.tasks->series(daily.series_id), "2025-03-06");
     taskops::completeTaskWithAmount(app(), daily, -700, false, "");
 
-    taskactions::remove(*app().tasks, reread(once));
-    taskactions::remove(*app().tasks, reread(daily));
+    taskactions::remove(*app().stores.tasks, reread(once));
+    taskactions::remove(*app().stores.tasks, reread(daily));
 
     EXPECT_EQ(count("task_series"), 1);
     EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(once.series_id)), 0);

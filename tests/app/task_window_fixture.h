@@ -23,7 +23,7 @@ protected:
     TaskWindowTest() {
         // The watchers' messages are queued as for a bot switched on (its thread never starts).
         app().bot->outbox.setOpen(true);
-        PersonRepository& persons = *app().persons;
+        PersonRepository& persons = *app().stores.persons;
         boris = persons.create("Boris").id;
         vera = persons.create("Вера").id;
         gosha = persons.create("Гоша").id;
@@ -32,7 +32,7 @@ protected:
         persons.setBotLang(boris, "en");
         persons.linkTelegram(vera, 102);
         persons.setBotLang(vera, "EN");  // only exactly "en" is English
-        GroupRepository& groups = *app().groups;
+        GroupRepository& groups = *app().stores.groups;
         const long long family = groups.create("Семья").id;
         groups.setMembership(family, owner, true);
         groups.upsertWatch(boris, "person", owner, false, true);
@@ -55,11 +55,11 @@ protected:
         s.duration_min = time.empty() ? 0 : 30;
         s.reschedulable = reschedulable;
         s.planned_amount_minor = planned;
-        s.id = app().tasks->createSeries(s);
-        return *app().tasks->instance(app().tasks->insertInstanceIfMissing(s, date));
+        s.id = app().stores.tasks->createSeries(s);
+        return *app().stores.tasks->instance(app().stores.tasks->insertInstanceIfMissing(s, date));
     }
 
-    TaskInstance reread(const TaskInstance& t) { return *app().tasks->instance(t.id); }
+    TaskInstance reread(const TaskInstance& t) { return *app().stores.tasks->instance(t.id); }
 
     std::vector<std::string> watcherMessages() {
         std::vector<std::string> texts;
@@ -69,7 +69,7 @@ protected:
     }
 
     long long count(const std::string& from) {
-        Statement st(*app().db, "SELECT COUNT(*) FROM " + from);
+        Statement st(*app().stores.db, "SELECT COUNT(*) FROM " + from);
         st.step();
         return st.colInt(0);
     }

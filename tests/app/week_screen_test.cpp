@@ -17,9 +17,9 @@ protected:
         walk = addTask(kToday, "Walk");
         addTask(kToday, "Read", "22:30");
         rent = addTask("2025-03-07", "Rent", "", -150000);
-        app().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
-        app().tasks->startInstance(report, "2025-03-05 09:30");
-        app().tasks->setPostponed(walk, "2025-03-06");
+        app().stores.tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
+        app().stores.tasks->startInstance(report, "2025-03-05 09:30");
+        app().stores.tasks->setPostponed(walk, "2025-03-06");
     }
 
     long long gym = 0, report = 0, walk = 0, rent = 0;
@@ -68,7 +68,7 @@ TEST_F(WeekScreen, TodaysColumnCountersAndCards) {
     EXPECT_EQ(rentCard->colour, kText);
 
     // What another thread changed shows in the next frame.
-    app().tasks->setSkipped(rent);
+    app().stores.tasks->setSkipped(rent);
     gui().frame();
     EXPECT_EQ(gui().find("--:-- Rent", false)->colour, kFaint);
     EXPECT_EQ(text("✗", kColumn).colour, kFaint);

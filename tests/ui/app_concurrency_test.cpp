@@ -33,12 +33,12 @@ namespace {
 constexpr const char* kToday = "2024-03-01";
 
 long long count(App& app, const std::string& sql) {
-    Statement st(*app.db, sql);
+    Statement st(*app.stores.db, sql);
     return st.step() ? st.colInt(0) : -1;
 }
 
 long long instancesOf(App& app, long long personId, const std::string& date) {
-    Statement st(*app.db, "SELECT COUNT(*) FROM task_instance WHERE person_id=? AND date=?");
+    Statement st(*app.stores.db, "SELECT COUNT(*) FROM task_instance WHERE person_id=? AND date=?");
     st.bind(1, personId);
     st.bind(2, date);
     st.step();
@@ -80,7 +80,7 @@ TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
     EXPECT_EQ(app.activePersonShared.load(), -1);
     EXPECT_EQ(app.activePerson(), nullptr);
     EXPECT_EQ(app.uiState.date, kToday);
-    EXPECT_EQ(app.dbPath, h.dataFolder() + "/plumtide.db");
+    EXPECT_EQ(app.stores.dbPath, h.dataFolder() + "/plumtide.db");
     EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance"), 0);
 
     h.gui().frame();
@@ -106,13 +106,13 @@ TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     EXPECT_EQ(app.activePersonId, id);
     EXPECT_EQ(app.activePersonShared.load(), id);
     EXPECT_EQ(app.activePerson(), &app.personList[0]);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), id);
+    EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), id);
     EXPECT_EQ(app.frame().screens.finance.state.groupScope, 5);  // creating keeps the group scopes
     EXPECT_TRUE(app.rangeFrom.empty());   // materialised: the remembered window is forgotten
 
     // Its series from now on are materialised for the selected day and the next 90 days.
     TaskSeries daily = makeSeries(id, RecurrenceKind::daily);
-    app.tasks->createSeries(daily);
+    app.stores.tasks->createSeries(daily);
     app.uiState.date = "2024-12-31";
     app.ensureMaterialized();
     EXPECT_EQ(instancesOf(app, id, kToday), 1);
@@ -143,7 +143,7 @@ TEST_F(AppOnStore, AStoredActiveProfileThatIsGoneFallsBackToTheFirstWithoutRewri
     EXPECT_EQ(app.activePersonShared.load(), 1);
     app.refreshPeople();
     EXPECT_EQ(app.activePersonId, 1);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 99);
+    EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), 99);
 }
 
 TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelectedDay) {
@@ -155,7 +155,7 @@ TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelect
     app.selectPerson(2);
     EXPECT_EQ(app.activePersonId, 2);
     EXPECT_EQ(app.activePersonShared.load(), 2);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 2);
+    EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), 2);
     EXPECT_EQ(app.frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(app.frame().screens.time.state.groupScope, -1);
     EXPECT_EQ(instancesOf(app, 2, "2024-11-20"), 1);
@@ -167,12 +167,12 @@ TEST_F(AppOnStore, ARangeIsMaterialisedOnceUntilTheWindowIsForgotten) {
     const std::string from = "2024-09-01", to = "2024-09-07";  // beyond the scheduler's reach
     app.ensureRangeVisible(from, to);
     ASSERT_EQ(instancesOf(app, 1, from), 1);
-    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.stores.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
     app.ensureRangeVisible(from, to);  // the same window: nothing done
     EXPECT_EQ(instancesOf(app, 1, from), 0);
     app.ensureRangeVisible(from, "2024-09-08");  // another window
     EXPECT_EQ(instancesOf(app, 1, from), 1);
-    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.stores.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
     app.ensureMaterialized();  // forgets the window
     app.ensureRangeVisible(from, "2024-09-08");
     EXPECT_EQ(instancesOf(app, 1, from), 1);
@@ -181,10 +181,10 @@ TEST_F(AppOnStore, ARangeIsMaterialisedOnceUntilTheWindowIsForgotten) {
 TEST_F(AppOnStore, AGroupRangeCoversItsMembersAndAnEmptyGroupIsRemembered) {
     AppHarness h(storeWith({"Аня", "Борис", "Вера"}));
     App& app = h.app();
-    const long long family = app.groups->create("Семья").id;
-    app.groups->setMembership(family, 1, true);
-    app.groups->setMembership(family, 3, true);
-    const long long empty = app.groups->create("Пусто").id;
+    const long long family = app.stores.groups->create("Семья").id;
+    app.stores.groups->setMembership(family, 1, true);
+    app.stores.groups->setMembership(family, 3, true);
+    const long long empty = app.stores.groups->create("Пусто").id;
 
     app.ensureGroupVisible(empty, "2024-10-01", "2024-10-03");
     EXPECT_EQ(app.rangeGroupId, empty);
@@ -228,14 +228,14 @@ TEST_F(AppOnStore, BotNoticesComeBeforeSchedulerNotices) {
     EXPECT_EQ(bot->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
     EXPECT_EQ(balloons, (std::vector<std::string>{"от бота", "от планировщика"}));
 
-    app.settings->setInt("notify_windows", 0);
+    app.stores.settings->setInt("notify_windows", 0);
     for (int i = 1; i <= 5; ++i) app.scheduler->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
     h.gui().frame();
     EXPECT_EQ(balloons.size(), 2u);  // no desktop notifications now
     EXPECT_FALSE(h.gui().shows("notice 1"));
     for (int i = 2; i <= 5; ++i) EXPECT_TRUE(h.gui().shows("notice " + std::to_string(i)));
 
-    app.settings->setInt("notify_windows", 1);
+    app.stores.settings->setInt("notify_windows", 1);
     for (int i = 6; i <= 10; ++i) app.bot->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
     h.gui().frame();
     EXPECT_EQ(balloons.size(), 7u);  // every one of five, though only four stay as toasts
@@ -250,7 +250,7 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     AppHarness h(storeWith({"Anna"}));
     App& app = h.app();
     const long long anna = app.personList.front().id;
-    app.persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
+    app.stores.persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
     api.queueTextMessage(42, "/start ABC234");
 
     // Set while the bot thread is off; from its first wake on, the test plays the window's loop.
@@ -258,15 +258,15 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     std::condition_variable woken;
     bool linkedAtWake = false;
     app.bot->wakeWindow = [&] {
-        const bool linked = app.persons->get(anna)->telegram_chat_id == 42;
+        const bool linked = app.stores.persons->get(anna)->telegram_chat_id == 42;
         std::lock_guard lock(mutex);
         linkedAtWake = linkedAtWake || linked;
         woken.notify_all();
     };
     h.gui().frame();
     EXPECT_FALSE(h.gui().shows("Привязано: Anna"));
-    app.settings->setInt("telegram_enabled", 1);
-    app.settings->set("telegram_bot_token", "123456:test-token");
+    app.stores.settings->setInt("telegram_enabled", 1);
+    app.stores.settings->set("telegram_bot_token", "123456:test-token");
     h.gui().frame();  // the frame applies the configuration: the bot thread starts
 
     {
@@ -275,7 +275,7 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     }
     h.gui().frame();
     EXPECT_TRUE(h.gui().shows("Привязано: Anna")) << h.gui().dump();
-    app.settings->setInt("telegram_enabled", 0);
+    app.stores.settings->setInt("telegram_enabled", 0);
     h.gui().frame();  // the thread is joined before the hook's captures go
 }
 
@@ -283,9 +283,9 @@ TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn)
     AppHarness h(storeWith({"Аня"}));
     App& app = h.app();
     app.scheduler->stop();  // its passes would fail on the same table
-    app.db->exec("DROP TABLE app_setting");
+    app.stores.db->exec("DROP TABLE app_setting");
     // A schema change moves no row; the next write makes the frame read the store again.
-    app.db->exec("UPDATE person SET name = name");
+    app.stores.db->exec("UPDATE person SET name = name");
     h.gui().frames(3);
     const DrawnText* toast = h.gui().find("no such table: app_setting", false);
     ASSERT_NE(toast, nullptr) << h.gui().dump();

@@ -32,7 +32,7 @@ TEST(FatalScreen, AStoreThatCannotOpenShowsOnlyItsTextAndStartsNoThread) {
     AppHarness h(blockDatabase);
     App& app = h.app();
     ASSERT_FALSE(app.fatalError.empty());
-    EXPECT_EQ(app.db, nullptr);
+    EXPECT_EQ(app.stores.db, nullptr);
     EXPECT_EQ(app.scheduler, nullptr);  // no scheduler thread
     EXPECT_EQ(app.bot, nullptr);        // no bot thread
     EXPECT_EQ(app.botStatus(), 0);

@@ -127,7 +127,7 @@ TEST(MemberRanking, BarsScaleToTheLargestValueAndVanishBelowHalfAPixel) {
 class ResolveGroup : public MembersCard {};
 
 TEST_F(ResolveGroup, OnlyANamedGroupWithMembersIsUsable) {
-    GroupRepository& groups = *app_->groups;
+    GroupRepository& groups = *app_->stores.groups;
     const long long family = groups.create("Семья").id;
     for (long long id : {ids_[2], ids_[0], ids_[1]}) groups.setMembership(family, id, true);
     const long long empty = groups.create("Пустая").id;

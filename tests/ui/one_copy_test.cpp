@@ -129,7 +129,7 @@ TEST(OneCopy, TheSecondCopyLeavesTheStoreAloneAndStartsNoThread) {
     });
     const App& app = h.app();
     EXPECT_EQ(app.fatalError, alreadyRunning(h.folder(), Lang::Ru));  // no store: the default language
-    EXPECT_EQ(app.db, nullptr);
+    EXPECT_EQ(app.stores.db, nullptr);
     EXPECT_EQ(app.scheduler, nullptr);
     EXPECT_EQ(app.bot, nullptr);
     EXPECT_EQ(app.updates, nullptr);
@@ -156,7 +156,7 @@ TEST(OneCopy, TheSecondCopySaysSoInTheWindowsLanguage) {
             running = std::make_unique<platform::FileLock>(programFolder + "/data/plumtide.lock");
         });
         EXPECT_EQ(h.app().fatalError, alreadyRunning(h.folder(), lang));
-        EXPECT_EQ(h.app().db, nullptr);
+        EXPECT_EQ(h.app().stores.db, nullptr);
         EXPECT_EQ(readFile(h.dataFolder() + "/plumtide.db"), storeBefore);
 
         h.gui().frames(2);

@@ -88,12 +88,12 @@ TEST_F(Rail, TheLastRowCopiesTheDayReportOfTheSelectedDay) {
     const long long anna = addPerson("Анна");
     const long long other = addPerson("Борис");
     for (const char* status : {"done", "done", "in_progress", "skipped", "pending", "pending", "pending"}) {
-        Statement st(*app().db, "UPDATE task_instance SET status = ? WHERE id = ?");
+        Statement st(*app().stores.db, "UPDATE task_instance SET status = ? WHERE id = ?");
         st.bind(1, std::string(status));
-        st.bind(2, insertTaskRow(*app().db, anna, "2025-03-04"));
+        st.bind(2, insertTaskRow(*app().stores.db, anna, "2025-03-04"));
         st.step();
     }
-    insertTaskRow(*app().db, other, "2025-03-04");  // another profile's task is not counted
+    insertTaskRow(*app().stores.db, other, "2025-03-04");  // another profile's task is not counted
     app().selectPerson(anna);
     app().uiState.date = "2025-03-04";
     gui().frames(2);

@@ -137,7 +137,7 @@ TEST_F(TopBar, EveryTextOfTheBarSitsOnOneLineOnEveryScreenWithAndWithoutAGroup) 
         {kScreenTime, "03.03 — 09.03.2025", true},
     };
     for (bool inGroup : {false, true}) {
-        if (inGroup) app().groups->setMembership(app().groups->create("Семья").id, anna, true);
+        if (inGroup) app().stores.groups->setMembership(app().stores.groups->create("Семья").id, anna, true);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "screen " << c.screen << (inGroup ? " in a group" : ""));
             app().uiState.screen = c.screen;
@@ -252,7 +252,7 @@ TEST_F(TopBar, TheProfileSelectorListsProfilesAndChoosingTheActiveOneClearsTheSc
 
 TEST_F(TopBar, TheScopeHighlightMovesFromTheProfileToTheChosenGroup) {
     const long long anna = addPerson("Анна");
-    GroupRepository& groups = *app().groups;
+    GroupRepository& groups = *app().stores.groups;
     const long long family = groups.create("Семья").id;
     const long long work = groups.create("Работа").id;
     groups.setMembership(family, anna, true);
@@ -311,14 +311,14 @@ TEST_F(TopBar, RuEnSwitchesTheLanguageAtOnceAndStoresNothing) {
     EXPECT_EQ(textIn("RU", kBar).colour, kBright);
     clickIn("EN", kBar);
     EXPECT_EQ(currentLang(), Lang::En);
-    EXPECT_EQ(app().settings->get("language", "unset"), "unset");
+    EXPECT_EQ(app().stores.settings->get("language", "unset"), "unset");
 }
 
 TEST_F(TopBar, TheBotDotTurnsGreenWhenTheBotIsConnected) {
     FakeBotApi api;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
-    app().settings->set("telegram_bot_token", "123:abc");
-    app().settings->setInt("telegram_enabled", 1);
+    app().stores.settings->set("telegram_bot_token", "123:abc");
+    app().stores.settings->setInt("telegram_enabled", 1);
     ASSERT_TRUE(testwait::eventually([&] {
         gui().frame();  // each frame applies the bot settings
         return app().botConnected();
