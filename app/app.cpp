@@ -33,14 +33,11 @@ constexpr int kDaysAhead = 90;
 constexpr const char* kActivePersonKey = "active_person_id";
 constexpr const char* kDatabaseName = "plumtide.db";
 
-// Profile colours: green, purple, orange, blue, red, teal.
-constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0xD96868, 0x4FB8B8};
-
 }  // namespace
 
 App::App(const std::string& programFolder) : programFolder(programFolder) {
-    uiState.date = date::today();
-    uiState.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
+    session.ui.date = date::today();
+    session.ui.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
     // Two copies on one data folder would both run the bot and the scheduler: the second one
     // stops here, before the store is opened or moved.
     dataFolderLock = lockDataFolder(programFolder);
@@ -76,7 +73,7 @@ void App::start() {
     bot = std::make_unique<bot::TelegramBot>(*stores.db, *stores.persons, *stores.groups, *stores.tasks,
                                              *stores.finance, *stores.timeEntries, *stores.settings);
     scheduler->outbox = &bot->outbox;
-    scheduler->activePerson = &activePersonShared;
+    scheduler->activePerson = &session.activePersonShared();
     // The window rests while nothing changes; these threads' changes wake it.
     scheduler->wakeWindow = platform::wakeWindow;
     bot->wakeWindow = platform::wakeWindow;
@@ -87,7 +84,7 @@ void App::start() {
 }
 
 // The threads end first: the update client (its request in flight is cancelled), the scheduler
-// (it reads activePersonShared, a later member, and pushes into the bot's outbox), then the bot,
+// (it reads the session's activePersonShared, an earlier member, and pushes into the bot's outbox), then the bot,
 // then the materialising worker (after its current step); the rest goes in reverse order of the
 // members, the connection last.
 App::~App() {
@@ -97,31 +94,19 @@ App::~App() {
     materializeWorker.reset();
 }
 
-Person* App::activePerson() {
-    if (personList.empty()) return nullptr;
-    for (Person& person : personList) {
-        if (person.id == activePersonId) return &person;
-    }
-    return &personList.front();
-}
-
 void App::refreshPeople() {
-    personList = stores.persons->all();
+    session.setPeople(stores.persons->all());
+    const std::vector<Person>& people = session.people();
     const long long stored = stores.settings->getInt(kActivePersonKey, -1);
-    long long active = personList.empty() ? -1 : personList.front().id;
-    for (const Person& person : personList) {
+    long long active = people.empty() ? -1 : people.front().id;
+    for (const Person& person : people) {
         if (person.id == stored) active = stored;
     }
-    setActivePerson(active);
-}
-
-void App::setActivePerson(long long id) {
-    activePersonId = id;
-    activePersonShared = id;
+    session.setActivePerson(active);
 }
 
 void App::selectPerson(long long id) {
-    setActivePerson(id);
+    session.setActivePerson(id);
     stores.settings->setInt(kActivePersonKey, int(id));
     resetGroupScopes();
     ensureMaterialized();
@@ -130,26 +115,27 @@ void App::selectPerson(long long id) {
 void App::createPerson(const std::string& name) {
     const Person created = stores.persons->create(name);
     refreshPeople();
-    setActivePerson(created.id);
+    session.setActivePerson(created.id);
     stores.settings->setInt(kActivePersonKey, int(created.id));
     ensureMaterialized();
 }
 
 void App::ensureMaterialized() {
-    if (personList.empty()) return;
+    if (session.people().empty()) return;
     const std::string today = date::today();
-    materialize(activePersonId, uiState.date, uiState.date);
-    materialize(activePersonId, today, date::addDays(today, kDaysAhead));
+    materialize(session.activePersonId(), session.ui.date, session.ui.date);
+    materialize(session.activePersonId(), today, date::addDays(today, kDaysAhead));
     rangeFrom.clear();
     rangeTo.clear();
     rangeGroupId = -1;
 }
 
 void App::ensureRangeVisible(const std::string& from, const std::string& to) {
-    if (personList.empty()) return;
-    if (activePersonId == rangePersonId && from == rangeFrom && to == rangeTo) return;
-    materialize(activePersonId, from, to);
-    rangePersonId = activePersonId;
+    if (session.people().empty()) return;
+    const long long active = session.activePersonId();
+    if (active == rangePersonId && from == rangeFrom && to == rangeTo) return;
+    materialize(active, from, to);
+    rangePersonId = active;
     rangeFrom = from;
     rangeTo = to;
 }
@@ -167,16 +153,13 @@ void App::materialize(long long personId, const std::string& from, const std::st
     if (after != Materializer::kDone) materializeWorker->finish(personId, from, to, after);
 }
 
-ImVec4 App::personColor(long long personId) const {
-    for (std::size_t i = 0; i < personList.size(); ++i) {
-        if (personList[i].id == personId) return theme::rgb(kPalette[i % std::size(kPalette)]);
-    }
-    return theme::rgb(kPalette[0]);
-}
-
 int App::botStatus() const { return bot ? bot->status() : bot::kStatusOff; }
 
 bool App::botConnected() const { return botStatus() == bot::kStatusConnected; }
+
+bot::Outbox* App::botOutbox() { return bot ? &bot->outbox : nullptr; }
+
+Materializer& App::seriesMaterializer() { return *materializer; }
 
 bool App::remindersOn() const { return stores.settings->getInt("notify_gui", 1) != 0; }
 

@@ -1,28 +1,22 @@
 #pragma once
 // The one application object of the program. It finds the data folder, opens the store,
 // creates and owns every repository and service, resolves the active profile, starts the
-// scheduler and the bot, and holds the little state the screens share. Each screen keeps its own
-// state in its object, which the frame holds (frame()); screens and dialogs take App& for the
-// stores, the services and the shared state; the methods are the operations more than one screen
-// needs.
+// scheduler and the bot, and holds the session (the profiles, the active one, what the window
+// shows). Each screen keeps its own state in its object, which the frame holds (frame());
+// screens, cards and dialogs are given the context (context()): the store, the session and the
+// operations more than one screen needs (AppServices), which App does.
 //
-// GUI thread only, with two exceptions: the scheduler reads activePersonShared, and botStatus()
-// reads the bot's atomic status. The destructor touches neither the GUI nor the renderer, so
-// App may outlive both.
+// GUI thread only, with two exceptions: the scheduler reads the session's activePersonShared,
+// and botStatus() reads the bot's atomic status. The destructor touches neither the GUI nor the
+// renderer, so App may outlive both.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include <imgui.h>
-
-#include "app/stores.h"
-#include "app/ui_state.h"
+#include "app/context.h"
 #include "platform/file_lock.h"
-#include "store/person_repository.h"
 #include "store/read_model.h"
 #include "store/time_entry_repository.h"
 
@@ -42,7 +36,7 @@ namespace upd {
 class UpdateClient;
 }
 
-class App {
+class App final : public AppServices {
 public:
     // Builds everything for a program file in programFolder: its data folder is
     // programFolder + "/data" (tests give a folder of their own). Never throws for a store or
@@ -67,10 +61,7 @@ public:
     std::unique_ptr<upd::UpdateClient> updates;  // made last at start-up, destroyed first
 
     // --- State the screens share ------------------------------------------------------------
-    std::vector<Person> personList;             // ascending id; see people()
-    long long activePersonId = -1;              // -1 = no profile
-    std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
-    UiState uiState;
+    Session session;  // the profiles, the active one, what the window shows
     long long rangePersonId = -1;               // the last window of ensureRangeVisible
     std::string rangeFrom, rangeTo;
     long long rangeGroupId = -1;                // the last window of ensureGroupVisible
@@ -80,32 +71,30 @@ public:
     ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
 
     // --- Profiles and materialisation ---------------------------------------------------------
-    // Good until the next refreshPeople or createPerson, which replace the whole list.
-    const std::vector<Person>& people() const { return personList; }
-    // The active profile's element, else the first profile; null without profiles.
-    Person* activePerson();
+    // What screens, cards and dialogs are given.
+    AppContext& context() { return context_; }
     // Reloads the profiles and resolves the active one from the setting active_person_id (the
     // first profile when it names none); writes no setting and materialises nothing.
-    void refreshPeople();
+    void refreshPeople() override;
     // Makes the profile active (trusting the caller that it exists), stores it, sets every
     // screen's group scope back to the profile, then ensureMaterialized().
-    void selectPerson(long long id);
+    void selectPerson(long long id) override;
     // Creates a profile with exactly this name and makes it active; keeps the group scopes.
-    void createPerson(const std::string& name);
+    void createPerson(const std::string& name) override;
     // The active profile's selected day, then today to today + 90; forgets the windows below.
-    void ensureMaterialized();
+    void ensureMaterialized() override;
     // Materialises the active profile over [from, to] unless that was the last window asked for.
-    void ensureRangeVisible(const std::string& from, const std::string& to);
+    void ensureRangeVisible(const std::string& from, const std::string& to) override;
     // The same for every member of the group, also without profiles.
-    void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to);
+    void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) override;
     // The profile's first bounded step over [from, to] now; the steps after it on the worker.
     void materialize(long long personId, const std::string& from, const std::string& to);
-    // A profile's colour by its place in the list; the first colour for an unknown id.
-    ImVec4 personColor(long long personId) const;
 
     // --- Services' state --------------------------------------------------------------------
-    int botStatus() const;  // 0 without a bot
-    bool botConnected() const;
+    int botStatus() const override;  // 0 without a bot
+    bool botConnected() const override;
+    bot::Outbox* botOutbox() override;
+    Materializer& seriesMaterializer() override;
     bool remindersOn() const;  // the setting notify_gui
     // Hands over to the updater when a downloaded update is ready and asks the window to close;
     // when the updater cannot be started, a red toast says so and the offer stays.
@@ -116,7 +105,7 @@ public:
     Frame& frame();
     // Sets back to the profile every screen's group scope that shows groupId (a deleted group:
     // group ids are given again, and no scope may pass on to a later group).
-    void forgetGroupScope(long long groupId);
+    void forgetGroupScope(long long groupId) override;
     void drawFrame();
     void drawContent();
     void drawTopBar();
@@ -126,12 +115,11 @@ public:
 
 private:
     void start();
-    // The active profile's two copies (the GUI's and the scheduler's) change only here.
-    void setActivePerson(long long id);
     void resetGroupScopes();  // selectPerson's: every screen's group scope back to the profile
     // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
     static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
 
+    AppContext context_{stores, session, *this};
     // The last member, so the screens (and their reads in flight) go before the store. Shared
     // only so that this header need not see Frame whole.
     std::shared_ptr<Frame> frame_;

@@ -3,13 +3,13 @@
 // between frames, and tells the top bar what the bar shows for it. The frame holds one object
 // per screen for the whole run (app/frame/screen_table.h). GUI thread only.
 
-class App;
+struct AppContext;
 
 class Screen {
 public:
     virtual ~Screen() = default;
 
-    virtual void draw(App& app) = 0;
+    virtual void draw(AppContext& app) = 0;
     // Drawn while there is no profile; on the others a prompt to create one stands in.
     virtual bool drawsWithoutProfile() const { return false; }
     // The group the screen shows instead of the active profile (-1: the profile), which the top

@@ -1,6 +1,6 @@
 #pragma once
 // The program's store: the one database connection, a repository per table family over it, and
-// the category caches read from them. App owns one for the whole run; each repository is null
+// the category caches read from them. The application owns one for the whole run; each repository is null
 // until open() made it (start-up may stop before).
 
 #include <memory>

@@ -53,12 +53,12 @@ enum class View { profileMonth, groupMonth, groupYear };
 
 AppHarness& financeScreen(AppHarness& h, View view) {
     h.app().selectPerson(1);
-    h.app().uiState.screen = kScreenFinance;
+    h.app().session.ui.screen = kScreenFinance;
     if (view != View::profileMonth) h.app().frame().screens.finance.state.groupScope = 1;
     if (view == View::groupYear) {
-        h.app().uiState.finPeriod = 1;
-        h.app().uiState.finFrom = date::addDays(date::today(), -kDays / 2);
-        h.app().uiState.finTo = date::addDays(date::today(), kDays / 2);
+        h.app().session.ui.finPeriod = 1;
+        h.app().session.ui.finFrom = date::addDays(date::today(), -kDays / 2);
+        h.app().session.ui.finTo = date::addDays(date::today(), kDays / 2);
     }
     h.gui().frames(10);  // windows placed, the ledger read
     return h;
@@ -70,7 +70,7 @@ void reportRows(benchmark::State& state, AppHarness& h, View view) {
     state.counters["operations"] = double(rows.colInt(0));
     std::vector<long long> shownIds{1};
     if (view != View::profileMonth) shownIds = {1, 2, 3, 4, 5};
-    const ui::finance::Scope scope = ui::finance::currentScope(h.app().uiState, date::today());
+    const ui::finance::Scope scope = ui::finance::currentScope(h.app().session.ui, date::today());
     state.counters["shown"] =
         double(ui::finance::readLedger(*h.app().stores.db, {shownIds, scope.from, scope.to}).operations.size());
 }

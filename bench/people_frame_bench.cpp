@@ -16,10 +16,10 @@ void BM_PeopleFrame(benchmark::State& state) {
     App& app = h.app();
     app.selectPerson(1);
     const ProfileGroup everyone = app.stores.groups->create("Все");
-    for (const Person& person : app.people()) app.stores.groups->setMembership(everyone.id, person.id, true);
+    for (const Person& person : app.session.people()) app.stores.groups->setMembership(everyone.id, person.id, true);
     app.stores.groups->upsertWatch(1, "group", everyone.id, true, true);
     app.stores.groups->upsertWatch(1, "person", 2, true, false);
-    app.uiState.screen = kScreenPeople;
+    app.session.ui.screen = kScreenPeople;
     h.gui().frames(10);  // windows placed, caches warm
     bench::measureFrames(state, h);
 }

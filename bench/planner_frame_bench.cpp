@@ -21,7 +21,7 @@ namespace {
 void runScreen(benchmark::State& state, std::int32_t screen, bool popup, bool writes = false) {
     AppHarness h(bench::householdStore);
     h.app().selectPerson(1);
-    h.app().uiState.screen = screen;
+    h.app().session.ui.screen = screen;
     h.gui().frames(10);  // windows placed, the shown range materialised, caches warm
     if (popup) {
         h.app().frame().screens.planner.state.popupDate = date::today();  // as a cell click asks for it

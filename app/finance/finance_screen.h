@@ -4,17 +4,17 @@
 #include "app/finance/finance_state.h"
 #include "app/screen.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawFinanceScreen(App& app, FinanceScreenState& state);
+void drawFinanceScreen(AppContext& app, FinanceScreenState& state);
 
 class FinanceScreen final : public Screen {
 public:
     FinanceScreenState state;
 
-    void draw(App& app) override { drawFinanceScreen(app, state); }
+    void draw(AppContext& app) override { drawFinanceScreen(app, state); }
     long long* groupScope() override { return &state.groupScope; }
     const char* scopeSelectorId() const override { return "##scopeF"; }
 };

@@ -101,8 +101,8 @@ void App::drawFrame() {
     drawContent();
     drawStatusBar();
     Frame& parts = frame();
-    ui::drawTaskDialogs(*this, parts.screens.planner.state.taskDialogs);
-    parts.newProfile.draw(*this);
+    ui::drawTaskDialogs(context(), parts.screens.planner.state.taskDialogs);
+    parts.newProfile.draw(context());
     ui::toasts::draw();
 }
 
@@ -114,11 +114,11 @@ void App::drawContent() {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
     if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
         Frame& parts = frame();
-        Screen* screen = parts.screens.screen(uiState.screen);
-        if (!activePerson() && !(screen && screen->drawsWithoutProfile())) {
+        Screen* screen = parts.screens.screen(session.ui.screen);
+        if (!session.activePerson() && !(screen && screen->drawsWithoutProfile())) {
             if (drawNoProfilePrompt()) parts.newProfile.open();
         } else if (screen) {
-            screen->draw(*this);
+            screen->draw(context());
         } else {
             drawUnknownScreen();
         }

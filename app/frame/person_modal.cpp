@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "core/strings.h"
 #include "ui/widgets.h"
@@ -23,7 +23,7 @@ int nameFilter(ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
-void NewProfileWindow::draw(App& app) {
+void NewProfileWindow::draw(AppContext& app) {
     if (!shown) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
@@ -39,7 +39,7 @@ void NewProfileWindow::draw(App& app) {
         if (ImGui::Button(tr(txt::Create), ImVec2(kButtonWidth, 0))) {
             const std::string cleaned = cleanProfileName(name);
             if (!cleaned.empty()) {
-                app.createPerson(cleaned);
+                app.services.createPerson(cleaned);
                 name[0] = '\0';
                 shown = false;
             }

@@ -5,13 +5,13 @@
 
 #include <cstddef>
 
-class App;
+struct AppContext;
 
 class NewProfileWindow {
 public:
     void open() { shown = true; }
-    // Draws it while shown; Create makes the profile (App::createPerson) and closes it.
-    void draw(App& app);
+    // Draws it while shown; Create makes the profile (the createPerson of the application) and closes it.
+    void draw(AppContext& app);
 
     bool shown = false;
     char name[128] = {};  // the name field's UTF-8 buffer

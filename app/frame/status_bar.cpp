@@ -42,9 +42,9 @@ void App::drawStatusBar() {
             statusLeftText(stores.dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
-    if (!personList.empty()) {
+    if (!session.people().empty()) {
         const std::optional<TimeEntry>& entry =
-            runningTimer.get(*stores.db, activePersonId,
+            runningTimer.get(*stores.db, session.activePersonId(),
                              [this](long long person) { return stores.timeEntries->running(person); });
         if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/delete_confirm.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -20,7 +20,7 @@ std::string popupName() { return fmt::format("{}###deletegroup", tr(txt::DeleteG
 
 namespace people {
 
-void drawGroupDeleteDialog(App& app, PeopleScreenState& g) {
+void drawGroupDeleteDialog(AppContext& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
         const std::vector<ProfileGroup> groups = app.stores.groups->all();
         const auto group =
@@ -35,7 +35,7 @@ void drawGroupDeleteDialog(App& app, PeopleScreenState& g) {
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
         if (g.groupFilter == id) g.groupFilter = 0;
-        app.forgetGroupScope(id);
+        app.services.forgetGroupScope(id);
         ui::toasts::push(trf(txt::GroupDeleted, g.deleteGroup.data()), "", true, 0);
     }
 }

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -38,7 +38,7 @@ constexpr float kSmallSize = 13;
 constexpr float kFootnoteMargin = 20;
 constexpr float kRenameWidth = 180;
 
-void drawNewGroupField(App& app, PeopleScreenState& g, ImVec2 at, float w) {
+void drawNewGroupField(AppContext& app, PeopleScreenState& g, ImVec2 at, float w) {
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(w - kAddWidth - 8);
     const bool entered = ImGui::InputTextWithHint(
@@ -58,11 +58,11 @@ void drawNewGroupField(App& app, PeopleScreenState& g, ImVec2 at, float w) {
 }
 
 // The profiles that are not yet members, to add.
-void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long long>& members) {
+void drawAddMenu(AppContext& app, const ProfileGroup& group, const std::vector<long long>& members) {
     if (!ImGui::BeginMenu(tr(txt::AddProfileEllipsis))) return;
     ImGui::TextDisabled("%s", trf(txt::AddToGroup, group.name).c_str());
     bool any = false;
-    for (const Person& person : app.people()) {
+    for (const Person& person : app.session.people()) {
         if (std::binary_search(members.begin(), members.end(), person.id)) continue;
         any = true;
         ImGui::PushID(fmt::format("{}", person.id).c_str());
@@ -74,8 +74,8 @@ void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long lon
 }
 
 // Whether the active profile hears about the group's members (a watch rule on the group).
-void drawMemberNotices(App& app, const ProfileGroup& group) {
-    const Person* me = app.activePerson();
+void drawMemberNotices(AppContext& app, const ProfileGroup& group) {
+    const Person* me = app.session.activePerson();
     if (!me) return;
     const long long watcher = me->id;
     const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
@@ -86,7 +86,7 @@ void drawMemberNotices(App& app, const ProfileGroup& group) {
         app.stores.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
-void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
+void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
     if (!ImGui::BeginPopup(kMenu)) return;
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.menuGroupId; });
@@ -116,7 +116,7 @@ void drawGroupMenu(App& app, PeopleScreenState& g, const std::vector<ProfileGrou
 }
 
 // One group's row; true when it was right-clicked.
-bool drawGroupRow(App& app, PeopleScreenState& g, const ProfileGroup& group, float r) {
+bool drawGroupRow(AppContext& app, PeopleScreenState& g, const ProfileGroup& group, float r) {
     const bool filtering = g.groupFilter == group.id;
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -156,7 +156,7 @@ void drawFootnote(const PeopleScreenState& g, ImVec2 pos, float w, float h, cons
 
 namespace people {
 
-void drawGroupsCard(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
+void drawGroupsCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
     cardTitle(pos, tr(txt::Groups));
     drawNewGroupField(app, g, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/people/people_screen.h"
 #include "app/people/people_parts.h"
 #include "core/search_fold.h"
@@ -36,7 +36,7 @@ constexpr float kMinListHeight = 60;
 constexpr float kButtonHeight = 32;
 
 // The chip of the group filter; false when the filter names no group any more (then it is off).
-bool drawFilterChip(App& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
+bool drawFilterChip(AppContext& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
     const std::vector<ProfileGroup> groups = app.stores.groups->all();
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
@@ -60,7 +60,7 @@ bool drawFilterChip(App& app, PeopleScreenState& g, ImVec2 at, float w, std::vec
     return true;
 }
 
-void drawProfileRow(App& app, PeopleScreenState& g, const Person& person, bool active, bool filtered, float r) {
+void drawProfileRow(AppContext& app, PeopleScreenState& g, const Person& person, bool active, bool filtered, float r) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (active) {
@@ -68,7 +68,7 @@ void drawProfileRow(App& app, PeopleScreenState& g, const Person& person, bool a
         draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.0f);
     }
     ImGui::PushID(fmt::format("{}", person.id).c_str());
-    if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.selectPerson(person.id);
+    if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.services.selectPerson(person.id);
     ImGui::SetItemAllowOverlap();
     if (filtered) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + r - 40, p.y + 10));
@@ -93,7 +93,7 @@ void drawProfileRow(App& app, PeopleScreenState& g, const Person& person, bool a
 
 namespace people {
 
-void drawListPanel(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
+void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
@@ -108,9 +108,9 @@ void drawListPanel(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h)
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, listTop));
     const float listHeight = std::max(kMinListHeight, pos.y + h - 44 - 8 - listTop);
     if (ImGui::BeginChild("##pplscroll", ImVec2(w - 16, listHeight), false)) {
-        const long long activeId = app.activePerson() ? app.activePerson()->id : -1;
+        const long long activeId = app.session.activePerson() ? app.session.activePerson()->id : -1;
         bool any = false;
-        for (const Person& person : app.people()) {
+        for (const Person& person : app.session.people()) {
             if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
             if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
             drawProfileRow(app, g, person, person.id == activeId, filtered, w - 24);
@@ -131,7 +131,7 @@ void drawListPanel(App& app, PeopleScreenState& g, ImVec2 pos, float w, float h)
 
 namespace ui {
 
-void drawPeopleScreen(App& app, PeopleScreenState& g) {
+void drawPeopleScreen(AppContext& app, PeopleScreenState& g) {
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
     ImGui::TextUnformatted(tr(txt::ProfilesTitle));
@@ -149,7 +149,7 @@ void drawPeopleScreen(App& app, PeopleScreenState& g) {
     people::drawListPanel(app, g, column(0), c, h);
     // The groups, the watch rules and the card all belong to profiles: without one there is
     // nothing for them to show.
-    if (app.activePerson()) {
+    if (app.session.activePerson()) {
         people::drawGroupsCard(app, g, column(1), c, h);
         people::drawWatchCard(app, column(2), c, h);
         people::drawDetailCard(app, g, column(3), c, h);

@@ -4,17 +4,17 @@
 #include "app/people/people_state.h"
 #include "app/screen.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawPeopleScreen(App& app, PeopleScreenState& g);
+void drawPeopleScreen(AppContext& app, PeopleScreenState& g);
 
 class PeopleScreen final : public Screen {
 public:
     PeopleScreenState state;
 
-    void draw(App& app) override { drawPeopleScreen(app, state); }
+    void draw(AppContext& app) override { drawPeopleScreen(app, state); }
     bool drawsWithoutProfile() const override { return true; }
 };
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/planner_data.h"
 #include "app/planner/planner_draw.h"
@@ -153,7 +153,7 @@ void drawPills(const TaskInstance& instance, ImVec2 at, float width) {
 
 // One task row at the cursor: status box, time and title, the running or notes mark, the
 // right-hand text, the pills, and the hit area of the rest of the row.
-void drawTaskRow(App& app, PlannerState& state, ImDrawList* drawList, const TaskInstance& instance, float width,
+void drawTaskRow(AppContext& app, PlannerState& state, ImDrawList* drawList, const TaskInstance& instance, float width,
                  float height) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -268,16 +268,16 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
 }
 
 // The day's tasks, counts and money, read from the store only when it or the day changed.
-const DayTasks& dayTasks(App& app, PlannerState& state, long long personId) {
-    return state.day.get(*app.stores.db, DayKey{personId, app.uiState.date}, [&app](const DayKey& day) {
+const DayTasks& dayTasks(AppContext& app, PlannerState& state, long long personId) {
+    return state.day.get(*app.stores.db, DayKey{personId, app.session.ui.date}, [&app](const DayKey& day) {
         const auto& [person, date] = day;
         return DayTasks{app.stores.tasks->statsForDate(person, date), app.stores.tasks->instancesForDate(person, date),
                         app.stores.finance->forDate(person, date)};
     });
 }
 
-void drawTaskPanel(App& app, PlannerState& state, long long personId, float panelWidth) {
-    const std::string& date = app.uiState.date;
+void drawTaskPanel(AppContext& app, PlannerState& state, long long personId, float panelWidth) {
+    const std::string& date = app.session.ui.date;
     const DayTasks& day = dayTasks(app, state, personId);
     const TaskStats& stats = day.stats;
     const std::vector<TaskInstance>& instances = day.instances;  // good until the next dayTasks
@@ -313,8 +313,8 @@ void drawTaskPanel(App& app, PlannerState& state, long long personId, float pane
     ImGui::EndChild();
 }
 
-void drawReport(App& app, PlannerState& state, long long personId) {
-    const std::string& date = app.uiState.date;
+void drawReport(AppContext& app, PlannerState& state, long long personId) {
+    const std::string& date = app.session.ui.date;
     ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(txt::DayReport));
     ImGui::PopFont();
@@ -342,7 +342,7 @@ void drawReport(App& app, PlannerState& state, long long personId) {
     }
 }
 
-void drawRightColumn(App& app, PlannerState& state, long long personId, float height) {
+void drawRightColumn(AppContext& app, PlannerState& state, long long personId, float height) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const bool visible = ImGui::BeginChild("##rightcol", ImVec2(kRightColumnWidth, height), false,
@@ -369,8 +369,8 @@ void drawRightColumn(App& app, PlannerState& state, long long personId, float he
 
 }  // namespace
 
-void drawDayScreen(App& app, PlannerState& state) {
-    const Person* person = app.activePerson();
+void drawDayScreen(AppContext& app, PlannerState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 window = ImGui::GetWindowSize();

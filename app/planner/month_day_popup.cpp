@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_draw.h"
 #include "app/planner/task_actions.h"
 #include "core/date.h"
@@ -102,7 +102,7 @@ float drawMoneyPill(ImDrawList* drawList, float right, float top, long long amou
     return min.x;
 }
 
-void drawPopupRow(App& app, TaskDialogsState& dialogs, ImDrawList* drawList, const TaskInstance& instance) {
+void drawPopupRow(AppContext& app, TaskDialogsState& dialogs, ImDrawList* drawList, const TaskInstance& instance) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float aw = ImGui::GetContentRegionAvail().x;
@@ -176,7 +176,7 @@ void drawHeading(const std::string& date, const planner::DayAgg* agg) {
 
 // The day's rows in a region of their own above the footer, so the buttons stay in view
 // however many tasks the day has.
-void drawRows(App& app, TaskDialogsState& dialogs, const std::vector<TaskInstance>& instances, float footerHeight) {
+void drawRows(AppContext& app, TaskDialogsState& dialogs, const std::vector<TaskInstance>& instances, float footerHeight) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     ImGui::SetCursorScreenPos(ImVec2(start.x - kListSideRoom, start.y));
@@ -196,7 +196,7 @@ void drawRows(App& app, TaskDialogsState& dialogs, const std::vector<TaskInstanc
 
 }  // namespace
 
-void drawDayPopup(App& app, PlannerState& state, const std::map<std::string, planner::DayAgg>& days) {
+void drawDayPopup(AppContext& app, PlannerState& state, const std::map<std::string, planner::DayAgg>& days) {
     // Closed, whoever closed it: another modal (the edit or completion dialog) that opened in its
     // place ends it too, and it stays away after that one closes, until a cell is clicked again.
     if (!state.dayPopup.begin(state.popupDate, kPopupId, kPopupLook)) return;
@@ -207,7 +207,7 @@ void drawDayPopup(App& app, PlannerState& state, const std::map<std::string, pla
     ImGui::Separator();
 
     static const std::vector<TaskInstance> kNone;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     const std::vector<TaskInstance>& instances =
         person ? state.popupDay.get(*app.stores.db, DayKey{person->id, date},
                                     [&app](const DayKey& key) { return app.stores.tasks->instancesForDate(key.first, key.second); })
@@ -222,9 +222,9 @@ void drawDayPopup(App& app, PlannerState& state, const std::map<std::string, pla
     ImGui::PopFont();
     ImGui::Spacing();
     if (planner::greenButton(tr(txt::OpenInDay), kOpenInDaySize)) {
-        app.uiState.date = date;
-        app.uiState.screen = kScreenDay;
-        app.ensureMaterialized();
+        app.session.ui.date = date;
+        app.session.ui.screen = kScreenDay;
+        app.services.ensureMaterialized();
         state.dayPopup.close();
     }
     ImGui::SameLine();

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/month_day_popup.h"
 #include "app/planner/planner_data.h"
@@ -141,9 +141,9 @@ bool arrowButton(const char* id, const char* glyph) {
     return clicked;
 }
 
-void drawHeader(App& app) {
+void drawHeader(AppContext& app) {
     ImGui::SetCursorPos(kHeaderAt);
-    std::string& date = app.uiState.date;
+    std::string& date = app.session.ui.date;
     const int year = date::yearOf(date);
     const int month = date::monthOf(date);
     if (arrowButton("##prevM", "‹")) date = planner::firstOfPreviousMonth(date);
@@ -157,7 +157,7 @@ void drawHeader(App& app) {
 
 // The grid's aggregates, folded again only when the profile, the range or the store changed
 // (after a write off the GUI thread, over the connection the read is given).
-const std::map<std::string, planner::DayAgg>& monthDays(App& app, PlannerState& state, long long personId,
+const std::map<std::string, planner::DayAgg>& monthDays(AppContext& app, PlannerState& state, long long personId,
                                                         const planner::MonthGrid& grid) {
     return state.monthDays.get(*app.stores.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
         return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
@@ -166,8 +166,8 @@ const std::map<std::string, planner::DayAgg>& monthDays(App& app, PlannerState& 
 
 }  // namespace
 
-void drawMonthScreen(App& app, PlannerState& state) {
-    const Person* person = app.activePerson();
+void drawMonthScreen(AppContext& app, PlannerState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -177,9 +177,9 @@ void drawMonthScreen(App& app, PlannerState& state) {
     if (columnWidth < 1 || rowHeight < 1) return;  // a window too small (or minimised) has no body
 
     // The range and the folding use the date as it was before the arrows, the same for the whole frame.
-    const std::string shown = app.uiState.date;
+    const std::string shown = app.session.ui.date;
     const planner::MonthGrid grid = planner::monthGridOf(shown);
-    app.ensureRangeVisible(grid.start, grid.end);
+    app.services.ensureRangeVisible(grid.start, grid.end);
     const std::map<std::string, planner::DayAgg>& days = monthDays(app, state, personId, grid);
 
     drawHeader(app);

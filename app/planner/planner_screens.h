@@ -6,20 +6,20 @@
 #include "app/planner/planner_state.h"
 #include "app/screen.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawDayScreen(App& app, PlannerState& state);
-void drawWeekScreen(App& app, PlannerState& state);
-void drawMonthScreen(App& app, PlannerState& state);
+void drawDayScreen(AppContext& app, PlannerState& state);
+void drawWeekScreen(AppContext& app, PlannerState& state);
+void drawMonthScreen(AppContext& app, PlannerState& state);
 
 // The task edit and completion dialogs asked for through the planner's
 // taskDialogs.editRequestInstanceId and completeRequestInstanceId; drawn after the status bar,
 // above the screens.
-void drawTaskDialogs(App& app, TaskDialogsState& dialogs);
-// The completion dialog alone (it completes through the task actions, which take App).
-void drawCompleteDialog(App& app, TaskDialogsState& dialogs);
+void drawTaskDialogs(AppContext& app, TaskDialogsState& dialogs);
+// The completion dialog alone (it completes through the task actions).
+void drawCompleteDialog(AppContext& app, TaskDialogsState& dialogs);
 
 // The three screens over the state they share.
 class Planner {
@@ -31,11 +31,11 @@ public:
     Screen& month() { return month_; }
 
 private:
-    template <void (*drawScreen)(App&, PlannerState&)>
+    template <void (*drawScreen)(AppContext&, PlannerState&)>
     class View final : public Screen {
     public:
         explicit View(PlannerState& state) : state_(state) {}
-        void draw(App& app) override { drawScreen(app, state_); }
+        void draw(AppContext& app) override { drawScreen(app, state_); }
 
     private:
         PlannerState& state_;

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_draw.h"
 #include "core/checked.h"
 #include "core/date.h"
@@ -84,7 +84,7 @@ float quickAddHeight(const QuickAddState& state) {
     return height;
 }
 
-bool addQuickTask(App& app, QuickAddState& form) {
+bool addQuickTask(AppContext& app, QuickAddState& form) {
     const std::string title = su::trim(form.title.data());
     int hour = 0;
     int minute = 0;
@@ -92,9 +92,9 @@ bool addQuickTask(App& app, QuickAddState& form) {
     const Checked<long long> amount = title.empty() ? Refusal{txt::EnterTitle} : typedAmount(form);
     form.error = amount.error();
     if (!amount.ok()) return false;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     if (!person) return false;
-    const std::string& day = app.uiState.date;
+    const std::string& day = app.session.ui.date;
 
     TaskSeries series;
     series.person_id = person->id;
@@ -109,12 +109,12 @@ bool addQuickTask(App& app, QuickAddState& form) {
     series.reschedulable = form.reschedulable;
     series.planned_amount_minor = amount.value();
     app.stores.tasks->createSeries(series);
-    app.ensureMaterialized();
+    app.services.ensureMaterialized();
     form.title[0] = '\0';
     return true;
 }
 
-void drawQuickAdd(App& app, PlannerState& state) {
+void drawQuickAdd(AppContext& app, PlannerState& state) {
     QuickAddState& form = state.quickAdd;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kCardPadding);
     const bool visible = ImGui::BeginChild("##quickadd", ImVec2(kCardWidth, quickAddHeight(form)), true,

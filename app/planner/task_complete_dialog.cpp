@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/task_dialog_parts.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/task_actions.h"
@@ -84,7 +84,7 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
 
 }  // namespace
 
-void drawCompleteDialog(App& app, TaskDialogsState& dialogs) {
+void drawCompleteDialog(AppContext& app, TaskDialogsState& dialogs) {
     CompletionDialog& dialog = dialogs.completion;
     long long& request = dialogs.completeRequestInstanceId;
     const std::optional<TaskInstance> instance = requestedTask(*app.stores.tasks, request, dialog);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
 #include "core/text_buffer.h"
@@ -47,7 +47,7 @@ const ImVec2 kReportPadding{28, 5};
 
 ImVec2 offset(ImVec2 p, ImVec2 by) { return ImVec2(p.x + by.x, p.y + by.y); }
 
-void drawChannels(App& app, ImVec2 p) {
+void drawChannels(AppContext& app, ImVec2 p) {
     // All three are read before any is drawn, as they are stored now.
     bool on[std::size(kChannels)];
     for (std::size_t i = 0; i < std::size(kChannels); ++i) on[i] = app.stores.settings->getInt(kChannels[i].key, 1) != 0;
@@ -59,7 +59,7 @@ void drawChannels(App& app, ImVec2 p) {
     }
 }
 
-void loadOnce(App& app, SettingsScreenState& g) {
+void loadOnce(AppContext& app, SettingsScreenState& g) {
     if (!g.leadLoaded) {
         g.leadMinutes = app.stores.settings->getInt(kLeadKey, kDefaultLead);  // shown as stored
         g.leadLoaded = true;
@@ -70,7 +70,7 @@ void loadOnce(App& app, SettingsScreenState& g) {
     }
 }
 
-void drawLead(App& app, SettingsScreenState& g, ImVec2 p) {
+void drawLead(AppContext& app, SettingsScreenState& g, ImVec2 p) {
     textAt(offset(p, kRemindAt), tr(txt::Remind), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kLeadAt));
     ImGui::SetNextItemWidth(kLeadWidth);
@@ -81,7 +81,7 @@ void drawLead(App& app, SettingsScreenState& g, ImVec2 p) {
     textAt(offset(p, kMinutesBeforeAt), tr(txt::MinutesBeforeTask), palette::kTextMuted);
 }
 
-void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
+void drawReportTime(AppContext& app, SettingsScreenState& g, ImVec2 p) {
     textAt(offset(p, kReportLabelAt), tr(txt::DayReportAt), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kReportFieldAt));
     ImGui::SetNextItemWidth(kReportWidth);
@@ -96,7 +96,7 @@ void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
 
 int clampLeadMinutes(int minutes) { return std::clamp(minutes, kMinLead, kMaxLead); }
 
-void drawNotifyCard(App& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
+void drawNotifyCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::Notifications);
     drawChannels(app, pos);

@@ -4,7 +4,7 @@
 // change is stored at once; there is no Save step.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/settings_screen.h"
 #include "app/settings/settings_cards.h"
 #include "core/strings.h"
@@ -67,7 +67,7 @@ void drawHeading() {
 
 // The choice takes effect for every text fetched after it in this frame and is stored for the
 // next start; choosing the language already in use stores it again.
-void drawInterfaceCard(App& app, ImVec2 p) {
+void drawInterfaceCard(AppContext& app, ImVec2 p) {
     panelBox(ImGui::GetWindowDrawList(), p, kLeftWidth, kInterfaceHeight);
     cardTitle(p, txt::Interface);
     textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(txt::InterfaceLanguage),
@@ -92,7 +92,7 @@ void drawInterfaceCard(App& app, ImVec2 p) {
 
 }  // namespace
 
-void drawSettingsScreen(App& app, SettingsScreenState& g) {
+void drawSettingsScreen(AppContext& app, SettingsScreenState& g) {
     // The page shows the content window's background, so the cards stand out from it.
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     ImGui::BeginChild("##settings_scroll", ImGui::GetContentRegionAvail(), false,

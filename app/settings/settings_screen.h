@@ -4,17 +4,17 @@
 #include "app/screen.h"
 #include "app/settings/settings_state.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawSettingsScreen(App& app, SettingsScreenState& g);
+void drawSettingsScreen(AppContext& app, SettingsScreenState& g);
 
 class SettingsScreen final : public Screen {
 public:
     SettingsScreenState state;
 
-    void draw(App& app) override { drawSettingsScreen(app, state); }
+    void draw(AppContext& app) override { drawSettingsScreen(app, state); }
     bool drawsWithoutProfile() const override { return true; }
 };
 

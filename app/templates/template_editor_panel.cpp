@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/checked.h"
@@ -63,7 +63,7 @@ struct Panel {
 };
 
 // The trimmed name when it is not blank and no other template has it.
-Checked<std::string> checkName(App& app, const Template& tpl, const char* typed) {
+Checked<std::string> checkName(AppContext& app, const Template& tpl, const char* typed) {
     std::string name = su::trim(typed);
     if (name.empty()) return Refusal{txt::EnterTemplateName};
     const std::optional<Template> holder = app.stores.templates->findByName(name);
@@ -73,7 +73,7 @@ Checked<std::string> checkName(App& app, const Template& tpl, const char* typed)
 
 // The name is stored only when it passes checkName; until then the field keeps the text and a
 // hint says why.
-void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std::vector<TemplateItem>& items) {
+void storeName(AppContext& app, TemplatesScreenState& s, const Template& tpl, const std::vector<TemplateItem>& items) {
     const Checked<std::string> name = checkName(app, tpl, s.nameBuf);
     s.nameError = name.error();
     if (!name.ok()) return;
@@ -82,7 +82,7 @@ void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std
     app.stores.templates->update(changed, items);
 }
 
-void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
+void drawNameAndDescription(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                             const std::vector<TemplateItem>& items) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(txt::Title));
@@ -104,8 +104,8 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
                   tr(*s.nameError));
 }
 
-bool hasUndoableApply(App& app, long long templateId) {
-    const Person* person = app.activePerson();
+bool hasUndoableApply(AppContext& app, long long templateId) {
+    const Person* person = app.session.activePerson();
     if (!person) return false;
     const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, person->id);
     return std::any_of(history.begin(), history.end(),
@@ -113,7 +113,7 @@ bool hasUndoableApply(App& app, long long templateId) {
 }
 
 // The action buttons; false when the template was deleted (nothing more is drawn of it).
-bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
+bool drawActions(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kActionsY));
     if (greenButton(tr(txt::ApplyEllipsis), kApplySize)) s.applyRequest = tpl.id;
     ImGui::SameLine();
@@ -209,7 +209,7 @@ void drawHandleMark(ImDrawList* list, float x, float y) {
 }
 
 // The item rows; a drop reorders the items and stores the template at once.
-void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::vector<TemplateItem>& items,
+void drawItemRows(AppContext& app, TemplatesScreenState& s, const Template& tpl, std::vector<TemplateItem>& items,
                   float tw) {
     const bool editable = !tpl.is_builtin;
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -259,7 +259,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
     }
 }
 
-void drawItemList(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
+void drawItemList(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                   std::vector<TemplateItem>& items) {
     const float tw = p.tableWidth();
     const float room = tpl.is_builtin ? 0 : kAddRowRoom;
@@ -305,7 +305,7 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
 
 }  // namespace
 
-void drawEditorPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,
+void drawEditorPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,
                      const std::vector<Template>& templates) {
     const Panel p{ImVec2(windowPos.x + kPanelX, windowPos.y + kPanelTop), windowWidth - kPanelRightRoom, height};
     panelBox(ImGui::GetWindowDrawList(), p.min, p.width, p.height);

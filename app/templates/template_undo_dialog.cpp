@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/date.h"
@@ -36,7 +36,7 @@ bool matches(const tplsvc::ApplyBatch& batch, long long templateId) {
 }
 
 // The record at `at` rolled back and dropped from the history, together or not at all.
-tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsvc::ApplyBatch>& history,
+tplsvc::UndoApplyResult rollBack(AppContext& app, long long personId, std::vector<tplsvc::ApplyBatch>& history,
                                  std::size_t at) {
     Transaction tx(*app.stores.db);
     const tplsvc::UndoApplyResult result =
@@ -49,12 +49,12 @@ tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsv
 
 }  // namespace
 
-void drawUndoDialog(App& app, TemplatesScreenState& s) {
+void drawUndoDialog(AppContext& app, TemplatesScreenState& s) {
     ui::Modal<long long>& dialog = s.undo;
     if (!dialog.begin(s.undoRequest, popupName(kId, tr(txt::ApplyRollbacks)), ui::ModalLook{ImVec2(kWidth, 0)})) return;
     const long long templateId = dialog.key();
 
-    const Person* active = app.activePerson();
+    const Person* active = app.session.activePerson();
     const long long personId = active ? active->id : 0;
     std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, personId);
     std::vector<std::size_t> rows;
@@ -100,7 +100,7 @@ void drawUndoDialog(App& app, TemplatesScreenState& s) {
 
     if (chosen) {
         const tplsvc::UndoApplyResult result = rollBack(app, personId, history, *chosen);
-        app.ensureMaterialized();
+        app.services.ensureMaterialized();
         ui::toasts::push(tr(txt::ApplyUndone),
                          trf(txt::UndoCounts, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
         if (std::none_of(history.begin(), history.end(),

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/templates_parts.h"
 #include "ui/draw.h"
 #include "ui/palette.h"

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/templates_screen.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
@@ -60,7 +60,7 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
     s.loadedId = -1;
 }
 
-bool createTemplate(App& app, TemplatesScreenState& s) {
+bool createTemplate(AppContext& app, TemplatesScreenState& s) {
     Template fresh;
     fresh.name = tplsvc::freeName(*app.stores.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
     selectTemplate(s, app.stores.templates->create(fresh, {}));
@@ -69,7 +69,7 @@ bool createTemplate(App& app, TemplatesScreenState& s) {
 
 // The file stored as a new template, as stored; refused alike for a file that cannot be read, a
 // text that is no template file and a store refusal (importInto then stored nothing).
-Checked<Template> importFile(App& app, const std::string& path) {
+Checked<Template> importFile(AppContext& app, const std::string& path) {
     std::optional<long long> id;
     try {
         const std::string text = ui::readSmallFile(path, kMaxTemplateFileBytes).value_or(std::string());
@@ -82,7 +82,7 @@ Checked<Template> importFile(App& app, const std::string& path) {
     return std::move(*stored);
 }
 
-bool importTemplate(App& app, TemplatesScreenState& s) {
+bool importTemplate(AppContext& app, TemplatesScreenState& s) {
     const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
     if (path.empty()) return false;
     const Checked<Template> stored = importFile(app, path);
@@ -136,7 +136,7 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
 
 }  // namespace
 
-bool drawListPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
+bool drawListPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
                    const std::vector<Template>& templates) {
     const ImVec2 panel(windowPos.x + kListX, windowPos.y + kPanelTop);
     panelBox(ImGui::GetWindowDrawList(), panel, kListWidth, height);
@@ -168,7 +168,7 @@ bool drawListPanel(App& app, TemplatesScreenState& s, ImVec2 windowPos, float he
 
 namespace ui {
 
-void drawTemplatesScreen(App& app, TemplatesScreenState& s) {
+void drawTemplatesScreen(AppContext& app, TemplatesScreenState& s) {
     using namespace tplui;
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);

@@ -4,17 +4,17 @@
 #include "app/screen.h"
 #include "app/templates/templates_state.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawTemplatesScreen(App& app, TemplatesScreenState& s);
+void drawTemplatesScreen(AppContext& app, TemplatesScreenState& s);
 
 class TemplatesScreen final : public Screen {
 public:
     TemplatesScreenState state;
 
-    void draw(App& app) override { drawTemplatesScreen(app, state); }
+    void draw(AppContext& app) override { drawTemplatesScreen(app, state); }
     bool drawsWithoutProfile() const override { return true; }
 };
 

@@ -10,7 +10,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/group_scope.h"
 #include "app/time/time_screen.h"
 #include "app/time/time_cards.h"
@@ -81,7 +81,7 @@ struct Audience {
     std::vector<long long> personIds;
 };
 
-Audience resolveAudience(App& app, long long& groupScope, long long activeId) {
+Audience resolveAudience(AppContext& app, long long& groupScope, long long activeId) {
     Audience audience{widgets::resolveGroup(app, groupScope), {}};
     // A group deleted, renamed to nothing or emptied meanwhile: back to the profile for good.
     if (groupScope != -1 && !audience.group.ok) groupScope = -1;
@@ -89,12 +89,12 @@ Audience resolveAudience(App& app, long long& groupScope, long long activeId) {
     return audience;
 }
 
-PeriodTasks readPeriod(App& app, TimeScreenState& state, const Audience& audience, const Scope& scope,
+PeriodTasks readPeriod(AppContext& app, TimeScreenState& state, const Audience& audience, const Scope& scope,
                        long long nowAbsMin) {
     if (audience.group.ok) {
-        app.ensureGroupVisible(audience.group.id, scope.from, scope.to);
+        app.services.ensureGroupVisible(audience.group.id, scope.from, scope.to);
     } else {
-        app.ensureRangeVisible(scope.from, scope.to);
+        app.services.ensureRangeVisible(scope.from, scope.to);
     }
     const TimePeriodSums& sums = state.period.get(
         *app.stores.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
@@ -167,12 +167,12 @@ void drawPeriodSelector(UiState& state, float width) {
     ImGui::PopStyleVar();
 }
 
-std::string runningText(App& app, const PeriodTasks& period, bool group) {
+std::string runningText(AppContext& app, const PeriodTasks& period, bool group) {
     const std::vector<const TaskInstance*> running = runningInstances(period.notable);
     if (running.empty()) return "";
     if (!group) return trf(txt::RunningFor, widgets::formatElapsed(factMinutes(*running.front(), period.nowAbsMin)));
     for (const TaskInstance* instance : running) {
-        if (instance->person_id == app.activePersonId) return tr(txt::YourTimer);
+        if (instance->person_id == app.session.activePersonId()) return tr(txt::YourTimer);
     }
     return widgets::personName(app, running.front()->person_id);
 }
@@ -199,7 +199,7 @@ void drawSummaryCard(const SummaryCard& card, ImVec2 at, float w) {
                   theme::rgbU32(palette::kTextFaint), card.note.c_str());
 }
 
-void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group, float width) {
+void drawSummaryCards(AppContext& app, const PeriodTasks& period, int kind, bool group, float width) {
     const StatusCounts counts = countStatuses(period.totals);
     const SummaryCard cards[] = {
         {txt::Completion, std::to_string(completionPercent(counts)) + "%",
@@ -216,7 +216,7 @@ void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group,
     }
 }
 
-void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, float chartWidth) {
+void drawMembers(AppContext& app, const Audience& audience, const PeriodTasks& period, float chartWidth) {
     std::vector<widgets::MemberRow> rows;
     for (const MemberMinutes& member : memberMinutes(audience.group.memberIds, actualByPerson(period.totals))) {
         rows.push_back(widgets::MemberRow{member.personId, member.minutes, member.text, theme::rgb(member.colour)});
@@ -229,22 +229,22 @@ void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, 
 
 namespace ui {
 
-void drawTimeScreen(App& app, TimeScreenState& state) {
+void drawTimeScreen(AppContext& app, TimeScreenState& state) {
     using namespace timescreen;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long activeId = person->id;
     const ImVec2 size = ImGui::GetWindowSize();
     const date::LocalTime now = date::now();  // one reading for the whole frame
-    const int kind = app.uiState.timePeriod;
-    const Scope scope = currentScope(app.uiState, date::formatDate(now.year, now.month, now.day));
+    const int kind = app.session.ui.timePeriod;
+    const Scope scope = currentScope(app.session.ui, date::formatDate(now.year, now.month, now.day));
 
     const Audience audience = resolveAudience(app, state.groupScope, activeId);
     const bool group = audience.group.ok;
     const PeriodTasks period = readPeriod(app, state, audience, scope, date::absMin(now));
 
     drawHeader(audience, kind, scope, size.x);
-    drawPeriodSelector(app.uiState, size.x);
+    drawPeriodSelector(app.session.ui, size.x);
     drawSummaryCards(app, period, kind, group, size.x);
 
     const float contentWidth = size.x - kMargin - kRightMargin;

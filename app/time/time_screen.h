@@ -4,17 +4,17 @@
 #include "app/screen.h"
 #include "app/time/time_screen_state.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-void drawTimeScreen(App& app, TimeScreenState& state);
+void drawTimeScreen(AppContext& app, TimeScreenState& state);
 
 class TimeScreen final : public Screen {
 public:
     TimeScreenState state;
 
-    void draw(App& app) override { drawTimeScreen(app, state); }
+    void draw(AppContext& app) override { drawTimeScreen(app, state); }
     long long* groupScope() override { return &state.groupScope; }
     const char* scopeSelectorId() const override { return "##scopeT"; }
 };

@@ -48,7 +48,7 @@ protected:
         app().stores.finance->add(income);
 
         app().createPerson("Boris");
-        addTask(kToday, "Boris's task", "11:00", 0, "general", app().activePersonId);
+        addTask(kToday, "Boris's task", "11:00", 0, "general", app().session.activePersonId());
         app().selectPerson(anna);
         show(kScreenDay, kToday);
     }
@@ -125,7 +125,7 @@ TEST_F(DayScreen, HeaderReportAndMoneyLine) {
     clock_.set("2025-03-05 22:31:00");
     gui().frame();
     text("Nothing else today", kReport);
-    app().uiState.date = "2025-03-04";
+    app().session.ui.date = "2025-03-04";
     gui().frame();
     EXPECT_EQ(textsIn(kReport), (std::vector<std::string>{"Day report", "done 0 · in progress 0 · skipped 0 · postponed 0",
                                                          "Nothing else today"}));
@@ -273,8 +273,8 @@ TEST_F(DayScreen, QuickAddRecurrencesStartOnTheSelectedDay) {
         std::snprintf(form.title.data(), form.title.size(), "%s", "Task");
         form.recurrence = c.kind;
         form.weekdayMask = c.mask;
-        app().uiState.date = c.day;
-        ASSERT_TRUE(ui::addQuickTask(app(), form));
+        app().session.ui.date = c.day;
+        ASSERT_TRUE(ui::addQuickTask(app().context(), form));
         long long seriesId = 0;
         for (const TaskSeries& s : app().stores.tasks->activeSeries(anna)) seriesId = std::max(seriesId, s.id);
         EXPECT_EQ(app().stores.tasks->series(seriesId)->weekday_mask, c.mask);

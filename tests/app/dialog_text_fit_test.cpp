@@ -47,8 +47,8 @@ public:
     DialogTextFit() : clock_(kNow) {
         setLang(std::get<1>(GetParam()));  // the App took the stored language
         app().createPerson("Анна");
-        person = app().activePersonId;
-        app().uiState.date = kToday;
+        person = app().session.activePersonId();
+        app().session.ui.date = kToday;
     }
 
     App& app() { return harness_.app(); }
@@ -98,7 +98,7 @@ public:
 
     // Opens the dialog of the case and lets its window settle; the window name part to read.
     std::string openCase(const Dialog& dialog) {
-        app().uiState.screen = dialog.screen;
+        app().session.ui.screen = dialog.screen;
         gui().frames(3);
         dialog.open(*this);
         gui().frames(4);

@@ -62,7 +62,7 @@ protected:
         app().stores.reloadFinCategories();
 
         app().selectPerson(anna);
-        app().uiState.screen = kScreenFinance;
+        app().session.ui.screen = kScreenFinance;
         gui().frames(2);
     }
     ~FinanceScreenTest() override {  // the money-category cache is the process's
@@ -225,7 +225,7 @@ TEST_F(FinanceScreenTest, DeleteTakesAHandMadeRowAtOnceAndATasksRowHasNone) {
 }
 
 TEST_F(FinanceScreenTest, AnAddedOperationIsStoredAndListedInTheNextFrame) {
-    app().uiState.date = "2025-03-04";  // the top bar's day opens the dialog
+    app().session.ui.date = "2025-03-04";  // the top bar's day opens the dialog
     openAddDialog();
     EXPECT_TRUE(probe::findIn(gui(), "tue 04.03", kDialog)) << gui().dump();
     typeAmount("12,5");
@@ -285,16 +285,16 @@ TEST_F(FinanceScreenTest, ARefusedAddKeepsTheDialogAndClosingItEmptiesTheForm) {
 TEST_F(FinanceScreenTest, PeriodShowsThisWeekUpToTodayAndKeepsIt) {
     clickIn("Period", kContent);
     gui().frame();
-    EXPECT_EQ(app().uiState.finPeriod, 1);
-    EXPECT_EQ(app().uiState.finFrom, "2025-03-03");
-    EXPECT_EQ(app().uiState.finTo, "2025-03-05");
+    EXPECT_EQ(app().session.ui.finPeriod, 1);
+    EXPECT_EQ(app().session.ui.finFrom, "2025-03-03");
+    EXPECT_EQ(app().session.ui.finTo, "2025-03-05");
     EXPECT_TRUE(gui().find("Operations · mon 03.03 — wed 05.03")) << gui().dump();
     EXPECT_EQ(cardValue(0), "+1 000 ₽");
     EXPECT_EQ(cardValue(1), "\u22121 460,50 ₽");
 
     clickIn("Month", kContent);
     gui().frame();
-    EXPECT_EQ(app().uiState.finFrom, "2025-03-03");  // kept for the next switch
+    EXPECT_EQ(app().session.ui.finFrom, "2025-03-03");  // kept for the next switch
     EXPECT_TRUE(gui().find("Operations · March 2025"));
 }
 
@@ -327,11 +327,11 @@ TEST(FinanceScreenSmall, DrawsInAWindowWithNoRoomForItsCards) {
     TestClock clock("2025-03-05 10:15");
     AppHarness h({}, ImVec2(120, 90));
     h.app().createPerson("Анна");
-    h.app().stores.finance->add(manualOperation(h.app().activePersonId, FinanceKind::expense, 500, "2025-03-05"));
-    h.app().uiState.screen = kScreenFinance;
-    h.app().uiState.finPeriod = 1;
+    h.app().stores.finance->add(manualOperation(h.app().session.activePersonId(), FinanceKind::expense, 500, "2025-03-05"));
+    h.app().session.ui.screen = kScreenFinance;
+    h.app().session.ui.finPeriod = 1;
     h.gui().frames(3);
-    EXPECT_EQ(h.app().uiState.finFrom, "2025-03-03");
+    EXPECT_EQ(h.app().session.ui.finFrom, "2025-03-03");
 }
 
 }  // namespace

@@ -101,14 +101,14 @@ TEST_F(MonthScreen, AFrameAfterNoChangeReadsNoTask) {
 
 TEST_F(MonthScreen, TheArrowsStepToTheFirstOfTheNeighbouringMonths) {
     gui().clickText("‹");
-    EXPECT_EQ(app().uiState.date, "2025-02-01");
+    EXPECT_EQ(app().session.ui.date, "2025-02-01");
     gui().frame();
     text("February 2025", "##content");
     EXPECT_EQ(app().rangeFrom, "2025-01-27");
     gui().clickText("›");
     gui().frame();
     gui().clickText("›");
-    EXPECT_EQ(app().uiState.date, "2025-04-01");
+    EXPECT_EQ(app().session.ui.date, "2025-04-01");
 }
 
 TEST_F(MonthScreen, TheDayPopupListsTheDayWithItsCounter) {
@@ -235,8 +235,8 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     openPopup("27", kFaint);  // a day of the month before
     text("Thursday, 27 February 2025", kPopup);
     gui().clickText("Open in Day");
-    EXPECT_EQ(app().uiState.screen, kScreenDay);
-    EXPECT_EQ(app().uiState.date, "2025-02-27");
+    EXPECT_EQ(app().session.ui.screen, kScreenDay);
+    EXPECT_EQ(app().session.ui.date, "2025-02-27");
     EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
     gui().frame();
     EXPECT_TRUE(runsIn("Thursday, 27 February 2025", kPopup).empty());
@@ -247,7 +247,7 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     gui().clickText("Close");
     gui().frame();
     EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
-    EXPECT_EQ(app().uiState.screen, kScreenMonth);
+    EXPECT_EQ(app().session.ui.screen, kScreenMonth);
     EXPECT_FALSE(gui().shows("Wednesday, 12 March 2025"));
 }
 

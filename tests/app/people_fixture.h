@@ -21,7 +21,7 @@ protected:
 
     PeopleScreenTest() {
         app().scheduler->stop();
-        app().uiState.screen = kScreenPeople;
+        app().session.ui.screen = kScreenPeople;
     }
 
     // A one-time task of the profile on the date; its instance id.

@@ -171,7 +171,7 @@ TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
     EXPECT_TRUE(app().stores.groups->watchesOf(olga).empty());
     EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
-    EXPECT_EQ(app().people().size(), 2u);
+    EXPECT_EQ(app().session.people().size(), 2u);
     EXPECT_TRUE(gui().shows("Group \"Work\" deleted"));
 }
 

@@ -76,7 +76,7 @@ TEST_F(PeopleList, TypedSearchFiltersAndTheHiddenActiveProfileKeepsItsCard) {
     gui().type("бор");
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Борис", "0/0"}));
-    EXPECT_EQ(app().activePerson()->name, "Анна");
+    EXPECT_EQ(app().session.activePerson()->name, "Анна");
     EXPECT_TRUE(gui().shows("Week: done 0 of 0"));
 }
 
@@ -92,7 +92,7 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
     addTask(boris, "2025-03-04");
     app().stores.tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
     app().stores.tasks->setSkipped(wednesday);
-    app().uiState.date = "2025-04-20";  // the planner's day plays no part
+    app().session.ui.date = "2025-04-20";  // the planner's day plays no part
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Anna", "1/3", "Boris", "0/1"}));
     EXPECT_TRUE(gui().shows("Week: done 0 of 1"));  // Boris is active
@@ -104,7 +104,7 @@ TEST_F(PeopleList, ARowClickMakesItsProfileActiveAndStoresTheChoice) {
     app().frame().screens.finance.state.groupScope = 4;
     gui().frame();
     clickOn("Anna", kList);
-    EXPECT_EQ(app().activePersonId, anna);
+    EXPECT_EQ(app().session.activePersonId(), anna);
     EXPECT_EQ(app().stores.settings->getInt("active_person_id", -1), anna);
     EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     gui().frame();

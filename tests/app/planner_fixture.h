@@ -30,7 +30,7 @@ protected:
         app_ = std::make_unique<App>(dir_.path().string());
         setLang(Lang::En);  // the App took the stored language, Russian by default
         app().createPerson("Anna");
-        anna = app().activePersonId;
+        anna = app().session.activePersonId();
     }
 
     App& app() { return *app_; }
@@ -59,8 +59,8 @@ protected:
     TaskStatus statusOf(long long id) { return instance(id).status; }
 
     void show(std::int32_t screen, const std::string& date) {
-        app().uiState.screen = screen;
-        app().uiState.date = date;
+        app().session.ui.screen = screen;
+        app().session.ui.date = date;
         gui().frames(3);  // windows placed and sized
     }
 

@@ -83,7 +83,7 @@ TEST_F(ProfileCard, RenameStopsAtTwentyFourCharactersTypedOrPastedAndSaveTrims) 
     EXPECT_EQ(std::string(app().frame().screens.people.state.nameBuf), "  " + typed.substr(0, 44));
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, typed.substr(0, 44));
-    EXPECT_EQ(app().activePerson()->name, typed.substr(0, 44));
+    EXPECT_EQ(app().session.activePerson()->name, typed.substr(0, 44));
 
     // Typing over the selected text of a full field replaces it.
     focusName();

@@ -16,7 +16,7 @@ protected:
     void askToDelete() {
         gui().frame();
         clickOn("Delete profile");
-        ASSERT_NE(drawn("Delete \"" + app().activePerson()->name + "\" with all their tasks and operations?",
+        ASSERT_NE(drawn("Delete \"" + app().session.activePerson()->name + "\" with all their tasks and operations?",
                         kDialog),
                   nullptr)
             << gui().dump();
@@ -38,8 +38,8 @@ TEST_F(ProfileDelete, DeletingTheActiveProfileTakesItsRulesAndMembershipsAndActi
     askToDelete();
     clickIn("Delete", kDialog);
     EXPECT_FALSE(app().stores.persons->get(vera));
-    EXPECT_EQ(app().activePersonId, anna);
-    EXPECT_EQ(app().activePersonShared.load(), anna);  // the scheduler's copy follows
+    EXPECT_EQ(app().session.activePersonId(), anna);
+    EXPECT_EQ(app().session.activePersonShared().load(), anna);  // the scheduler's copy follows
     EXPECT_TRUE(app().stores.groups->watchesOf(anna).empty());
     EXPECT_EQ(app().stores.groups->watchesOf(boris).size(), 1u);  // the rule on the group stays
     EXPECT_EQ(app().stores.groups->membersOf(family.id), (std::vector<long long>{anna, boris}));
@@ -58,8 +58,8 @@ TEST_F(ProfileDelete, CloseKeepsEverythingAndTheLastProfileLeavesAnEmptyScreen) 
 
     askToDelete();
     clickIn("Delete", kDialog);
-    EXPECT_TRUE(app().people().empty());
-    EXPECT_EQ(app().activePerson(), nullptr);
+    EXPECT_TRUE(app().session.people().empty());
+    EXPECT_EQ(app().session.activePerson(), nullptr);
     gui().frame();
     EXPECT_TRUE(listTexts().empty());
     EXPECT_FALSE(gui().shows("Delete profile"));

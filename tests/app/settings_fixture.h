@@ -24,7 +24,7 @@ protected:
     explicit SettingsScreenTest(ImVec2 display = GuiHarness::kDefaultDisplay)
         : harness_({}, display) {
         setLang(Lang::En);  // the App took the stored language, Russian by default
-        app().uiState.screen = kScreenSettings;
+        app().session.ui.screen = kScreenSettings;
         gui().frames(2);
     }
 

@@ -25,7 +25,7 @@ protected:
         setLang(Lang::En);
         app->createPerson("Аня");
         TaskSeries s;
-        s.person_id = app->activePersonId;
+        s.person_id = app->session.activePersonId();
         s.title = "Rent";
         s.recurrence = RecurrenceKind::daily;
         s.valid_from = "2025-03-05";
@@ -58,7 +58,7 @@ protected:
         ImGui::PushID(std::to_string(row.id).c_str());  // the row's own id scope
         if (open) ImGui::OpenPopup("##ctx");
         open = false;
-        taskops::drawTaskContextMenu(*app, app->frame().screens.planner.state.taskDialogs, row);
+        taskops::drawTaskContextMenu(app->context(), app->frame().screens.planner.state.taskDialogs, row);
         ImGui::PopID();
     })};
     std::unique_ptr<App> app;

@@ -38,7 +38,7 @@ TemplateItem item(const std::string& title, const std::string& time = "", std::i
 
 class TemplatesScreenTest : public AppFrameTest {
 protected:
-    TemplatesScreenTest() { app().uiState.screen = kScreenTemplates; }
+    TemplatesScreenTest() { app().session.ui.screen = kScreenTemplates; }
 
     TemplateRepository& templates() { return *app().stores.templates; }
 

@@ -25,8 +25,8 @@ protected:
         : clock_("2026-03-11 10:30"), harness_({}, display) {  // a Wednesday
         setLang(Lang::En);  // the App took the stored language
         app().createPerson("Anna");
-        anna_ = app().activePersonId;
-        app().uiState.screen = kScreenTime;
+        anna_ = app().session.activePersonId();
+        app().session.ui.screen = kScreenTime;
     }
 
     App& app() { return harness_.app(); }
@@ -46,9 +46,9 @@ protected:
     }
 
     long long addPerson(const std::string& name) {
-        const long long active = app().activePersonId;
+        const long long active = app().session.activePersonId();
         app().createPerson(name);
-        const long long id = app().activePersonId;
+        const long long id = app().session.activePersonId();
         app().selectPerson(active);
         return id;
     }
@@ -150,15 +150,15 @@ TEST_F(TimeScreenTest, ThePeriodButtonsSwitchTheScopeAndTheFreePeriodStartsThisW
     gui().frames(2);
     gui().clickText("Month");
     gui().frame();
-    EXPECT_EQ(app().uiState.timePeriod, 1);
+    EXPECT_EQ(app().session.ui.timePeriod, 1);
     EXPECT_NE(shown("By category · month"), nullptr) << gui().dump();
     EXPECT_NE(shown("this month"), nullptr);
 
     gui().clickText("Period");
     gui().frame();
-    EXPECT_EQ(app().uiState.timePeriod, 2);
-    EXPECT_EQ(app().uiState.timeFrom, "2026-03-09");
-    EXPECT_EQ(app().uiState.timeTo, "2026-03-11");
+    EXPECT_EQ(app().session.ui.timePeriod, 2);
+    EXPECT_EQ(app().session.ui.timeFrom, "2026-03-09");
+    EXPECT_EQ(app().session.ui.timeTo, "2026-03-11");
     EXPECT_NE(shown("By category · mon 09.03 — wed 11.03"), nullptr) << gui().dump();
     EXPECT_NE(shown("in the period"), nullptr);
     EXPECT_NE(shown("from"), nullptr) << "the free period's picker";
@@ -259,9 +259,9 @@ protected:
 TEST_F(TimeScreenTinyTest, AWindowWithNoRoomForTheChartsStillDraws) {
     for (int day = 9; day <= 15; ++day) addTask(anna_, "2026-03-" + std::to_string(day), 30, "Task");
     app().stores.tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Skipped"));
-    app().uiState.timePeriod = 2;
-    app().uiState.timeFrom = "2025-01-01";  // more days than pixels
-    app().uiState.timeTo = "2026-12-31";
+    app().session.ui.timePeriod = 2;
+    app().session.ui.timeFrom = "2025-01-01";  // more days than pixels
+    app().session.ui.timeTo = "2026-12-31";
     gui().frames(3);
     EXPECT_TRUE(app().fatalError.empty());
     EXPECT_NE(shown("Time tracking"), nullptr) << gui().dump();

@@ -77,8 +77,8 @@ TEST_F(WeekScreen, TodaysColumnCountersAndCards) {
 TEST_F(WeekScreen, ACardClickOpensItsDayOnTheDayScreen) {
     show(kScreenWeek, "2025-03-03");
     gui().click(gui().find("--:-- Rent", false)->centre());
-    EXPECT_EQ(app().uiState.screen, kScreenDay);
-    EXPECT_EQ(app().uiState.date, "2025-03-07");
+    EXPECT_EQ(app().session.ui.screen, kScreenDay);
+    EXPECT_EQ(app().session.ui.date, "2025-03-07");
 }
 
 TEST_F(WeekScreen, AFullColumnShowsTheCardsThatFitAndCountsThemAll) {

@@ -75,11 +75,11 @@ TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
     EXPECT_NE(app.scheduler, nullptr);
     EXPECT_NE(app.bot, nullptr);
     EXPECT_EQ(app.botStatus(), 0);  // no token: the bot thread does not run
-    EXPECT_TRUE(app.people().empty());
-    EXPECT_EQ(app.activePersonId, -1);
-    EXPECT_EQ(app.activePersonShared.load(), -1);
-    EXPECT_EQ(app.activePerson(), nullptr);
-    EXPECT_EQ(app.uiState.date, kToday);
+    EXPECT_TRUE(app.session.people().empty());
+    EXPECT_EQ(app.session.activePersonId(), -1);
+    EXPECT_EQ(app.session.activePersonShared().load(), -1);
+    EXPECT_EQ(app.session.activePerson(), nullptr);
+    EXPECT_EQ(app.session.ui.date, kToday);
     EXPECT_EQ(app.stores.dbPath, h.dataFolder() + "/plumtide.db");
     EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance"), 0);
 
@@ -100,12 +100,12 @@ TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     app.frame().screens.finance.state.groupScope = 5;
     app.ensureRangeVisible("2024-05-01", "2024-05-07");
     app.createPerson("Аня");
-    ASSERT_EQ(app.people().size(), 1u);
-    const long long id = app.people()[0].id;
-    EXPECT_EQ(app.people()[0].name, "Аня");
-    EXPECT_EQ(app.activePersonId, id);
-    EXPECT_EQ(app.activePersonShared.load(), id);
-    EXPECT_EQ(app.activePerson(), &app.personList[0]);
+    ASSERT_EQ(app.session.people().size(), 1u);
+    const long long id = app.session.people()[0].id;
+    EXPECT_EQ(app.session.people()[0].name, "Аня");
+    EXPECT_EQ(app.session.activePersonId(), id);
+    EXPECT_EQ(app.session.activePersonShared().load(), id);
+    EXPECT_EQ(app.session.activePerson(), &app.session.people()[0]);
     EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), id);
     EXPECT_EQ(app.frame().screens.finance.state.groupScope, 5);  // creating keeps the group scopes
     EXPECT_TRUE(app.rangeFrom.empty());   // materialised: the remembered window is forgotten
@@ -113,7 +113,7 @@ TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     // Its series from now on are materialised for the selected day and the next 90 days.
     TaskSeries daily = makeSeries(id, RecurrenceKind::daily);
     app.stores.tasks->createSeries(daily);
-    app.uiState.date = "2024-12-31";
+    app.session.ui.date = "2024-12-31";
     app.ensureMaterialized();
     EXPECT_EQ(instancesOf(app, id, kToday), 1);
     EXPECT_EQ(instancesOf(app, id, date::addDays(kToday, 90)), 1);
@@ -129,8 +129,8 @@ TEST_F(AppOnStore, StartUpMaterialisesTheActiveProfilesNextNinetyDays) {
     App& app = h.app();
     ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
     EXPECT_EQ(currentLang(), Lang::En);
-    EXPECT_EQ(app.activePersonId, 2);
-    EXPECT_EQ(app.activePerson()->name, "Борис");
+    EXPECT_EQ(app.session.activePersonId(), 2);
+    EXPECT_EQ(app.session.activePerson()->name, "Борис");
     EXPECT_EQ(instancesOf(app, 2, kToday), 1);
     EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 90)), 1);
     EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 91)), 0);
@@ -139,10 +139,10 @@ TEST_F(AppOnStore, StartUpMaterialisesTheActiveProfilesNextNinetyDays) {
 TEST_F(AppOnStore, AStoredActiveProfileThatIsGoneFallsBackToTheFirstWithoutRewritingIt) {
     AppHarness h(storeWith({"Аня", "Борис"}, {{"active_person_id", "99"}}));
     App& app = h.app();
-    EXPECT_EQ(app.activePersonId, 1);
-    EXPECT_EQ(app.activePersonShared.load(), 1);
+    EXPECT_EQ(app.session.activePersonId(), 1);
+    EXPECT_EQ(app.session.activePersonShared().load(), 1);
     app.refreshPeople();
-    EXPECT_EQ(app.activePersonId, 1);
+    EXPECT_EQ(app.session.activePersonId(), 1);
     EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), 99);
 }
 
@@ -151,10 +151,10 @@ TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelect
     App& app = h.app();
     app.frame().screens.finance.state.groupScope = 3;
     app.frame().screens.time.state.groupScope = 4;
-    app.uiState.date = "2024-11-20";  // beyond the scheduler's 90 days
+    app.session.ui.date = "2024-11-20";  // beyond the scheduler's 90 days
     app.selectPerson(2);
-    EXPECT_EQ(app.activePersonId, 2);
-    EXPECT_EQ(app.activePersonShared.load(), 2);
+    EXPECT_EQ(app.session.activePersonId(), 2);
+    EXPECT_EQ(app.session.activePersonShared().load(), 2);
     EXPECT_EQ(app.stores.settings->getInt("active_person_id", -1), 2);
     EXPECT_EQ(app.frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(app.frame().screens.time.state.groupScope, -1);
@@ -201,11 +201,11 @@ TEST_F(AppOnStore, ProfileColoursFollowTheListAndWrapAfterSix) {
     AppHarness h(storeWith({"1", "2", "3", "4", "5", "6", "7"}));
     App& app = h.app();
     auto same = [](ImVec4 a, ImVec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
-    EXPECT_TRUE(same(app.personColor(1), theme::rgb(0x6CC070)));
-    EXPECT_TRUE(same(app.personColor(2), theme::rgb(0xA478D9)));
-    EXPECT_TRUE(same(app.personColor(6), theme::rgb(0x4FB8B8)));
-    EXPECT_TRUE(same(app.personColor(7), app.personColor(1)));
-    EXPECT_TRUE(same(app.personColor(42), theme::rgb(0x6CC070)));
+    EXPECT_TRUE(same(app.session.personColor(1), theme::rgb(0x6CC070)));
+    EXPECT_TRUE(same(app.session.personColor(2), theme::rgb(0xA478D9)));
+    EXPECT_TRUE(same(app.session.personColor(6), theme::rgb(0x4FB8B8)));
+    EXPECT_TRUE(same(app.session.personColor(7), app.session.personColor(1)));
+    EXPECT_TRUE(same(app.session.personColor(42), theme::rgb(0x6CC070)));
 }
 
 // The frame takes the bot's notices before the scheduler's: as toasts (the newest lowest) and,
@@ -249,7 +249,7 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
     AppHarness h(storeWith({"Anna"}));
     App& app = h.app();
-    const long long anna = app.personList.front().id;
+    const long long anna = app.session.people().front().id;
     app.stores.persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
     api.queueTextMessage(42, "/start ABC234");
 
@@ -338,7 +338,7 @@ TEST_F(StartScreen, TheExactWordOpensItsScreenWithoutProfilesOrThePrompt) {
         SCOPED_TRACE(c.word);
         setenv("PLUMTIDE_SCREEN", c.word, 1);
         AppHarness h;
-        EXPECT_EQ(h.app().uiState.screen, c.screen);
+        EXPECT_EQ(h.app().session.ui.screen, c.screen);
         h.gui().frame();
         EXPECT_EQ(h.gui().shows("Нет профилей. Создайте первый профиль."), c.prompt) << h.gui().dump();
     }
