@@ -35,137 +35,137 @@ constexpr const char* kDatabaseName = "plumtide.db";
 
 }  // namespace
 
-App::App(const std::string& programFolder) : programFolder(programFolder) {
-    session.ui.date = date::today();
-    session.ui.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
+App::App(const std::string& programFolder) : programFolder_(programFolder) {
+    session_.ui.date = date::today();
+    session_.ui.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
     // Two copies on one data folder would both run the bot and the scheduler: the second one
     // stops here, before the store is opened or moved.
-    dataFolderLock = lockDataFolder(programFolder);
-    if (dataFolderLock->state() == platform::FileLock::State::heldElsewhere) {
+    dataFolderLock_ = lockDataFolder(programFolder_);
+    if (dataFolderLock_->state() == platform::FileLock::State::heldElsewhere) {
         // Said in the language the running copy's window speaks, read without opening the store.
-        const std::string dataFolder = programFolder + "/data";
+        const std::string dataFolder = programFolder_ + "/data";
         setLang(langFromCode(peekSetting(dataFolder + "/" + kDatabaseName, "language").value_or("ru")));
-        fatalError = trf(txt::AlreadyRunning, dataFolder);
+        fatalError_ = trf(txt::AlreadyRunning, dataFolder);
         return;
     }
-    stores.dbPath = prepareDatabasePath(programFolder);
+    stores_.dbPath = prepareDatabasePath(programFolder_);
     try {
         start();
     } catch (const std::exception& e) {
-        fatalError = e.what();
-        if (fatalError.empty()) fatalError = "unknown error";
+        fatalError_ = e.what();
+        if (fatalError_.empty()) fatalError_ = "unknown error";
     }
 }
 
 // Each step needs the ones before it; a throw leaves what was made and stops here.
 void App::start() {
-    stores.open(stores.dbPath);
-    materializer = std::make_unique<Materializer>(*stores.db, *stores.tasks);
-    materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
-    materializeWorker->wakeWindow = platform::wakeWindow;
+    stores_.open(stores_.dbPath);
+    materializer_ = std::make_unique<Materializer>(*stores_.db, *stores_.tasks);
+    materializeWorker_ = std::make_unique<MaterializeWorker>(*materializer_);
+    materializeWorker_->wakeWindow = platform::wakeWindow;
 
-    setLang(langFromCode(stores.settings->get("language", "ru")));
+    setLang(langFromCode(stores_.settings->get("language", "ru")));
     refreshPeople();
     ensureMaterialized();
 
-    scheduler = std::make_unique<sched::Scheduler>(*stores.db, *stores.persons, *stores.groups, *stores.tasks,
-                                                   *stores.settings, *materializer);
-    bot = std::make_unique<bot::TelegramBot>(*stores.db, *stores.persons, *stores.groups, *stores.tasks,
-                                             *stores.finance, *stores.timeEntries, *stores.settings);
-    scheduler->outbox = &bot->outbox;
-    scheduler->activePerson = &session.activePersonShared();
+    scheduler_ = std::make_unique<sched::Scheduler>(*stores_.db, *stores_.persons, *stores_.groups, *stores_.tasks,
+                                                   *stores_.settings, *materializer_);
+    bot_ = std::make_unique<bot::TelegramBot>(*stores_.db, *stores_.persons, *stores_.groups, *stores_.tasks,
+                                             *stores_.finance, *stores_.timeEntries, *stores_.settings);
+    scheduler_->outbox = &bot_->outbox;
+    scheduler_->activePerson = &session_.activePersonShared();
     // The window rests while nothing changes; these threads' changes wake it.
-    scheduler->wakeWindow = platform::wakeWindow;
-    bot->wakeWindow = platform::wakeWindow;
-    bot->applyConfig();
-    scheduler->start();
-    updates = std::make_unique<upd::UpdateClient>(*stores.settings, programFolder);
-    updates->wakeWindow = platform::wakeWindow;
+    scheduler_->wakeWindow = platform::wakeWindow;
+    bot_->wakeWindow = platform::wakeWindow;
+    bot_->applyConfig();
+    scheduler_->start();
+    updates_ = std::make_unique<upd::UpdateClient>(*stores_.settings, programFolder_);
+    updates_->wakeWindow = platform::wakeWindow;
 }
 
 // The threads end first: the update client (its request in flight is cancelled), the scheduler
-// (it reads the session's activePersonShared, an earlier member, and pushes into the bot's outbox), then the bot,
+// (it reads the session's activePersonShared and pushes into the bot's outbox), then the bot,
 // then the materialising worker (after its current step); the rest goes in reverse order of the
 // members, the connection last.
 App::~App() {
-    updates.reset();
-    scheduler.reset();
-    bot.reset();
-    materializeWorker.reset();
+    updates_.reset();
+    scheduler_.reset();
+    bot_.reset();
+    materializeWorker_.reset();
 }
 
 void App::refreshPeople() {
-    session.setPeople(stores.persons->all());
-    const std::vector<Person>& people = session.people();
-    const long long stored = stores.settings->getInt(kActivePersonKey, -1);
+    session_.setPeople(stores_.persons->all());
+    const std::vector<Person>& people = session_.people();
+    const long long stored = stores_.settings->getInt(kActivePersonKey, -1);
     long long active = people.empty() ? -1 : people.front().id;
     for (const Person& person : people) {
         if (person.id == stored) active = stored;
     }
-    session.setActivePerson(active);
+    session_.setActivePerson(active);
 }
 
 void App::selectPerson(long long id) {
-    session.setActivePerson(id);
-    stores.settings->setInt(kActivePersonKey, int(id));
+    session_.setActivePerson(id);
+    stores_.settings->setInt(kActivePersonKey, int(id));
     resetGroupScopes();
     ensureMaterialized();
 }
 
 void App::createPerson(const std::string& name) {
-    const Person created = stores.persons->create(name);
+    const Person created = stores_.persons->create(name);
     refreshPeople();
-    session.setActivePerson(created.id);
-    stores.settings->setInt(kActivePersonKey, int(created.id));
+    session_.setActivePerson(created.id);
+    stores_.settings->setInt(kActivePersonKey, int(created.id));
     ensureMaterialized();
 }
 
 void App::ensureMaterialized() {
-    if (session.people().empty()) return;
+    if (session_.people().empty()) return;
     const std::string today = date::today();
-    materialize(session.activePersonId(), session.ui.date, session.ui.date);
-    materialize(session.activePersonId(), today, date::addDays(today, kDaysAhead));
-    rangeFrom.clear();
-    rangeTo.clear();
-    rangeGroupId = -1;
+    materialize(session_.activePersonId(), session_.ui.date, session_.ui.date);
+    materialize(session_.activePersonId(), today, date::addDays(today, kDaysAhead));
+    windows_.rangeFrom.clear();
+    windows_.rangeTo.clear();
+    windows_.rangeGroupId = -1;
 }
 
 void App::ensureRangeVisible(const std::string& from, const std::string& to) {
-    if (session.people().empty()) return;
-    const long long active = session.activePersonId();
-    if (active == rangePersonId && from == rangeFrom && to == rangeTo) return;
+    if (session_.people().empty()) return;
+    const long long active = session_.activePersonId();
+    if (active == windows_.rangePersonId && from == windows_.rangeFrom && to == windows_.rangeTo) return;
     materialize(active, from, to);
-    rangePersonId = active;
-    rangeFrom = from;
-    rangeTo = to;
+    windows_.rangePersonId = active;
+    windows_.rangeFrom = from;
+    windows_.rangeTo = to;
 }
 
 void App::ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) {
-    if (groupId == rangeGroupId && from == groupFrom && to == groupTo) return;
-    for (long long member : stores.groups->membersOf(groupId)) materialize(member, from, to);
-    rangeGroupId = groupId;
-    groupFrom = from;
-    groupTo = to;
+    if (groupId == windows_.rangeGroupId && from == windows_.groupFrom && to == windows_.groupTo) return;
+    for (long long member : stores_.groups->membersOf(groupId)) materialize(member, from, to);
+    windows_.rangeGroupId = groupId;
+    windows_.groupFrom = from;
+    windows_.groupTo = to;
 }
 
 void App::materialize(long long personId, const std::string& from, const std::string& to) {
-    const long long after = materializer->step(personId, from, to, 0);
-    if (after != Materializer::kDone) materializeWorker->finish(personId, from, to, after);
+    const long long after = materializer_->step(personId, from, to, 0);
+    if (after != Materializer::kDone) materializeWorker_->finish(personId, from, to, after);
 }
 
-int App::botStatus() const { return bot ? bot->status() : bot::kStatusOff; }
+int App::botStatus() const { return bot_ ? bot_->status() : bot::kStatusOff; }
 
 bool App::botConnected() const { return botStatus() == bot::kStatusConnected; }
 
-bot::Outbox* App::botOutbox() { return bot ? &bot->outbox : nullptr; }
+bot::Outbox* App::botOutbox() { return bot_ ? &bot_->outbox : nullptr; }
 
-Materializer& App::seriesMaterializer() { return *materializer; }
+Materializer& App::seriesMaterializer() { return *materializer_; }
 
-bool App::remindersOn() const { return stores.settings->getInt("notify_gui", 1) != 0; }
+bool App::remindersOn() const { return stores_.settings->getInt("notify_gui", 1) != 0; }
 
 
 void App::applyUpdateAndQuit() {
-    if (updates && updates->launchUpdaterAndQuit()) {
+    if (updates_ && updates_->launchUpdaterAndQuit()) {
         platform::requestQuit();
         return;
     }

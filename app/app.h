@@ -50,29 +50,34 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // --- Owned stores and services (null when start-up stopped before them) ---------------
-    // The data folder's one-copy lock: the first member, so it is released after everything.
-    std::unique_ptr<platform::FileLock> dataFolderLock;
-    Stores stores;  // the connection and the repositories
-    std::unique_ptr<Materializer> materializer;
-    std::unique_ptr<MaterializeWorker> materializeWorker;  // the steps after a range's first
-    std::unique_ptr<bot::TelegramBot> bot;
-    std::unique_ptr<sched::Scheduler> scheduler;
-    std::unique_ptr<upd::UpdateClient> updates;  // made last at start-up, destroyed first
+    // --- What it owns -------------------------------------------------------------------------
+    Stores& stores() { return stores_; }
+    const Stores& stores() const { return stores_; }
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    // The services; null when start-up stopped before them.
+    Materializer* materializer() const { return materializer_.get(); }
+    MaterializeWorker* materializeWorker() const { return materializeWorker_.get(); }
+    bot::TelegramBot* bot() const { return bot_.get(); }
+    sched::Scheduler* scheduler() const { return scheduler_.get(); }
+    upd::UpdateClient* updates() const { return updates_.get(); }
+    const std::string& programFolder() const { return programFolder_; }  // tests: their own
+    const std::string& fatalError() const { return fatalError_; }  // not empty: start-up failed
 
-    // --- State the screens share ------------------------------------------------------------
-    Session session;  // the profiles, the active one, what the window shows
-    long long rangePersonId = -1;               // the last window of ensureRangeVisible
-    std::string rangeFrom, rangeTo;
-    long long rangeGroupId = -1;                // the last window of ensureGroupVisible
-    std::string groupFrom, groupTo;
-    std::string programFolder;                  // the folder of the program file (tests: their own)
-    std::string fatalError;                     // not empty: start-up failed with this text
-    ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
+    // The last windows ensureRangeVisible and ensureGroupVisible materialised: the same window
+    // asked for again materialises nothing.
+    struct Windows {
+        long long rangePersonId = -1;
+        std::string rangeFrom, rangeTo;
+        long long rangeGroupId = -1;
+        std::string groupFrom, groupTo;
+    };
+    const Windows& windows() const { return windows_; }
+    // What screens, cards and dialogs are given: the store, the session and this object's
+    // operations below.
+    AppContext& context() { return context_; }
 
     // --- Profiles and materialisation ---------------------------------------------------------
-    // What screens, cards and dialogs are given.
-    AppContext& context() { return context_; }
     // Reloads the profiles and resolves the active one from the setting active_person_id (the
     // first profile when it names none); writes no setting and materialises nothing.
     void refreshPeople() override;
@@ -114,12 +119,26 @@ public:
     std::string buildDayReportText();
 
 private:
+    // The data folder's one-copy lock: the first member, so it is released after everything.
+    std::unique_ptr<platform::FileLock> dataFolderLock_;
+    Stores stores_;  // the connection and the repositories
+    Session session_;  // the profiles, the active one, what the window shows
+    std::unique_ptr<Materializer> materializer_;
+    std::unique_ptr<MaterializeWorker> materializeWorker_;  // the steps after a range's first
+    std::unique_ptr<bot::TelegramBot> bot_;
+    std::unique_ptr<sched::Scheduler> scheduler_;
+    std::unique_ptr<upd::UpdateClient> updates_;  // made last at start-up, destroyed first
+    Windows windows_;
+    std::string programFolder_;  // the folder of the program file (tests: their own)
+    std::string fatalError_;     // not empty: start-up failed with this text
+    ReadModel<long long, std::optional<TimeEntry>> runningTimer_;  // the status bar's, by profile
+
     void start();
     void resetGroupScopes();  // selectPerson's: every screen's group scope back to the profile
     // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
     static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
 
-    AppContext context_{stores, session, *this};
+    AppContext context_{stores_, session_, *this};
     // The last member, so the screens (and their reads in flight) go before the store. Shared
     // only so that this header need not see Frame whole.
     std::shared_ptr<Frame> frame_;

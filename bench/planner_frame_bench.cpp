@@ -21,14 +21,14 @@ namespace {
 void runScreen(benchmark::State& state, std::int32_t screen, bool popup, bool writes = false) {
     AppHarness h(bench::householdStore);
     h.app().selectPerson(1);
-    h.app().session.ui.screen = screen;
+    h.app().session().ui.screen = screen;
     h.gui().frames(10);  // windows placed, the shown range materialised, caches warm
     if (popup) {
         h.app().frame().screens.planner.state.popupDate = date::today();  // as a cell click asks for it
         h.gui().frames(3);
     }
     int tick = 0;
-    const auto write = [&] { h.app().stores.settings->set("bench_tick", std::to_string(++tick)); };
+    const auto write = [&] { h.app().stores().settings->set("bench_tick", std::to_string(++tick)); };
     bench::measureFrames(state, h, writes ? std::function<void()>(write) : nullptr);
 }
 

@@ -75,27 +75,27 @@ void App::resetGroupScopes() { frame().screens.resetGroupScopes(); }
 void App::drawFrame() {
     // The materialising threads wait between their steps while the frame takes the store lock.
     std::optional<Materializer::FrameScope> drawing;
-    if (materializer) drawing.emplace(*materializer);
-    const bool balloons = stores.settings && stores.settings->getInt("notify_windows", 1) != 0;
-    if (bot) {
-        bot->applyConfig();
-        showNotices(bot->events, balloons);
-        if (bot->takeDataChanged()) refreshPeople();
+    if (materializer_) drawing.emplace(*materializer_);
+    const bool balloons = stores_.settings && stores_.settings->getInt("notify_windows", 1) != 0;
+    if (bot_) {
+        bot_->applyConfig();
+        showNotices(bot_->events, balloons);
+        if (bot_->takeDataChanged()) refreshPeople();
     }
-    if (scheduler) showNotices(scheduler->events, balloons);
+    if (scheduler_) showNotices(scheduler_->events, balloons);
     // A failed materialising step: the red toast of a store failure, not again while it shows.
-    if (materializeWorker) {
-        for (const GuiEvent& failed : materializeWorker->events.drain()) {
+    if (materializeWorker_) {
+        for (const GuiEvent& failed : materializeWorker_->events.drain()) {
             if (!ui::toasts::showing(failed.title, failed.body))
                 ui::toasts::push(failed.title, failed.body, failed.ok, failed.seconds);
         }
     }
 
-    if (!fatalError.empty()) {
-        drawFatal(fatalError);
+    if (!fatalError_.empty()) {
+        drawFatal(fatalError_);
         return;
     }
-    if (updates) updates->maybeCheck();
+    if (updates_) updates_->maybeCheck();
     drawTopBar();
     drawRail();
     drawContent();
@@ -114,8 +114,8 @@ void App::drawContent() {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
     if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
         Frame& parts = frame();
-        Screen* screen = parts.screens.screen(session.ui.screen);
-        if (!session.activePerson() && !(screen && screen->drawsWithoutProfile())) {
+        Screen* screen = parts.screens.screen(session_.ui.screen);
+        if (!session_.activePerson() && !(screen && screen->drawsWithoutProfile())) {
             if (drawNoProfilePrompt()) parts.newProfile.open();
         } else if (screen) {
             screen->draw(context());

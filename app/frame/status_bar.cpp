@@ -39,13 +39,13 @@ void App::drawStatusBar() {
     const float textY = (kStatusBarHeight - ImGui::GetTextLineHeight()) / 2;
 
     barText(kLeftTextX, textY,
-            statusLeftText(stores.dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
+            statusLeftText(stores_.dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
-    if (!session.people().empty()) {
+    if (!session_.people().empty()) {
         const std::optional<TimeEntry>& entry =
-            runningTimer.get(*stores.db, session.activePersonId(),
-                             [this](long long person) { return stores.timeEntries->running(person); });
+            runningTimer_.get(*stores_.db, session_.activePersonId(),
+                             [this](long long person) { return stores_.timeEntries->running(person); });
         if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());
             const std::string text = trf(txt::TimerRunning, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));
@@ -54,9 +54,9 @@ void App::drawStatusBar() {
             rightEdge -= width + kGapBetweenRightItems;
         }
     }
-    if (updates) {
-        switch (drawUpdateIndicator(updates->info(), rightEdge, textY)) {
-            case UpdateAction::startDownload: updates->startDownload(); break;
+    if (updates_) {
+        switch (drawUpdateIndicator(updates_->info(), rightEdge, textY)) {
+            case UpdateAction::startDownload: updates_->startDownload(); break;
             case UpdateAction::restart: applyUpdateAndQuit(); break;
             case UpdateAction::none: break;
         }

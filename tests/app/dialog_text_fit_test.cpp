@@ -47,8 +47,8 @@ public:
     DialogTextFit() : clock_(kNow) {
         setLang(std::get<1>(GetParam()));  // the App took the stored language
         app().createPerson("Анна");
-        person = app().session.activePersonId();
-        app().session.ui.date = kToday;
+        person = app().session().activePersonId();
+        app().session().ui.date = kToday;
     }
 
     App& app() { return harness_.app(); }
@@ -68,9 +68,9 @@ public:
         series.valid_from = kToday;
         series.reschedulable = true;
         series.planned_amount_minor = -150050;
-        const long long seriesId = app().stores.tasks->createSeries(series);
-        app().materializer->ensureRange(person, kToday, kToday);
-        for (const TaskInstance& i : app().stores.tasks->instancesForDate(person, kToday))
+        const long long seriesId = app().stores().tasks->createSeries(series);
+        app().materializer()->ensureRange(person, kToday, kToday);
+        for (const TaskInstance& i : app().stores().tasks->instancesForDate(person, kToday))
             if (i.series_id == seriesId) return i.id;
         ADD_FAILURE() << "no instance";
         return 0;
@@ -91,14 +91,14 @@ public:
         item.planned_amount_minor = -150050;
         Template tpl;
         tpl.name = "Утро";
-        return app().stores.templates->create(tpl, {item});
+        return app().stores().templates->create(tpl, {item});
     }
 
     long long person = 0;
 
     // Opens the dialog of the case and lets its window settle; the window name part to read.
     std::string openCase(const Dialog& dialog) {
-        app().session.ui.screen = dialog.screen;
+        app().session().ui.screen = dialog.screen;
         gui().frames(3);
         dialog.open(*this);
         gui().frames(4);
@@ -202,7 +202,7 @@ const std::vector<Dialog>& dialogs() {
          ""},
         {"ProfileLink", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().stores.persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
+             f.app().stores().persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
              f.app().frame().screens.people.state.linkRequest = f.person;
          },
          ""},
@@ -213,20 +213,21 @@ const std::vector<Dialog>& dialogs() {
          ""},
         {"GroupDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().frame().screens.people.state.groupDeleteRequest = f.app().stores.groups->create("Семья").id;
+             f.app().frame().screens.people.state.groupDeleteRequest = f.app().stores().groups->create("Семья").id;
          },
          ""},
         {"TaskCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().frame().screens.settings.state.catToDelete = f.app().stores.categories->create("Огород", 0x69C46F);
-             f.app().stores.reloadCategories();
+             f.app().frame().screens.settings.state.catToDelete =
+                 f.app().stores().categories->create("Огород", 0x69C46F);
+             f.app().stores().reloadCategories();
          },
          ""},
         {"MoneyCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
              f.app().frame().screens.settings.state.finCatToDelete =
-                 f.app().stores.finCategories->create("Подарки", 0xD9C05E);
-             f.app().stores.reloadFinCategories();
+                 f.app().stores().finCategories->create("Подарки", 0xD9C05E);
+             f.app().stores().reloadFinCategories();
          },
          ""},
     };

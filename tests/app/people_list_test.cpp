@@ -76,7 +76,7 @@ TEST_F(PeopleList, TypedSearchFiltersAndTheHiddenActiveProfileKeepsItsCard) {
     gui().type("бор");
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Борис", "0/0"}));
-    EXPECT_EQ(app().session.activePerson()->name, "Анна");
+    EXPECT_EQ(app().session().activePerson()->name, "Анна");
     EXPECT_TRUE(gui().shows("Week: done 0 of 0"));
 }
 
@@ -90,9 +90,9 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
     addTask(anna, "2025-03-02");  // last Sunday
     addTask(anna, "2025-03-10");  // next Monday
     addTask(boris, "2025-03-04");
-    app().stores.tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
-    app().stores.tasks->setSkipped(wednesday);
-    app().session.ui.date = "2025-04-20";  // the planner's day plays no part
+    app().stores().tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
+    app().stores().tasks->setSkipped(wednesday);
+    app().session().ui.date = "2025-04-20";  // the planner's day plays no part
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Anna", "1/3", "Boris", "0/1"}));
     EXPECT_TRUE(gui().shows("Week: done 0 of 1"));  // Boris is active
@@ -104,8 +104,8 @@ TEST_F(PeopleList, ARowClickMakesItsProfileActiveAndStoresTheChoice) {
     app().frame().screens.finance.state.groupScope = 4;
     gui().frame();
     clickOn("Anna", kList);
-    EXPECT_EQ(app().session.activePersonId(), anna);
-    EXPECT_EQ(app().stores.settings->getInt("active_person_id", -1), anna);
+    EXPECT_EQ(app().session().activePersonId(), anna);
+    EXPECT_EQ(app().stores().settings->getInt("active_person_id", -1), anna);
     EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     gui().frame();
     // The card follows in the same frame as the click: its rename field holds the new name.
@@ -116,9 +116,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     const long long anna = addPerson("Anna");
     const long long boris = addPerson("Boris");
     addPerson("Vera");
-    const ProfileGroup family = app().stores.groups->create("Family");
-    app().stores.groups->setMembership(family.id, anna, true);
-    app().stores.groups->setMembership(family.id, boris, true);
+    const ProfileGroup family = app().stores().groups->create("Family");
+    app().stores().groups->setMembership(family.id, anna, true);
+    app().stores().groups->setMembership(family.id, boris, true);
     app().frame().screens.people.state.groupFilter = family.id;
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0", "✕", "Boris", "0/0"}));
@@ -133,9 +133,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     ASSERT_EQ(found, 2);
     gui().click(crosses[1]->centre());
     gui().frame();
-    EXPECT_EQ(app().stores.groups->membersOf(family.id), std::vector<long long>{anna});
+    EXPECT_EQ(app().stores().groups->membersOf(family.id), std::vector<long long>{anna});
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0"}));
-    EXPECT_TRUE(app().stores.persons->get(boris).has_value());
+    EXPECT_TRUE(app().stores().persons->get(boris).has_value());
 
     // The chip's cross clears the filter.
     const DrawnText* chip = drawn("Family");
@@ -148,9 +148,9 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
 
 TEST_F(PeopleList, AFilterOnADeletedGroupClearsItselfInTheSameFrame) {
     addPerson("Anna");
-    const ProfileGroup gone = app().stores.groups->create("Gone");
+    const ProfileGroup gone = app().stores().groups->create("Gone");
     app().frame().screens.people.state.groupFilter = gone.id;
-    app().stores.groups->remove(gone.id);
+    app().stores().groups->remove(gone.id);
     gui().frame();
     EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0"}));

@@ -219,7 +219,7 @@ TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithoutWaitingForIt) {
 
     // What the next frame does first.
     const auto start = std::chrono::steady_clock::now();
-    app().bot->applyConfig();
+    app().bot()->applyConfig();
     const auto took = std::chrono::steady_clock::now() - start;
     // The request never ends by itself (15 s of silence end it, 30 s in all): only the cancel
     // returns within a third of that. Measured about 10 ms.

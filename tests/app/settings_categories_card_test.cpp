@@ -122,8 +122,8 @@ TEST_F(CategoryCards, AddIsRefusedForABlankName) {
 }
 
 TEST_F(CategoryCards, RenamingStoresTheTrimmedNameAndABlankOrUnchangedNameRestoresTheStoredOne) {
-    app().stores.finCategories->create("Food", 0x5E93D9);
-    app().stores.reloadFinCategories();
+    app().stores().finCategories->create("Food", 0x5E93D9);
+    app().stores().reloadFinCategories();
     gui().frame();
     const ImVec2 first = row(moneyCard(), 0);
     const struct {
@@ -148,8 +148,8 @@ TEST_F(CategoryCards, RenamingStoresTheTrimmedNameAndABlankOrUnchangedNameRestor
 }
 
 TEST_F(CategoryCards, APaletteChoiceIsStoredAtOnceAndClosesThePalette) {
-    app().stores.finCategories->create("Food", palette::kCategorySwatches[5]);
-    app().stores.reloadFinCategories();
+    app().stores().finCategories->create("Food", palette::kCategorySwatches[5]);
+    app().stores().reloadFinCategories();
     gui().frame();
     clickAt(swatchOf(row(moneyCard(), 0)));
     ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
@@ -173,15 +173,15 @@ TEST_F(CategoryCards, APaletteChoiceIsStoredAtOnceAndClosesThePalette) {
 }
 
 TEST_F(CategoryCards, DeletingAMoneyCategoryAsksFirstThenClearsItFromTasksAndForgetsItsRenameBuffer) {
-    const Person owner = makeProfile(*app().stores.persons, "Anna", -1, "ru");
-    const std::string key = app().stores.finCategories->create("Groceries", 0x69C46F);
-    app().stores.reloadFinCategories();
+    const Person owner = makeProfile(*app().stores().persons, "Anna", -1, "ru");
+    const std::string key = app().stores().finCategories->create("Groceries", 0x69C46F);
+    app().stores().reloadFinCategories();
     TaskSeries series;
     series.person_id = owner.id;
     series.title = "Shop";
     series.valid_from = "2026-03-05";
     series.finance_category = key;
-    const long long instance = makeOneTimeTask(*app().stores.tasks, *app().materializer, series);
+    const long long instance = makeOneTimeTask(*app().stores().tasks, *app().materializer(), series);
     gui().frame();
 
     // A rename typed but not yet taken must not outlive the category.
@@ -210,7 +210,7 @@ TEST_F(CategoryCards, DeletingAMoneyCategoryAsksFirstThenClearsItFromTasksAndFor
     gui().frame();
     EXPECT_TRUE(fincatcache::all().empty());
     EXPECT_TRUE(ui::toasts::showing("“Typed” deleted · tasks → task category", ""));
-    EXPECT_EQ(app().stores.tasks->instance(instance)->finance_category, "");
+    EXPECT_EQ(app().stores().tasks->instance(instance)->finance_category, "");
     EXPECT_FALSE(app().frame().screens.settings.state.finCatNameBufs.contains(key));
     EXPECT_TRUE(shows("empty yet — add the first category"));
 
@@ -238,7 +238,7 @@ TEST_F(CategoryCards, BuiltInTaskCategoriesShowTheirNameInTheLanguageAndCanOnlyB
 }
 
 TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdited) {
-    const Person owner = makeProfile(*app().stores.persons, "Anna", -1, "ru");
+    const Person owner = makeProfile(*app().stores().persons, "Anna", -1, "ru");
     const ImVec2 tasks = taskCard();
     addCategory(tasks, 180, " Garden ");
     ASSERT_EQ(catcache::all().size(), 9u);
@@ -252,7 +252,7 @@ TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdi
     series.title = "Weed";
     series.valid_from = "2026-03-05";
     series.category = key;
-    const long long instance = makeOneTimeTask(*app().stores.tasks, *app().materializer, series);
+    const long long instance = makeOneTimeTask(*app().stores().tasks, *app().materializer(), series);
 
     // Nine rows, six in view: the list scrolls by three rows and no further.
     scrollListAt(ImVec2(tasks.x + 100, tasks.y + 100), -20);
@@ -272,7 +272,7 @@ TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdi
     clickDialogButton("Delete");
     gui().frame();
     EXPECT_EQ(catcache::all().size(), 8u);
-    EXPECT_EQ(app().stores.tasks->instance(instance)->category, "general");
+    EXPECT_EQ(app().stores().tasks->instance(instance)->category, "general");
     EXPECT_EQ(widgets::categoryLabel(key), key);  // the cache no longer knows it
     EXPECT_TRUE(ui::toasts::showing("Category \"Garden\" deleted · tasks → \"General\"", ""));
 }

@@ -57,20 +57,20 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
          toWatchers("↗ \"Rent\" — moved to thu 06.03", "↗ «Rent» — перенесено на thu 06.03")},
     };
     for (bool telegramOn : {true, false}) {
-        app().stores.settings->setInt("notify_telegram", telegramOn ? 1 : 0);
+        app().stores().settings->setInt("notify_telegram", telegramOn ? 1 : 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (telegramOn ? "" : ", notify_telegram 0"));
             const TaskInstance t = task("Rent", c.planned);
-            app().stores.timeEntries->start(owner, std::nullopt, "");
+            app().stores().timeEntries->start(owner, std::nullopt, "");
             c.act(t);
             const TaskInstance after = reread(t);
             EXPECT_EQ(after.status, c.status);
             EXPECT_EQ(after.actual_amount_minor, c.actual);
             EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), c.money);
-            EXPECT_EQ(app().stores.timeEntries->running(owner).has_value(), c.timerRuns);
+            EXPECT_EQ(app().stores().timeEntries->running(owner).has_value(), c.timerRuns);
             EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
             EXPECT_EQ(watcherMessages(), telegramOn ? c.echo : Messages{});
-            app().stores.tasks->deleteSeries(t.series_id);
+            app().stores().tasks->deleteSeries(t.series_id);
         }
     }
     EXPECT_EQ(count("finance_transaction WHERE category='Бонус' AND kind='income' AND amount_minor=250000 "
@@ -94,7 +94,7 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
         if (from == TaskStatus::skipped) taskops::skipTask(app().context(), t);
         if (from == TaskStatus::postponed) taskops::postponeTask(app().context(), t, "2025-03-06");
         watcherMessages();
-        app().stores.timeEntries->start(owner, std::nullopt, "");
+        app().stores().timeEntries->start(owner, std::nullopt, "");
         taskops::undoCompletion(app().context(), reread(t));
         const TaskInstance back = reread(t);
         EXPECT_EQ(back.status, TaskStatus::pending);
@@ -102,7 +102,7 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
         EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), 0);
         EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(t.series_id)),
                   from == TaskStatus::postponed ? 2 : 1);
-        EXPECT_TRUE(app().stores.timeEntries->running(owner));
+        EXPECT_TRUE(app().stores().timeEntries->running(owner));
         EXPECT_TRUE(watcherMessages().empty());  // nobody hears of an undo
     }
 }
@@ -110,16 +110,16 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
 TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
     // The scheduler's daily materialisation would add the daily task's own 09:00 rows to the
     // later days at a moment of its choosing, and the warning names the first such task.
-    app().scheduler->stop();
+    app().scheduler()->stop();
     ui::toasts::clear();
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
-    app().stores.tasks->insertInstanceIfMissing(*app().stores.tasks->series(daily.series_id), "2025-03-06");
+    app().stores().tasks->insertInstanceIfMissing(*app().stores().tasks->series(daily.series_id), "2025-03-06");
     taskops::postponeTask(app().context(), daily, "2025-03-06");  // its own next day is never a conflict
     EXPECT_EQ(count("task_instance WHERE date='2025-03-06' AND series_id=" + std::to_string(daily.series_id)), 1);
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Зал\" is already at 09:00 that day"));
 
     const TaskInstance untimed = task("Без времени", 0, RecurrenceKind::once, "", true);
-    app().stores.tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
+    app().stores().tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
     task("Врач", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
     task("Позже", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
     taskops::postponeTask(app().context(), untimed, "2025-03-07");
@@ -133,7 +133,7 @@ TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
 TEST_F(TaskWindowTest, AnActionOnATaskChangedMeanwhileWritesNothingAndSaysSo) {
     ui::toasts::clear();
     const TaskInstance seen = task("Rent", -150000);  // the copy the screen read
-    app().stores.tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
+    app().stores().tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
     taskops::completeTaskWithAmount(app().context(), seen, -150000, false, "");
     taskops::skipTask(app().context(), seen);
     taskops::postponeTask(app().context(), seen, "2025-03-06");
@@ -151,11 +151,11 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     const TaskInstance once = task("Once", 0, RecurrenceKind::once, "", true);
     taskops::postponeTask(app().context(), once, "2025-03-06");
     const TaskInstance daily = task("Daily", 0, RecurrenceKind::daily);
-    app().stores.tasks->insertInstanceIfMissing(*app().stores.tasks->series(daily.series_id), "2025-03-06");
+    app().stores().tasks->insertInstanceIfMissing(*app().stores().tasks->series(daily.series_id), "2025-03-06");
     taskops::completeTaskWithAmount(app().context(), daily, -700, false, "");
 
-    taskactions::remove(*app().stores.tasks, reread(once));
-    taskactions::remove(*app().stores.tasks, reread(daily));
+    taskactions::remove(*app().stores().tasks, reread(once));
+    taskactions::remove(*app().stores().tasks, reread(daily));
 
     EXPECT_EQ(count("task_series"), 1);
     EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(once.series_id)), 0);
@@ -164,7 +164,7 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
     EXPECT_EQ(count(dailyOn + "'2025-03-06'"), 1);  // the next day stays
     EXPECT_EQ(count("finance_transaction WHERE instance_id IS NULL AND amount_minor=700"), 1);  // the money stays
-    app().materializer->ensureRange(owner, kDay, kDay);
+    app().materializer()->ensureRange(owner, kDay, kDay);
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 1);  // made again, pending
     EXPECT_EQ(count(dailyOn + "'2025-03-05' AND status='pending'"), 1);
 }

@@ -40,7 +40,7 @@ TEST_F(TaskDialogsTest, TheEditFormLoadsOncePerRequestAndCancelWritesNothing) {
 TEST_F(TaskDialogsTest, AVanishedTaskClosesTheDialogSilently) {
     const TaskInstance t = task("Закупка");
     openEdit(t);
-    app().stores.tasks->deleteSeries(t.series_id);  // from Telegram, say
+    app().stores().tasks->deleteSeries(t.series_id);  // from Telegram, say
     gui().frames(2);
     EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);
     EXPECT_FALSE(gui().shows("Save"));
@@ -89,19 +89,19 @@ TEST_F(TaskDialogsTest, SaveWritesTheWholeTextTheTimeTheClampedDurationAndTheKin
 
 TEST_F(TaskDialogsTest, AllFutureOccurrencesChangeTheSeriesAndItsOpenDaysFromToday) {
     const TaskInstance past = task("Зал", 0, RecurrenceKind::daily, "", false, "2025-03-03");
-    const TaskSeries series = *app().stores.tasks->series(past.series_id);
-    const long long today = app().stores.tasks->insertInstanceIfMissing(series, kDay);
-    const long long doneTomorrow = app().stores.tasks->insertInstanceIfMissing(series, "2025-03-06");
-    app().stores.tasks->setSkipped(doneTomorrow);
+    const TaskSeries series = *app().stores().tasks->series(past.series_id);
+    const long long today = app().stores().tasks->insertInstanceIfMissing(series, kDay);
+    const long long doneTomorrow = app().stores().tasks->insertInstanceIfMissing(series, "2025-03-06");
+    app().stores().tasks->setSkipped(doneTomorrow);
     openEdit(past);
     EXPECT_TRUE(gui().shows("This edit applies to:"));
     editForm().title = "Бассейн";
     editForm().scope = 1;
     gui().clickText("Save");
-    EXPECT_EQ(app().stores.tasks->series(series.id)->title, "Бассейн");
-    EXPECT_EQ(app().stores.tasks->instance(today)->title, "Бассейн");
+    EXPECT_EQ(app().stores().tasks->series(series.id)->title, "Бассейн");
+    EXPECT_EQ(app().stores().tasks->instance(today)->title, "Бассейн");
     EXPECT_EQ(reread(past).title, "Зал");
-    EXPECT_EQ(app().stores.tasks->instance(doneTomorrow)->title, "Зал");
+    EXPECT_EQ(app().stores().tasks->instance(doneTomorrow)->title, "Зал");
 }
 
 TEST_F(TaskDialogsTest, TheCompletionDialogCompletesWithTheTypedAmountInThePlansSign) {
@@ -137,7 +137,7 @@ TEST_F(TaskDialogsTest, ATaskTheBotCompletedWhileTheDialogWasOpenIsNotCompletedA
     fromBot.via = completion::kViaTelegram;
     gui().moveMouse(gui().find("Complete and charge 1 500 ₽")->centre());
     gui().frame();
-    Stores& s = app().stores;
+    Stores& s = app().stores();
     ASSERT_TRUE(completion::complete({*s.db, *s.tasks, *s.finance, *s.timeEntries}, fromBot));
     gui().frame();  // pressed: the frame re-read the task, done now
     // A press on a task done since opening: the dialog writes nothing and closes with txt::BotTaskNotCurrent.

@@ -38,9 +38,9 @@ TemplateItem item(const std::string& title, const std::string& time = "", std::i
 
 class TemplatesScreenTest : public AppFrameTest {
 protected:
-    TemplatesScreenTest() { app().session.ui.screen = kScreenTemplates; }
+    TemplatesScreenTest() { app().session().ui.screen = kScreenTemplates; }
 
-    TemplateRepository& templates() { return *app().stores.templates; }
+    TemplateRepository& templates() { return *app().stores().templates; }
 
     long long addTemplate(const std::string& name, const std::vector<TemplateItem>& items, bool builtin = false) {
         Template tpl;
@@ -240,24 +240,24 @@ TEST_F(TemplatesScreenTest, ApplyThenRollBackWithTheExactCounts) {
     ASSERT_TRUE(gui().shows("Tasks to create: 3")) << gui().dump();
     clickIn("Apply", "Apply template");
     EXPECT_TRUE(ui::toasts::showing("✓ Template applied: \"Day off\"", "tasks created: 3"));
-    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app().stores.settings, person);
+    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app().stores().settings, person);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].tpl, id);
     EXPECT_EQ(history[0].date, "2025-03-05");
     ASSERT_EQ(history[0].series.size(), 3u);
 
     // One task is done: it stays, and its series ends yesterday instead of going.
-    const std::vector<TaskInstance> day = app().stores.tasks->instancesForRange(person, "2025-03-05", "2025-03-05");
+    const std::vector<TaskInstance> day = app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-05");
     ASSERT_EQ(day.size(), 3u);
-    app().stores.tasks->completeInstance(day[0].id, 0, false, "gui", "2025-03-05 09:00");
+    app().stores().tasks->completeInstance(day[0].id, 0, false, "gui", "2025-03-05 09:00");
 
     click("Undo apply");
     EXPECT_TRUE(gui().shows("Day off · from 05.03.2025 · 2 items")) << gui().dump();
     click("Roll back");
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 2 · series deleted: 2 · series clipped: 1"));
-    EXPECT_TRUE(tplsvc::loadBatches(*app().stores.settings, person).empty());
+    EXPECT_TRUE(tplsvc::loadBatches(*app().stores().settings, person).empty());
     EXPECT_FALSE(gui().shows("Apply rollbacks"));
-    EXPECT_EQ(app().stores.tasks->instancesForRange(person, "2025-03-05", "2025-03-05").size(), 1u);
+    EXPECT_EQ(app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-05").size(), 1u);
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "Undo apply", kContent), nullptr);
 }
@@ -273,8 +273,8 @@ TEST_F(TemplatesScreenTest, TwoAppliesRollBackOneAtATimeNewestFirst) {
     click("›");  // the next day
     click("Only 06.03.2025 (one day)");
     clickIn("Apply", "Apply template");
-    ASSERT_EQ(tplsvc::loadBatches(*app().stores.settings, person).size(), 2u);
-    EXPECT_EQ(app().stores.tasks->instancesForRange(person, "2025-03-05", "2025-03-06").size(), 2u);
+    ASSERT_EQ(tplsvc::loadBatches(*app().stores().settings, person).size(), 2u);
+    EXPECT_EQ(app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-06").size(), 2u);
 
     click("Undo apply");
     const DrawnText* later = gui().find("Gym · from 06.03.2025 · 1 items");
@@ -283,7 +283,7 @@ TEST_F(TemplatesScreenTest, TwoAppliesRollBackOneAtATimeNewestFirst) {
     EXPECT_LT(later->pos.y, earlier->pos.y);
     click("Roll back");  // the first button: the later apply's
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 1 · series deleted: 1 · series clipped: 0"));
-    const std::vector<TaskInstance> left = app().stores.tasks->instancesForRange(person, "2025-03-05", "2025-03-06");
+    const std::vector<TaskInstance> left = app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-06");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].date, "2025-03-05");
     gui().frame();
@@ -297,18 +297,18 @@ TEST_F(TemplatesScreenTest, ARecordNamingAnotherProfilesSeriesRollsNothingOfThem
     gui().frame();
     click("Apply…");
     clickIn("Apply", "Apply template");
-    const std::vector<long long> borisSeries = tplsvc::loadBatches(*app().stores.settings, other)[0].series;
-    const int borisTasks = app().stores.tasks->untouchedFutureCount(borisSeries, "2025-03-05");
+    const std::vector<long long> borisSeries = tplsvc::loadBatches(*app().stores().settings, other)[0].series;
+    const int borisTasks = app().stores().tasks->untouchedFutureCount(borisSeries, "2025-03-05");
     ASSERT_GT(borisTasks, 0);
 
     const long long anna = addPerson("Anna");  // now active
-    app().stores.settings->set("last_apply_series_" + std::to_string(anna),
+    app().stores().settings->set("last_apply_series_" + std::to_string(anna),
                         std::to_string(borisSeries[0]));  // an old record, offered for every template
     click("Undo apply");
     EXPECT_TRUE(gui().shows("Previous apply · 0 items")) << gui().dump();
     click("Roll back");
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 0 · series deleted: 0 · series clipped: 0"));
-    EXPECT_EQ(app().stores.tasks->untouchedFutureCount(borisSeries, "2025-03-05"), borisTasks);
+    EXPECT_EQ(app().stores().tasks->untouchedFutureCount(borisSeries, "2025-03-05"), borisTasks);
 }
 
 // --- Export and import ----------------------------------------------------------------------
@@ -338,7 +338,7 @@ protected:
 
     // Every stored column of the template's items but the ids, in order.
     std::string storedItems(long long templateId) {
-        Statement st(*app().stores.db,
+        Statement st(*app().stores().db,
                      "SELECT title, category, start_time, duration_min, recurrence, weekday_mask, monthly_day, "
                      "sort_order, reschedulable, planned_amount_minor, checklist, notes FROM template_item "
                      "WHERE template_id=? ORDER BY sort_order");

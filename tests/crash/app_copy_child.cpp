@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     net::globalInit();
     setLang(Lang::En);
     App app(argv[1]);
-    std::printf("%s\n", app.fatalError.empty() ? "running" : app.fatalError.c_str());
+    std::printf("%s\n", app.fatalError().empty() ? "running" : app.fatalError().c_str());
     std::fflush(stdout);
     char byte = 0;
     while (::read(STDIN_FILENO, &byte, 1) > 0) {

@@ -28,7 +28,7 @@ protected:
           })),
           app_(std::make_unique<App>(dir_.path().string())) {
         for (const char* name : {"Анна", "Борис", "Вера"}) app_->createPerson(name);
-        ids_ = {app_->session.people()[0].id, app_->session.people()[1].id, app_->session.people()[2].id};
+        ids_ = {app_->session().people()[0].id, app_->session().people()[1].id, app_->session().people()[2].id};
         app_->selectPerson(ids_[0]);
         setLang(Lang::En);  // the App took the stored language
     }
@@ -62,7 +62,7 @@ TEST_F(MembersCard, RanksLargestFirstWithBarsToScaleAndAnIdleRowGreyed) {
     // Bars start at x + 100 of the list; each fills value / max of its own bar area.
     const float listLeft = kCardX;
     const auto barEnd = [&](long long id) {
-        const auto box = probe::colourBounds(ImGui::GetColorU32(app_->session.personColor(id)), "Probe/##members");
+        const auto box = probe::colourBounds(ImGui::GetColorU32(app_->session().personColor(id)), "Probe/##members");
         return box ? box->Max.x - (listLeft + 100) : -1.f;
     };
     const float area = [&](const char* valueText) { return kCardW - 130 - ImGui::CalcTextSize(valueText).x; }("12 ₽");
@@ -89,7 +89,7 @@ TEST_F(MembersCard, ClickingANameMakesThatProfileActiveAndClearsTheScopes) {
     app_->frame().screens.time.state.groupScope = 43;
     gui_.frames(2);
     gui_.clickText("Вера");
-    EXPECT_EQ(app_->session.activePersonId(), ids_[2]);
+    EXPECT_EQ(app_->session().activePersonId(), ids_[2]);
     EXPECT_EQ(app_->frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(app_->frame().screens.time.state.groupScope, -1);
 }
@@ -101,7 +101,7 @@ TEST_F(MembersCard, AnUnknownProfileShowsAQuestionMarkAndCannotBeMadeActive) {
     EXPECT_EQ(widgets::personName(app_->context(), 999), "?");
     EXPECT_EQ(widgets::personName(app_->context(), ids_[1]), "Борис");
     gui_.clickText("?");
-    EXPECT_EQ(app_->session.activePersonId(), ids_[0]);
+    EXPECT_EQ(app_->session().activePersonId(), ids_[0]);
 }
 
 TEST(MemberRanking, SortsByValueOnlyKeepingTiesInTheCallersOrder) {
@@ -128,7 +128,7 @@ TEST(MemberRanking, BarsScaleToTheLargestValueAndVanishBelowHalfAPixel) {
 class ResolveGroup : public MembersCard {};
 
 TEST_F(ResolveGroup, OnlyANamedGroupWithMembersIsUsable) {
-    GroupRepository& groups = *app_->stores.groups;
+    GroupRepository& groups = *app_->stores().groups;
     const long long family = groups.create("Семья").id;
     for (long long id : {ids_[2], ids_[0], ids_[1]}) groups.setMembership(family, id, true);
     const long long empty = groups.create("Пустая").id;

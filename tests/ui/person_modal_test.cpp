@@ -58,7 +58,7 @@ protected:
 
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const Person& person : app().session.people()) out.push_back(person.name);
+        for (const Person& person : app().session().people()) out.push_back(person.name);
         return out;
     }
 };
@@ -71,7 +71,7 @@ TEST_F(PersonModal, CreatesTheTrimmedNameMakesItActiveAndClosesEmpty) {
     gui().type("  Анна  ");
     clickIn("Create", kDialog);
     EXPECT_EQ(names(), std::vector<std::string>{"Анна"});
-    EXPECT_EQ(app().session.activePerson()->name, "Анна");
+    EXPECT_EQ(app().session().activePerson()->name, "Анна");
     EXPECT_FALSE(app().frame().newProfile.shown);
     EXPECT_STREQ(app().frame().newProfile.name, "");
     EXPECT_FALSE(probe::findIn(gui(), "Create", kDialog));
@@ -81,7 +81,7 @@ TEST_F(PersonModal, ANameOfSpacesIsRefusedAndTheDialogStaysOpen) {
     focusName();
     gui().type("    ");
     clickIn("Create", kDialog);
-    EXPECT_TRUE(app().session.people().empty());
+    EXPECT_TRUE(app().session().people().empty());
     EXPECT_TRUE(app().frame().newProfile.shown);
     EXPECT_STREQ(app().frame().newProfile.name, "    ");
 }
@@ -93,16 +93,16 @@ TEST_F(PersonModal, TypingStopsAtTwentyFourCharactersCyrillicCountingOnce) {
     gui().type(typed);
     EXPECT_EQ(utf8CharCount(app().frame().newProfile.name), 24u);
     clickIn("Create", kDialog);
-    ASSERT_EQ(app().session.people().size(), 1u);
-    EXPECT_EQ(app().session.people()[0].name, typed.substr(0, 48));
+    ASSERT_EQ(app().session().people().size(), 1u);
+    EXPECT_EQ(app().session().people()[0].name, typed.substr(0, 48));
 }
 
 TEST_F(PersonModal, ALongerTextThatGotInIsStoredCut) {
     std::strcpy(app().frame().newProfile.name, "abcdefghijklmnopqrstuvwxyz0123");  // as a paste could leave it
     gui().frame();
     clickIn("Create", kDialog);
-    ASSERT_EQ(app().session.people().size(), 1u);
-    EXPECT_EQ(app().session.people()[0].name, "abcdefghijklmnopqrstuvwx");
+    ASSERT_EQ(app().session().people().size(), 1u);
+    EXPECT_EQ(app().session().people()[0].name, "abcdefghijklmnopqrstuvwx");
 }
 
 TEST_F(PersonModal, CloseHidesTheDialogAndKeepsItsText) {
@@ -110,7 +110,7 @@ TEST_F(PersonModal, CloseHidesTheDialogAndKeepsItsText) {
     gui().type("Вера");
     clickIn("Close", kDialog);
     EXPECT_FALSE(app().frame().newProfile.shown);
-    EXPECT_TRUE(app().session.people().empty());
+    EXPECT_TRUE(app().session().people().empty());
     app().frame().newProfile.shown = true;
     gui().frames(2);
     textIn("Вера", kDialog);
