@@ -9,7 +9,8 @@
 #   app      → everything above
 #   updater  → updater alone (it links nothing of the program)
 # Inside app/, lowest first:
-#   app/*          the application object and the screen interface (all but main.cpp) → itself
+#   app/*          the application object, its store, session and context, the screen interface
+#                  (all but main.cpp) → itself
 #   app/shared/    what two features share → app/*, itself
 #   app/planner/, templates/, finance/, time/, settings/, people/ (the features)
 #                  → app/*, app/shared/, itself; never another feature
