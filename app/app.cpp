@@ -33,172 +33,139 @@ constexpr int kDaysAhead = 90;
 constexpr const char* kActivePersonKey = "active_person_id";
 constexpr const char* kDatabaseName = "plumtide.db";
 
-// Profile colours: green, purple, orange, blue, red, teal.
-constexpr std::uint32_t kPalette[] = {0x6CC070, 0xA478D9, 0xE0A458, 0x5E93D9, 0xD96868, 0x4FB8B8};
-
 }  // namespace
 
-App::App(const std::string& programFolder) : programFolder(programFolder) {
-    uiState.date = date::today();
-    uiState.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
+App::App(const std::string& programFolder) : programFolder_(programFolder) {
+    session_.ui.date = date::today();
+    session_.ui.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
     // Two copies on one data folder would both run the bot and the scheduler: the second one
     // stops here, before the store is opened or moved.
-    dataFolderLock = lockDataFolder(programFolder);
-    if (dataFolderLock->state() == platform::FileLock::State::heldElsewhere) {
+    dataFolderLock_ = lockDataFolder(programFolder_);
+    if (dataFolderLock_->state() == platform::FileLock::State::heldElsewhere) {
         // Said in the language the running copy's window speaks, read without opening the store.
-        const std::string dataFolder = programFolder + "/data";
+        const std::string dataFolder = programFolder_ + "/data";
         setLang(langFromCode(peekSetting(dataFolder + "/" + kDatabaseName, "language").value_or("ru")));
-        fatalError = trf(txt::AlreadyRunning, dataFolder);
+        fatalError_ = trf(txt::AlreadyRunning, dataFolder);
         return;
     }
-    dbPath = prepareDatabasePath(programFolder);
+    stores_.dbPath = prepareDatabasePath(programFolder_);
     try {
         start();
     } catch (const std::exception& e) {
-        fatalError = e.what();
-        if (fatalError.empty()) fatalError = "unknown error";
+        fatalError_ = e.what();
+        if (fatalError_.empty()) fatalError_ = "unknown error";
     }
 }
 
 // Each step needs the ones before it; a throw leaves what was made and stops here.
 void App::start() {
-    db = Db::open(dbPath);
-    persons = std::make_unique<PersonRepository>(*db);
-    groups = std::make_unique<GroupRepository>(*db);
-    tasks = std::make_unique<TaskRepository>(*db);
-    templates = std::make_unique<TemplateRepository>(*db);
-    finance = std::make_unique<FinanceRepository>(*db);
-    timeEntries = std::make_unique<TimeEntryRepository>(*db);
-    settings = std::make_unique<SettingsRepository>(*db);
-    categories = std::make_unique<CategoryRepository>(*db);
-    catcache::reload(*categories);
-    finCategories = std::make_unique<FinCategoryRepository>(*db);
-    fincatcache::reload(*finCategories);
-    materializer = std::make_unique<Materializer>(*db, *tasks);
-    materializeWorker = std::make_unique<MaterializeWorker>(*materializer);
-    materializeWorker->wakeWindow = platform::wakeWindow;
-    timeScreen.period.wakeWindow = platform::wakeWindow;
-    planner.monthDays.wakeWindow = platform::wakeWindow;
-    financeScreen.ledger.wakeWindow = platform::wakeWindow;
+    stores_.open(stores_.dbPath);
+    materializer_ = std::make_unique<Materializer>(*stores_.db, *stores_.tasks);
+    materializeWorker_ = std::make_unique<MaterializeWorker>(*materializer_);
+    materializeWorker_->wakeWindow = platform::wakeWindow;
 
-    setLang(langFromCode(settings->get("language", "ru")));
+    setLang(langFromCode(stores_.settings->get("language", "ru")));
     refreshPeople();
     ensureMaterialized();
 
-    scheduler = std::make_unique<sched::Scheduler>(*db, *persons, *groups, *tasks, *settings, *materializer);
-    bot = std::make_unique<bot::TelegramBot>(*db, *persons, *groups, *tasks, *finance, *timeEntries, *settings);
-    scheduler->outbox = &bot->outbox;
-    scheduler->activePerson = &activePersonShared;
+    scheduler_ = std::make_unique<sched::Scheduler>(*stores_.db, *stores_.persons, *stores_.groups, *stores_.tasks,
+                                                   *stores_.settings, *materializer_);
+    bot_ = std::make_unique<bot::TelegramBot>(*stores_.db, *stores_.persons, *stores_.groups, *stores_.tasks,
+                                             *stores_.finance, *stores_.timeEntries, *stores_.settings);
+    scheduler_->outbox = &bot_->outbox;
+    scheduler_->activePerson = &session_.activePersonShared();
     // The window rests while nothing changes; these threads' changes wake it.
-    scheduler->wakeWindow = platform::wakeWindow;
-    bot->wakeWindow = platform::wakeWindow;
-    bot->applyConfig();
-    scheduler->start();
-    updates = std::make_unique<upd::UpdateClient>(*settings, programFolder);
-    updates->wakeWindow = platform::wakeWindow;
+    scheduler_->wakeWindow = platform::wakeWindow;
+    bot_->wakeWindow = platform::wakeWindow;
+    bot_->applyConfig();
+    scheduler_->start();
+    updates_ = std::make_unique<upd::UpdateClient>(*stores_.settings, programFolder_);
+    updates_->wakeWindow = platform::wakeWindow;
 }
 
 // The threads end first: the update client (its request in flight is cancelled), the scheduler
-// (it reads activePersonShared, a later member, and pushes into the bot's outbox), then the bot,
+// (it reads the session's activePersonShared and pushes into the bot's outbox), then the bot,
 // then the materialising worker (after its current step); the rest goes in reverse order of the
 // members, the connection last.
 App::~App() {
-    updates.reset();
-    scheduler.reset();
-    bot.reset();
-    materializeWorker.reset();
-}
-
-Person* App::activePerson() {
-    if (personList.empty()) return nullptr;
-    for (Person& person : personList) {
-        if (person.id == activePersonId) return &person;
-    }
-    return &personList.front();
+    updates_.reset();
+    scheduler_.reset();
+    bot_.reset();
+    materializeWorker_.reset();
 }
 
 void App::refreshPeople() {
-    personList = persons->all();
-    const long long stored = settings->getInt(kActivePersonKey, -1);
-    long long active = personList.empty() ? -1 : personList.front().id;
-    for (const Person& person : personList) {
+    session_.setPeople(stores_.persons->all());
+    const std::vector<Person>& people = session_.people();
+    const long long stored = stores_.settings->getInt(kActivePersonKey, -1);
+    long long active = people.empty() ? -1 : people.front().id;
+    for (const Person& person : people) {
         if (person.id == stored) active = stored;
     }
-    setActivePerson(active);
-}
-
-void App::setActivePerson(long long id) {
-    activePersonId = id;
-    activePersonShared = id;
+    session_.setActivePerson(active);
 }
 
 void App::selectPerson(long long id) {
-    setActivePerson(id);
-    settings->setInt(kActivePersonKey, int(id));
-    financeGroupScope = -1;
-    timeGroupScope = -1;
+    session_.setActivePerson(id);
+    stores_.settings->setInt(kActivePersonKey, int(id));
+    resetGroupScopes();
     ensureMaterialized();
 }
 
 void App::createPerson(const std::string& name) {
-    const Person created = persons->create(name);
+    const Person created = stores_.persons->create(name);
     refreshPeople();
-    setActivePerson(created.id);
-    settings->setInt(kActivePersonKey, int(created.id));
+    session_.setActivePerson(created.id);
+    stores_.settings->setInt(kActivePersonKey, int(created.id));
     ensureMaterialized();
 }
 
 void App::ensureMaterialized() {
-    if (personList.empty()) return;
+    if (session_.people().empty()) return;
     const std::string today = date::today();
-    materialize(activePersonId, uiState.date, uiState.date);
-    materialize(activePersonId, today, date::addDays(today, kDaysAhead));
-    rangeFrom.clear();
-    rangeTo.clear();
-    rangeGroupId = -1;
+    materialize(session_.activePersonId(), session_.ui.date, session_.ui.date);
+    materialize(session_.activePersonId(), today, date::addDays(today, kDaysAhead));
+    windows_.rangeFrom.clear();
+    windows_.rangeTo.clear();
+    windows_.rangeGroupId = -1;
 }
 
 void App::ensureRangeVisible(const std::string& from, const std::string& to) {
-    if (personList.empty()) return;
-    if (activePersonId == rangePersonId && from == rangeFrom && to == rangeTo) return;
-    materialize(activePersonId, from, to);
-    rangePersonId = activePersonId;
-    rangeFrom = from;
-    rangeTo = to;
+    if (session_.people().empty()) return;
+    const long long active = session_.activePersonId();
+    if (active == windows_.rangePersonId && from == windows_.rangeFrom && to == windows_.rangeTo) return;
+    materialize(active, from, to);
+    windows_.rangePersonId = active;
+    windows_.rangeFrom = from;
+    windows_.rangeTo = to;
 }
 
 void App::ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) {
-    if (groupId == rangeGroupId && from == groupFrom && to == groupTo) return;
-    for (long long member : groups->membersOf(groupId)) materialize(member, from, to);
-    rangeGroupId = groupId;
-    groupFrom = from;
-    groupTo = to;
+    if (groupId == windows_.rangeGroupId && from == windows_.groupFrom && to == windows_.groupTo) return;
+    for (long long member : stores_.groups->membersOf(groupId)) materialize(member, from, to);
+    windows_.rangeGroupId = groupId;
+    windows_.groupFrom = from;
+    windows_.groupTo = to;
 }
 
 void App::materialize(long long personId, const std::string& from, const std::string& to) {
-    const long long after = materializer->step(personId, from, to, 0);
-    if (after != Materializer::kDone) materializeWorker->finish(personId, from, to, after);
+    const long long after = materializer_->step(personId, from, to, 0);
+    if (after != Materializer::kDone) materializeWorker_->finish(personId, from, to, after);
 }
 
-ImVec4 App::personColor(long long personId) const {
-    for (std::size_t i = 0; i < personList.size(); ++i) {
-        if (personList[i].id == personId) return theme::rgb(kPalette[i % std::size(kPalette)]);
-    }
-    return theme::rgb(kPalette[0]);
-}
-
-int App::botStatus() const { return bot ? bot->status() : bot::kStatusOff; }
+int App::botStatus() const { return bot_ ? bot_->status() : bot::kStatusOff; }
 
 bool App::botConnected() const { return botStatus() == bot::kStatusConnected; }
 
-bool App::remindersOn() const { return settings->getInt("notify_gui", 1) != 0; }
+bot::Outbox* App::botOutbox() { return bot_ ? &bot_->outbox : nullptr; }
 
-void App::reloadCategories() { catcache::reload(*categories); }
+Materializer& App::seriesMaterializer() { return *materializer_; }
 
-void App::reloadFinCategories() { fincatcache::reload(*finCategories); }
+bool App::remindersOn() const { return stores_.settings->getInt("notify_gui", 1) != 0; }
+
 
 void App::applyUpdateAndQuit() {
-    if (updates && updates->launchUpdaterAndQuit()) {
+    if (updates_ && updates_->launchUpdaterAndQuit()) {
         platform::requestQuit();
         return;
     }

@@ -1,44 +1,26 @@
 #pragma once
 // The one application object of the program. It finds the data folder, opens the store,
 // creates and owns every repository and service, resolves the active profile, starts the
-// scheduler and the bot, and holds the little state the screens share. Screens and dialogs are
-// free functions that take App& and read and write its public members; the methods are the
-// operations more than one screen needs.
+// scheduler and the bot, and holds the session (the profiles, the active one, what the window
+// shows). Each screen keeps its own state in its object, which the frame holds (frame());
+// screens, cards and dialogs are given the context (context()): the store, the session and the
+// operations more than one screen needs (AppServices), which App does.
 //
-// GUI thread only, with two exceptions: the scheduler reads activePersonShared, and botStatus()
-// reads the bot's atomic status. The destructor touches neither the GUI nor the renderer, so
-// App may outlive both.
+// GUI thread only, with two exceptions: the scheduler reads the session's activePersonShared,
+// and botStatus() reads the bot's atomic status. The destructor touches neither the GUI nor the
+// renderer, so App may outlive both.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include <imgui.h>
-
-#include "app/planner/task_dialog_state.h"
-#include "app/finance/finance_state.h"
-#include "app/people/people_state.h"
-#include "app/planner/planner_state.h"
-#include "app/settings/settings_state.h"
-#include "app/time/time_screen_state.h"
-#include "app/ui_state.h"
+#include "app/context.h"
 #include "platform/file_lock.h"
-#include "store/person_repository.h"
 #include "store/read_model.h"
 #include "store/time_entry_repository.h"
 
-class Db;
-class GroupRepository;
-class TaskRepository;
-class TemplateRepository;
-class FinanceRepository;
-class TimeEntryRepository;
-class SettingsRepository;
-class CategoryRepository;
-class FinCategoryRepository;
+struct Frame;
 class Materializer;
 class MaterializeWorker;
 struct GuiEvent;
@@ -54,7 +36,7 @@ namespace upd {
 class UpdateClient;
 }
 
-class App {
+class App final : public AppServices {
 public:
     // Builds everything for a program file in programFolder: its data folder is
     // programFolder + "/data" (tests give a folder of their own). Never throws for a store or
@@ -68,98 +50,96 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // --- Owned stores and services (null when start-up stopped before them) ---------------
-    // The data folder's one-copy lock: the first member, so it is released after everything.
-    std::unique_ptr<platform::FileLock> dataFolderLock;
-    std::unique_ptr<Db> db;
-    std::unique_ptr<PersonRepository> persons;
-    std::unique_ptr<GroupRepository> groups;
-    std::unique_ptr<TaskRepository> tasks;
-    std::unique_ptr<TemplateRepository> templates;
-    std::unique_ptr<FinanceRepository> finance;
-    std::unique_ptr<TimeEntryRepository> timeEntries;
-    std::unique_ptr<SettingsRepository> settings;
-    std::unique_ptr<CategoryRepository> categories;
-    std::unique_ptr<FinCategoryRepository> finCategories;
-    std::unique_ptr<Materializer> materializer;
-    std::unique_ptr<MaterializeWorker> materializeWorker;  // the steps after a range's first
-    std::unique_ptr<bot::TelegramBot> bot;
-    std::unique_ptr<sched::Scheduler> scheduler;
-    std::unique_ptr<upd::UpdateClient> updates;  // made last at start-up, destroyed first
+    // --- What it owns -------------------------------------------------------------------------
+    Stores& stores() { return stores_; }
+    const Stores& stores() const { return stores_; }
+    Session& session() { return session_; }
+    const Session& session() const { return session_; }
+    // The services; null when start-up stopped before them.
+    Materializer* materializer() const { return materializer_.get(); }
+    MaterializeWorker* materializeWorker() const { return materializeWorker_.get(); }
+    bot::TelegramBot* bot() const { return bot_.get(); }
+    sched::Scheduler* scheduler() const { return scheduler_.get(); }
+    upd::UpdateClient* updates() const { return updates_.get(); }
+    const std::string& programFolder() const { return programFolder_; }  // tests: their own
+    const std::string& fatalError() const { return fatalError_; }  // not empty: start-up failed
 
-    // --- State the screens share ------------------------------------------------------------
-    std::vector<Person> personList;             // ascending id; see people()
-    long long activePersonId = -1;              // -1 = no profile
-    std::atomic<long long> activePersonShared{-1};  // its copy for the scheduler thread
-    UiState uiState;
-    PlannerState planner;                       // quick add and the month's day popup
-    long long financeGroupScope = -1;           // -1 = the active profile only
-    long long timeGroupScope = -1;
-    FinanceScreenState financeScreen;
-    TimeScreenState timeScreen;                 // the time screen's last read of the store
-    bool showNewPersonModal = false;
-    PeopleScreenState peopleScreen;             // the profiles screen's fields and dialogs
-    char newPersonName[128] = {};               // the new-profile dialog's UTF-8 name buffer
-    long long editRequestInstanceId = 0;        // the task whose edit dialog is asked for; 0 = none
-    long long completeRequestInstanceId = 0;    // the task whose completion dialog is asked for
-    TaskDialogsState taskDialogs;               // what those two dialogs keep between frames
-    long long rangePersonId = -1;               // the last window of ensureRangeVisible
-    std::string rangeFrom, rangeTo;
-    long long rangeGroupId = -1;                // the last window of ensureGroupVisible
-    std::string groupFrom, groupTo;
-    std::string programFolder;                  // the folder of the program file (tests: their own)
-    std::string dbPath;                         // the database file
-    std::string fatalError;                     // not empty: start-up failed with this text
-    SettingsScreenState settingsScreen;         // the settings screen's buffers and dialogs
-    ReadModel<long long, std::optional<TimeEntry>> runningTimer;  // the status bar's, by profile
+    // The last windows ensureRangeVisible and ensureGroupVisible materialised: the same window
+    // asked for again materialises nothing.
+    struct Windows {
+        long long rangePersonId = -1;
+        std::string rangeFrom, rangeTo;
+        long long rangeGroupId = -1;
+        std::string groupFrom, groupTo;
+    };
+    const Windows& windows() const { return windows_; }
+    // What screens, cards and dialogs are given: the store, the session and this object's
+    // operations below.
+    AppContext& context() { return context_; }
 
     // --- Profiles and materialisation ---------------------------------------------------------
-    // Good until the next refreshPeople or createPerson, which replace the whole list.
-    const std::vector<Person>& people() const { return personList; }
-    // The active profile's element, else the first profile; null without profiles.
-    Person* activePerson();
     // Reloads the profiles and resolves the active one from the setting active_person_id (the
     // first profile when it names none); writes no setting and materialises nothing.
-    void refreshPeople();
-    // Makes the profile active (trusting the caller that it exists), stores it, resets both
-    // group scopes, then ensureMaterialized().
-    void selectPerson(long long id);
+    void refreshPeople() override;
+    // Makes the profile active (trusting the caller that it exists), stores it, sets every
+    // screen's group scope back to the profile, then ensureMaterialized().
+    void selectPerson(long long id) override;
     // Creates a profile with exactly this name and makes it active; keeps the group scopes.
-    void createPerson(const std::string& name);
+    void createPerson(const std::string& name) override;
     // The active profile's selected day, then today to today + 90; forgets the windows below.
-    void ensureMaterialized();
+    void ensureMaterialized() override;
     // Materialises the active profile over [from, to] unless that was the last window asked for.
-    void ensureRangeVisible(const std::string& from, const std::string& to);
+    void ensureRangeVisible(const std::string& from, const std::string& to) override;
     // The same for every member of the group, also without profiles.
-    void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to);
+    void ensureGroupVisible(long long groupId, const std::string& from, const std::string& to) override;
     // The profile's first bounded step over [from, to] now; the steps after it on the worker.
     void materialize(long long personId, const std::string& from, const std::string& to);
-    // A profile's colour by its place in the list; the first colour for an unknown id.
-    ImVec4 personColor(long long personId) const;
 
     // --- Services' state --------------------------------------------------------------------
-    int botStatus() const;  // 0 without a bot
-    bool botConnected() const;
+    int botStatus() const override;  // 0 without a bot
+    bool botConnected() const override;
+    bot::Outbox* botOutbox() override;
+    Materializer& seriesMaterializer() override;
     bool remindersOn() const;  // the setting notify_gui
-    void reloadCategories();
-    void reloadFinCategories();
     // Hands over to the updater when a downloaded update is ready and asks the window to close;
     // when the updater cannot be started, a red toast says so and the offer stays.
     void applyUpdateAndQuit();
 
     // --- The frame (frame.cpp) and its parts ----------------------------------------------------
+    // The screens' objects and the new-profile window, made at the first call.
+    Frame& frame();
+    // Sets back to the profile every screen's group scope that shows groupId (a deleted group:
+    // group ids are given again, and no scope may pass on to a later group).
+    void forgetGroupScope(long long groupId) override;
     void drawFrame();
     void drawContent();
     void drawTopBar();
     void drawRail();
     void drawStatusBar();
-    void drawPersonModal();
     std::string buildDayReportText();
 
 private:
+    // The data folder's one-copy lock: the first member, so it is released after everything.
+    std::unique_ptr<platform::FileLock> dataFolderLock_;
+    Stores stores_;  // the connection and the repositories
+    Session session_;  // the profiles, the active one, what the window shows
+    std::unique_ptr<Materializer> materializer_;
+    std::unique_ptr<MaterializeWorker> materializeWorker_;  // the steps after a range's first
+    std::unique_ptr<bot::TelegramBot> bot_;
+    std::unique_ptr<sched::Scheduler> scheduler_;
+    std::unique_ptr<upd::UpdateClient> updates_;  // made last at start-up, destroyed first
+    Windows windows_;
+    std::string programFolder_;  // the folder of the program file (tests: their own)
+    std::string fatalError_;     // not empty: start-up failed with this text
+    ReadModel<long long, std::optional<TimeEntry>> runningTimer_;  // the status bar's, by profile
+
     void start();
-    // The active profile's two copies (the GUI's and the scheduler's) change only here.
-    void setActivePerson(long long id);
+    void resetGroupScopes();  // selectPerson's: every screen's group scope back to the profile
     // Takes every pending notice of one queue and shows it as a toast and, when asked, outside.
     static void showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons);
+
+    AppContext context_{stores_, session_, *this};
+    // The last member, so the screens (and their reads in flight) go before the store. Shared
+    // only so that this header need not see Frame whole.
+    std::shared_ptr<Frame> frame_;
 };

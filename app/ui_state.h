@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/templates/templates_state.h"
-
 enum ScreenCode : std::int32_t {
     kScreenDay = 0,
     kScreenWeek = 1,
@@ -24,7 +22,6 @@ struct UiState {
     std::string timeFrom, timeTo;    // its free period
     std::int32_t finPeriod = 0;      // finance screen: 0 month, 1 free period
     std::string finFrom, finTo;      // its free period
-    TemplatesScreenState templates;  // the templates screen's selection, buffers and dialogs
 };
 
 // The screen that the value of PLUMTIDE_SCREEN opens: "week", "month", "templates", "finance",

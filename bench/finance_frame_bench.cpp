@@ -6,6 +6,7 @@
 // the target is a median of at most 2 ms, and no frame after a write over 16 ms.
 #include <benchmark/benchmark.h>
 
+#include "app/frame/frame.h"
 #include "app/finance/finance_ledger.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
@@ -52,26 +53,26 @@ enum class View { profileMonth, groupMonth, groupYear };
 
 AppHarness& financeScreen(AppHarness& h, View view) {
     h.app().selectPerson(1);
-    h.app().uiState.screen = kScreenFinance;
-    if (view != View::profileMonth) h.app().financeGroupScope = 1;
+    h.app().session().ui.screen = kScreenFinance;
+    if (view != View::profileMonth) h.app().frame().screens.finance.state.groupScope = 1;
     if (view == View::groupYear) {
-        h.app().uiState.finPeriod = 1;
-        h.app().uiState.finFrom = date::addDays(date::today(), -kDays / 2);
-        h.app().uiState.finTo = date::addDays(date::today(), kDays / 2);
+        h.app().session().ui.finPeriod = 1;
+        h.app().session().ui.finFrom = date::addDays(date::today(), -kDays / 2);
+        h.app().session().ui.finTo = date::addDays(date::today(), kDays / 2);
     }
     h.gui().frames(10);  // windows placed, the ledger read
     return h;
 }
 
 void reportRows(benchmark::State& state, AppHarness& h, View view) {
-    Statement rows(*h.app().db, "SELECT COUNT(*) FROM finance_transaction");
+    Statement rows(*h.app().stores().db, "SELECT COUNT(*) FROM finance_transaction");
     rows.step();
     state.counters["operations"] = double(rows.colInt(0));
     std::vector<long long> shownIds{1};
     if (view != View::profileMonth) shownIds = {1, 2, 3, 4, 5};
-    const ui::finance::Scope scope = ui::finance::currentScope(h.app().uiState, date::today());
+    const ui::finance::Scope scope = ui::finance::currentScope(h.app().session().ui, date::today());
     state.counters["shown"] =
-        double(ui::finance::readLedger(*h.app().db, {shownIds, scope.from, scope.to}).operations.size());
+        double(ui::finance::readLedger(*h.app().stores().db, {shownIds, scope.from, scope.to}).operations.size());
 }
 
 void BM_FinanceFrame(benchmark::State& state, View view) {
@@ -88,7 +89,7 @@ BENCHMARK_CAPTURE(BM_FinanceFrame, group_year, View::groupYear)->Unit(benchmark:
 void BM_FinanceFrameAfterAWrite(benchmark::State& state, View view) {
     AppHarness h(householdWithLedger);
     bench::measureFrames(state, financeScreen(h, view), [&h] {
-        h.app().db->exec(
+        h.app().stores().db->exec(
             "INSERT INTO app_setting(key, value) VALUES('bench_tick', '1') "
             "ON CONFLICT(key) DO UPDATE SET value=value+1");
     });

@@ -16,7 +16,7 @@ void BM_WholeFrame(benchmark::State& state) {
     h.app().selectPerson(1);
     h.gui().frames(10);  // windows placed, caches warm
     bench::measureFrames(state, h);
-    Statement instances(*h.app().db, "SELECT COUNT(*) FROM task_instance");
+    Statement instances(*h.app().stores().db, "SELECT COUNT(*) FROM task_instance");
     instances.step();
     state.counters["instances"] = double(instances.colInt(0));
 }

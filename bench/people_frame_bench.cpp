@@ -15,11 +15,11 @@ void BM_PeopleFrame(benchmark::State& state) {
     AppHarness h(bench::householdStore);
     App& app = h.app();
     app.selectPerson(1);
-    const ProfileGroup everyone = app.groups->create("Все");
-    for (const Person& person : app.people()) app.groups->setMembership(everyone.id, person.id, true);
-    app.groups->upsertWatch(1, "group", everyone.id, true, true);
-    app.groups->upsertWatch(1, "person", 2, true, false);
-    app.uiState.screen = kScreenPeople;
+    const ProfileGroup everyone = app.stores().groups->create("Все");
+    for (const Person& person : app.session().people()) app.stores().groups->setMembership(everyone.id, person.id, true);
+    app.stores().groups->upsertWatch(1, "group", everyone.id, true, true);
+    app.stores().groups->upsertWatch(1, "person", 2, true, false);
+    app.session().ui.screen = kScreenPeople;
     h.gui().frames(10);  // windows placed, caches warm
     bench::measureFrames(state, h);
 }

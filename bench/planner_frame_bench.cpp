@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
@@ -20,14 +21,14 @@ namespace {
 void runScreen(benchmark::State& state, std::int32_t screen, bool popup, bool writes = false) {
     AppHarness h(bench::householdStore);
     h.app().selectPerson(1);
-    h.app().uiState.screen = screen;
+    h.app().session().ui.screen = screen;
     h.gui().frames(10);  // windows placed, the shown range materialised, caches warm
     if (popup) {
-        h.app().planner.popupDate = date::today();  // as a cell click asks for it
+        h.app().frame().screens.planner.state.popupDate = date::today();  // as a cell click asks for it
         h.gui().frames(3);
     }
     int tick = 0;
-    const auto write = [&] { h.app().settings->set("bench_tick", std::to_string(++tick)); };
+    const auto write = [&] { h.app().stores().settings->set("bench_tick", std::to_string(++tick)); };
     bench::measureFrames(state, h, writes ? std::function<void()>(write) : nullptr);
 }
 

@@ -60,7 +60,7 @@ void BM_Start20000Series(benchmark::State& state) {
         gui.frame();
         state.counters["first_frame_ms"] = msSince(start);
 
-        app->uiState.screen = kScreenMonth;
+        app->session().ui.screen = kScreenMonth;
         double worst = 0;
         int frames = 0;
         const auto framesStart = std::chrono::steady_clock::now();

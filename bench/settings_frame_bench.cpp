@@ -28,7 +28,7 @@ void householdWithCategories(const std::string& programFolder) {
 
 void BM_SettingsFrame(benchmark::State& state) {
     AppHarness harness(householdWithCategories);
-    harness.app().uiState.screen = kScreenSettings;
+    harness.app().session().ui.screen = kScreenSettings;
     harness.gui().frames(3);
     bench::measureFrames(state, harness);
 }

@@ -47,7 +47,7 @@ void templatesStore(const std::string& programFolder) {
 void BM_TemplatesFrame(benchmark::State& state) {
     AppHarness h(templatesStore);
     h.app().selectPerson(1);
-    h.app().uiState.screen = kScreenTemplates;
+    h.app().session().ui.screen = kScreenTemplates;
     h.gui().frames(10);  // windows placed, caches warm
     bench::measureFrames(state, h);
 }

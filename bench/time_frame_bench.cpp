@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "core/date.h"
 #include "household_store.h"
@@ -26,19 +27,19 @@ enum class Store { still, changing };
 void timeScreen(benchmark::State& state, int periodKind, Audience audience, Store store = Store::still) {
     AppHarness h(bench::householdStore);
     App& app = h.app();
-    app.selectPerson(app.people().front().id);
-    app.uiState.screen = kScreenTime;
-    app.uiState.timePeriod = periodKind;
-    app.uiState.timeFrom = date::today();
-    app.uiState.timeTo = date::addDays(date::today(), 364);
+    app.selectPerson(app.session().people().front().id);
+    app.session().ui.screen = kScreenTime;
+    app.session().ui.timePeriod = periodKind;
+    app.session().ui.timeFrom = date::today();
+    app.session().ui.timeTo = date::addDays(date::today(), 364);
     if (audience == Audience::householdGroup) {
-        const ProfileGroup group = app.groups->create("Household");
-        for (const Person& person : app.people()) app.groups->setMembership(group.id, person.id, true);
-        app.timeGroupScope = group.id;
+        const ProfileGroup group = app.stores().groups->create("Household");
+        for (const Person& person : app.session().people()) app.stores().groups->setMembership(group.id, person.id, true);
+        app.frame().screens.time.state.groupScope = group.id;
     }
     h.gui().frames(10);  // windows placed, the period materialised, caches warm
     int tick = 0;
-    const auto write = [&] { app.settings->set("bench_tick", std::to_string(++tick)); };
+    const auto write = [&] { app.stores().settings->set("bench_tick", std::to_string(++tick)); };
     bench::measureFrames(state, h, store == Store::changing ? std::function<void()>(write) : nullptr);
 }
 

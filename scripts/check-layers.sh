@@ -9,8 +9,8 @@
 #   app      → everything above
 #   updater  → updater alone (it links nothing of the program)
 # Inside app/, lowest first:
-#   app/*          the application object (all but main.cpp) → itself; of a feature only its
-#                  *_state.h, the screen state App still holds
+#   app/*          the application object, its store, session and context, the screen interface
+#                  (all but main.cpp) → itself
 #   app/shared/    what two features share → app/*, itself
 #   app/planner/, templates/, finance/, time/, settings/, people/ (the features)
 #                  → app/*, app/shared/, itself; never another feature
@@ -64,8 +64,7 @@ app_allowed() {  # app_allowed FILE INCLUDED_PATH, both in app/
   [[ $from == "$to" || $to == base ]] && return 0
   case $from in
     main) return 0 ;;
-    base) [[ $app_features == *" $to "* && $2 == *_state.h ]] ;;
-    shared) return 1 ;;
+    base | shared) return 1 ;;
     frame) [[ $to == shared || $app_features == *" $to "* ]] ;;
     *) [[ $to == shared ]] ;;
   esac

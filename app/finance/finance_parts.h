@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "app/shared/group_scope.h"
+#include "app/finance/finance_add_dialog.h"
 #include "app/finance/finance_model.h"
 #include "store/finance_repository.h"
 
-class App;
+struct AppContext;
 
 namespace ui::finance {
 
@@ -23,7 +24,7 @@ void drawCategories(const Scope& scope, const widgets::GroupScope& group, const 
 
 // The operations panel: title, add button, column header, the scrolled rows (newest first, as
 // given) with "✕" on the hand-made ones, and the footnote. A "✕" deletes at once.
-void drawTable(App& app, const std::vector<FinanceTransaction>& operations, const Scope& scope, float x, float y,
-               float w, float h, bool group);
+void drawTable(AppContext& app, FinanceAddDialog& add, const std::vector<FinanceTransaction>& operations, const Scope& scope,
+               float x, float y, float w, float h, bool group);
 
 }  // namespace ui::finance

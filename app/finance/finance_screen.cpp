@@ -3,7 +3,7 @@
 // card (and the members card in group scope), the operations table and the add dialog.
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/finance/finance_add_dialog.h"
 #include "app/shared/group_scope.h"
 #include "app/finance/finance_screen.h"
@@ -69,7 +69,7 @@ void drawPeriodSwitch(UiState& ui, float segX) {
     ImGui::PopStyleVar();
 }
 
-void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, float W) {
+void drawHeader(AppContext& app, const Scope& scope, const widgets::GroupScope& group, float W) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     ImFont* semibold = draw::semiboldFont();
@@ -89,9 +89,9 @@ void drawHeader(App& app, const Scope& scope, const widgets::GroupScope& group, 
     }
     if (scope.range) {
         ImGui::SetCursorPos(ImVec2(segX - kPickerGap - pickerW, kHeaderTop));
-        widgets::dateRangePicker("##finrange", app.uiState.finFrom, app.uiState.finTo);
+        widgets::dateRangePicker("##finrange", app.session.ui.finFrom, app.session.ui.finTo);
     }
-    drawPeriodSwitch(app.uiState, segX);
+    drawPeriodSwitch(app.session.ui, segX);
 }
 
 struct TotalsCard {
@@ -121,7 +121,7 @@ void drawTotals(const FinanceSummary& summary, float leftW) {
     }
 }
 
-void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& group, const FinanceSummary& summary,
+void drawRightColumn(AppContext& app, const Scope& scope, const widgets::GroupScope& group, const FinanceSummary& summary,
                      float xr) {
     if (!group.ok) {
         finance::drawCategories(scope, group, summary, xr, kCardsTop, kRightColumnWidth, kCategoriesHeight);
@@ -134,30 +134,30 @@ void drawRightColumn(App& app, const Scope& scope, const widgets::GroupScope& gr
 
 }  // namespace
 
-void drawFinanceScreen(App& app) {
-    const Person* person = app.activePerson();
+void drawFinanceScreen(AppContext& app, FinanceScreenState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 window = ImGui::GetWindowSize();
     const float W = window.x - kMargin;
 
-    const Scope scope = finance::currentScope(app.uiState, date::today());
-    const widgets::GroupScope group = widgets::resolveGroup(app, app.financeGroupScope);
-    if (app.financeGroupScope != -1 && !group.ok) app.financeGroupScope = -1;
+    const Scope scope = finance::currentScope(app.session.ui, date::today());
+    const widgets::GroupScope group = widgets::resolveGroup(app, state.groupScope);
+    if (state.groupScope != -1 && !group.ok) state.groupScope = -1;
 
     drawHeader(app, scope, group, W);
 
     const std::vector<long long> personIds = group.ok ? group.memberIds : std::vector<long long>{personId};
     const finance::Ledger& ledger =
-        finance::currentLedger(app.financeScreen.ledger, *app.db, finance::LedgerKey{personIds, scope.from, scope.to});
+        finance::currentLedger(state.ledger, *app.stores.db, finance::LedgerKey{personIds, scope.from, scope.to});
 
     const float leftW = W - kRightColumnWidth - 2 * kColumnGap;
     drawTotals(ledger.summary, leftW);
     finance::drawDailyChart(scope, ledger.chart, group.ok, leftW);
     drawRightColumn(app, scope, group, ledger.summary, kMargin + leftW + kColumnGap);
-    finance::drawTable(app, ledger.operations, scope, kMargin, kTableTop, window.x - kMargin - kTableRightMargin,
-                       window.y - kTableTop - kTableBottomMargin, group.ok);
-    finance::drawAddDialog(*app.finance, personId, app.financeScreen.add);
+    finance::drawTable(app, state.add, ledger.operations, scope, kMargin, kTableTop,
+                       window.x - kMargin - kTableRightMargin, window.y - kTableTop - kTableBottomMargin, group.ok);
+    finance::drawAddDialog(*app.stores.finance, personId, state.add);
 }
 
 }  // namespace ui

@@ -1,11 +1,12 @@
 #pragma once
-// What the finance screen keeps between frames: the add dialog's form and the ledger last read.
-// Owned by App, so it lasts the whole run and starts empty for each App.
+// What the finance screen keeps between frames: its group scope, the add dialog's form and the
+// ledger last read. The frame holds it for the whole run; it starts empty for each window.
 
 #include "app/finance/finance_add_dialog.h"
 #include "app/finance/finance_ledger.h"
 
 struct FinanceScreenState {
+    long long groupScope = -1;  // the group shown instead of the active profile; -1 = the profile
     FinanceAddDialog add;
     ui::finance::LedgerModel ledger;
 };

@@ -9,7 +9,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/finance/finance_add_dialog.h"
 #include "app/finance/finance_parts.h"
 #include "core/date.h"
@@ -154,7 +154,7 @@ void drawAdjustedPill(ImDrawList* draw, float x, float top) {
 
 // One row at top (screen coordinates) of the region whose left edge is L and width W; true when
 // its "✕" was pressed.
-bool drawRow(App& app, ImDrawList* draw, const FinanceTransaction& operation, float L, float W, float top,
+bool drawRow(AppContext& app, ImDrawList* draw, const FinanceTransaction& operation, float L, float W, float top,
              const Columns& columns, bool group) {
     const bool income = operation.kind == FinanceKind::income;
     const std::uint32_t kindColour = income ? palette::kIncome : palette::kRed;
@@ -167,7 +167,7 @@ bool drawRow(App& app, ImDrawList* draw, const FinanceTransaction& operation, fl
     text(draw, ImVec2(L + columns.category * W, textTop), kindColour, operation.category);
     drawSourcePill(draw, L + columns.source * W, top, operation.instance_id != 0);
     if (group) {
-        const ImU32 colour = ImGui::GetColorU32(app.personColor(operation.person_id));
+        const ImU32 colour = ImGui::GetColorU32(app.session.personColor(operation.person_id));
         const float x = L + columns.author * W;
         draw->AddCircleFilled(ImVec2(x + kAuthorDotRadius, top + kAuthorDotDrop), kAuthorDotRadius, colour);
         const std::string name = widgets::personName(app, operation.person_id);
@@ -200,7 +200,7 @@ bool drawRow(App& app, ImDrawList* draw, const FinanceTransaction& operation, fl
 }
 
 // The scroll region with the rows in view; the id of a pressed "✕", else 0.
-long long drawRows(App& app, const std::vector<FinanceTransaction>& operations, ImVec2 at, ImVec2 size,
+long long drawRows(AppContext& app, const std::vector<FinanceTransaction>& operations, ImVec2 at, ImVec2 size,
                    const Columns& columns, bool group) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));  // the card shows through
@@ -234,14 +234,14 @@ long long drawRows(App& app, const std::vector<FinanceTransaction>& operations, 
 
 }  // namespace
 
-void drawTable(App& app, const std::vector<FinanceTransaction>& operations, const Scope& scope, float x, float y,
-               float w, float h, bool group) {
+void drawTable(AppContext& app, FinanceAddDialog& add, const std::vector<FinanceTransaction>& operations, const Scope& scope,
+               float x, float y, float w, float h, bool group) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     const ImVec2 p(origin.x + x, origin.y + y);
     widgets::panelBox(draw, p, w, h);
     drawTitle(draw, p, scope, group);
-    if (drawAddButton(p, w)) requestAddDialog(app.financeScreen.add, app.uiState.date);
+    if (drawAddButton(p, w)) requestAddDialog(add, app.session.ui.date);
     const Columns& columns = group ? kGroupColumns : kProfileColumns;
     drawColumnHeader(draw, p, w, columns, group);
 
@@ -251,7 +251,7 @@ void drawTable(App& app, const std::vector<FinanceTransaction>& operations, cons
     draw->AddText(font, font->FontSize, ImVec2(p.x + kSideMargin, p.y + h - kFootnoteRise),
                   theme::rgbU32(palette::kTextFaint), tr(txt::OperationsFootnote));
     if (pendingDelete != 0) {
-        app.finance->remove(pendingDelete);
+        app.stores.finance->remove(pendingDelete);
         ui::toasts::push(tr(txt::OperationDeleted), "", true, 0);
     }
 }

@@ -1,12 +1,13 @@
 // One whole GUI frame: the housekeeping of the background services, then the fatal screen or
 // the normal window (App::drawFrame, App::drawContent).
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include <imgui.h>
 
 #include "app/app.h"
-#include "app/frame/screen_table.h"
-#include "app/planner/planner_screens.h"
+#include "app/frame/frame.h"
 #include "ui/bar_window.h"
 #include "core/strings.h"
 #include "services/materialize_worker.h"
@@ -62,36 +63,46 @@ void App::showNotices(ThreadSafeQueue<GuiEvent>& queue, bool balloons) {
     }
 }
 
+Frame& App::frame() {
+    if (!frame_) frame_ = std::make_shared<Frame>();
+    return *frame_;
+}
+
+void App::forgetGroupScope(long long groupId) { frame().screens.forgetGroupScope(groupId); }
+
+void App::resetGroupScopes() { frame().screens.resetGroupScopes(); }
+
 void App::drawFrame() {
     // The materialising threads wait between their steps while the frame takes the store lock.
     std::optional<Materializer::FrameScope> drawing;
-    if (materializer) drawing.emplace(*materializer);
-    const bool balloons = settings && settings->getInt("notify_windows", 1) != 0;
-    if (bot) {
-        bot->applyConfig();
-        showNotices(bot->events, balloons);
-        if (bot->takeDataChanged()) refreshPeople();
+    if (materializer_) drawing.emplace(*materializer_);
+    const bool balloons = stores_.settings && stores_.settings->getInt("notify_windows", 1) != 0;
+    if (bot_) {
+        bot_->applyConfig();
+        showNotices(bot_->events, balloons);
+        if (bot_->takeDataChanged()) refreshPeople();
     }
-    if (scheduler) showNotices(scheduler->events, balloons);
+    if (scheduler_) showNotices(scheduler_->events, balloons);
     // A failed materialising step: the red toast of a store failure, not again while it shows.
-    if (materializeWorker) {
-        for (const GuiEvent& failed : materializeWorker->events.drain()) {
+    if (materializeWorker_) {
+        for (const GuiEvent& failed : materializeWorker_->events.drain()) {
             if (!ui::toasts::showing(failed.title, failed.body))
                 ui::toasts::push(failed.title, failed.body, failed.ok, failed.seconds);
         }
     }
 
-    if (!fatalError.empty()) {
-        drawFatal(fatalError);
+    if (!fatalError_.empty()) {
+        drawFatal(fatalError_);
         return;
     }
-    if (updates) updates->maybeCheck();
+    if (updates_) updates_->maybeCheck();
     drawTopBar();
     drawRail();
     drawContent();
     drawStatusBar();
-    ui::drawTaskDialogs(*this);
-    drawPersonModal();
+    Frame& parts = frame();
+    ui::drawTaskDialogs(context(), parts.screens.planner.state.taskDialogs);
+    parts.newProfile.draw(context());
     ui::toasts::draw();
 }
 
@@ -102,14 +113,17 @@ void App::drawContent() {
         ImVec2(viewport->Size.x - kRailWidth, viewport->Size.y - kTopBarHeight - kStatusBarHeight));
     ImGui::PushStyleColor(ImGuiCol_WindowBg, theme::rgb(kWindowBg));
     if (ImGui::Begin("##content", nullptr, kFixedWindowFlags)) {
-        const ScreenEntry* screen = screenEntry(uiState.screen);
-        if (!activePerson() && !(screen && screen->drawsWithoutProfile)) {
-            if (drawNoProfilePrompt()) showNewPersonModal = true;
+        Frame& parts = frame();
+        Screen* screen = parts.screens.screen(session_.ui.screen);
+        if (!session_.activePerson() && !(screen && screen->drawsWithoutProfile())) {
+            if (drawNoProfilePrompt()) parts.newProfile.open();
         } else if (screen) {
-            screen->draw(*this);
+            screen->draw(context());
         } else {
             drawUnknownScreen();
         }
+        // The profiles screen's new-profile button asks for the window drawn after the screens.
+        if (std::exchange(parts.screens.people.state.newProfileRequest, false)) parts.newProfile.open();
     }
     ImGui::End();
     ImGui::PopStyleColor();

@@ -1,10 +1,10 @@
-// The new-profile dialog: a name field and Create / Close (App::drawPersonModal). An ordinary
-// window over the screens, not a blocking modal.
+#include "app/frame/person_modal.h"
+
 #include <cfloat>
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "core/strings.h"
 #include "ui/widgets.h"
@@ -23,30 +23,29 @@ int nameFilter(ImGuiInputTextCallbackData* data) {
 
 }  // namespace
 
-void App::drawPersonModal() {
-    if (!showNewPersonModal) return;
+void NewProfileWindow::draw(AppContext& app) {
+    if (!shown) return;
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(kWidth, 0));  // the height fits the content
     // The id stays when the language changes.
     const std::string title = fmt::format("{}###newperson", tr(txt::NewProfile));
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin(title.c_str(), &showNewPersonModal, kFlags)) {
+    if (ImGui::Begin(title.c_str(), &shown, kFlags)) {
         ImGui::TextUnformatted(tr(txt::Name));
         ImGui::SetNextItemWidth(-FLT_MIN);
-        ImGui::InputText("##name", newPersonName, sizeof newPersonName, ImGuiInputTextFlags_CallbackCharFilter,
-                         nameFilter, newPersonName);
+        ImGui::InputText("##name", name, sizeof name, ImGuiInputTextFlags_CallbackCharFilter, nameFilter, name);
         ImGui::Spacing();
         if (ImGui::Button(tr(txt::Create), ImVec2(kButtonWidth, 0))) {
-            const std::string name = cleanProfileName(newPersonName);
-            if (!name.empty()) {
-                createPerson(name);
-                newPersonName[0] = '\0';
-                showNewPersonModal = false;
+            const std::string cleaned = cleanProfileName(name);
+            if (!cleaned.empty()) {
+                app.services.createPerson(cleaned);
+                name[0] = '\0';
+                shown = false;
             }
         }
         ImGui::SameLine();
-        if (ImGui::Button(tr(txt::Close), ImVec2(kButtonWidth, 0))) showNewPersonModal = false;
+        if (ImGui::Button(tr(txt::Close), ImVec2(kButtonWidth, 0))) shown = false;
     }
     ImGui::End();
 }

@@ -147,11 +147,11 @@ void App::drawRail() {
 
     for (std::size_t i = 0; i < kScreenItems.size(); ++i) {
         const RailItem& item = kScreenItems[i];
-        if (drawItem(item.screen, item, kFirstItemY + kItemStep * float(i), uiState.screen == item.screen)) {
-            uiState.screen = item.screen;
+        if (drawItem(item.screen, item, kFirstItemY + kItemStep * float(i), session_.ui.screen == item.screen)) {
+            session_.ui.screen = item.screen;
         }
     }
-    if (drawItem(kMoreItemId, kMoreItem, height - kMoreFromBottom, uiState.screen == kMoreItem.screen)) {
+    if (drawItem(kMoreItemId, kMoreItem, height - kMoreFromBottom, session_.ui.screen == kMoreItem.screen)) {
         ImGui::OpenPopup(kMenuId);
     }
 
@@ -171,7 +171,7 @@ void App::drawRail() {
             if (row.screen == kCopyReport) {
                 ImGui::SetClipboardText(buildDayReportText().c_str());
             } else {
-                uiState.screen = row.screen;
+                session_.ui.screen = row.screen;
             }
             ImGui::CloseCurrentPopup();
         }
@@ -181,6 +181,6 @@ void App::drawRail() {
 }
 
 std::string App::buildDayReportText() {
-    if (personList.empty()) return {};
-    return dayReportText(uiState.date, tasks->statsForDate(activePersonId, uiState.date));
+    if (session_.people().empty()) return {};
+    return dayReportText(session_.ui.date, stores_.tasks->statsForDate(session_.activePersonId(), session_.ui.date));
 }

@@ -1,35 +1,32 @@
 #include "app/frame/screen_table.h"
 
-#include <array>
-
-#include "app/app.h"
-#include "app/finance/finance_screen.h"
-#include "app/people/people_screen.h"
-#include "app/planner/planner_screens.h"
-#include "app/settings/settings_screen.h"
-#include "app/templates/templates_screen.h"
-#include "app/time/time_screen.h"
-
-namespace {
-
-// In the order of the screen codes.
-const std::array<ScreenEntry, 8> kScreens = {{
-    {ui::drawDayScreen, false, nullptr, nullptr},
-    {ui::drawWeekScreen, false, nullptr, nullptr},
-    {ui::drawMonthScreen, false, nullptr, nullptr},
-    {ui::drawTemplatesScreen, true, nullptr, nullptr},
-    {ui::drawFinanceScreen, false, &App::financeGroupScope, "##scopeF"},
-    {ui::drawTimeScreen, false, &App::timeGroupScope, "##scopeT"},
-    {ui::drawPeopleScreen, true, nullptr, nullptr},
-    {ui::drawSettingsScreen, true, nullptr, nullptr},
-}};
+#include "app/ui_state.h"
+#include "platform/gui_window.h"
 
 static_assert(kScreenDay == 0 && kScreenWeek == 1 && kScreenMonth == 2 && kScreenTemplates == 3 &&
               kScreenFinance == 4 && kScreenTime == 5 && kScreenPeople == 6 && kScreenSettings == 7);
 
-}  // namespace
+ScreenTable::ScreenTable()
+    : byCode_{&planner.day(), &planner.week(), &planner.month(), &templates, &finance, &time, &people, &settings} {
+    planner.state.monthDays.wakeWindow = platform::wakeWindow;
+    finance.state.ledger.wakeWindow = platform::wakeWindow;
+    time.state.period.wakeWindow = platform::wakeWindow;
+}
 
-const ScreenEntry* screenEntry(std::int32_t code) {
-    if (code < 0 || code >= std::int32_t(kScreens.size())) return nullptr;
-    return &kScreens[std::size_t(code)];
+Screen* ScreenTable::screen(std::int32_t code) {
+    if (code < 0 || code >= std::int32_t(byCode_.size())) return nullptr;
+    return byCode_[std::size_t(code)];
+}
+
+void ScreenTable::resetGroupScopes() {
+    for (Screen* each : byCode_) {
+        if (long long* scope = each->groupScope()) *scope = -1;
+    }
+}
+
+void ScreenTable::forgetGroupScope(long long groupId) {
+    for (Screen* each : byCode_) {
+        long long* scope = each->groupScope();
+        if (scope && *scope == groupId) *scope = -1;
+    }
 }

@@ -38,12 +38,14 @@ void App::drawStatusBar() {
     drawBarRule(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + viewport->Size.x, pos.y + 0.5f));
     const float textY = (kStatusBarHeight - ImGui::GetTextLineHeight()) / 2;
 
-    barText(kLeftTextX, textY, statusLeftText(dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
+    barText(kLeftTextX, textY,
+            statusLeftText(stores_.dbPath, botConnected(), remindersOn(), botStatus() == bot::kStatusWaitingForStore));
 
     float rightEdge = ImGui::GetWindowWidth() - kRightMargin;
-    if (!personList.empty()) {
+    if (!session_.people().empty()) {
         const std::optional<TimeEntry>& entry =
-            runningTimer.get(*db, activePersonId, [this](long long person) { return timeEntries->running(person); });
+            runningTimer_.get(*stores_.db, session_.activePersonId(),
+                             [this](long long person) { return stores_.timeEntries->running(person); });
         if (entry) {
             const long long elapsed = timerElapsedMinutes(entry->date, entry->start_time, date::now());
             const std::string text = trf(txt::TimerRunning, widgets::formatElapsed(int(std::min<long long>(elapsed, INT_MAX))));
@@ -52,9 +54,9 @@ void App::drawStatusBar() {
             rightEdge -= width + kGapBetweenRightItems;
         }
     }
-    if (updates) {
-        switch (drawUpdateIndicator(updates->info(), rightEdge, textY)) {
-            case UpdateAction::startDownload: updates->startDownload(); break;
+    if (updates_) {
+        switch (drawUpdateIndicator(updates_->info(), rightEdge, textY)) {
+            case UpdateAction::startDownload: updates_->startDownload(); break;
             case UpdateAction::restart: applyUpdateAndQuit(); break;
             case UpdateAction::none: break;
         }

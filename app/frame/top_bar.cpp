@@ -10,7 +10,7 @@
 #include "ui/draw.h"
 #include "ui/flat_button.h"
 #include "app/frame/scope_check.h"
-#include "app/frame/screen_table.h"
+#include "app/frame/frame.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
@@ -101,11 +101,11 @@ void drawProductName(const Line& line) {
 void drawProfileSelector(App& app, const Line& line, bool highlighted) {
     sameLineAt(kGapAfterName, line.pad);
     ImGui::SetNextItemWidth(kProfileWidth);
-    const Person* active = app.activePerson();
+    const Person* active = app.session().activePerson();
     if (!beginHighlightedCombo("##person", active ? active->name.c_str() : kNoProfile, highlighted)) return;
-    for (const Person& person : app.people()) {
+    for (const Person& person : app.session().people()) {
         ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(person.id)));
-        const bool selected = person.id == app.activePersonId;
+        const bool selected = person.id == app.session().activePersonId();
         // Choosing the active profile again is how the user leaves a group scope.
         if (widgets::listEntry(person.name, selected)) app.selectPerson(person.id);
         if (selected) ImGui::SetItemDefaultFocus();
@@ -115,18 +115,18 @@ void drawProfileSelector(App& app, const Line& line, bool highlighted) {
 }
 
 void moveSelectedDate(App& app, std::string date) {
-    app.uiState.date = std::move(date);
+    app.session().ui.date = std::move(date);
     app.ensureMaterialized();
 }
 
 void drawDateNavigation(App& app, const Line& line, const DateNavigation& navigation) {
     const ImVec4 muted = theme::rgb(kBarMuted);
     sameLineAt(kGapAfterProfile, line.pad);
-    if (flatButton("##prev", "<", muted)) moveSelectedDate(app, stepDate(navigation.step, app.uiState.date, -1));
+    if (flatButton("##prev", "<", muted)) moveSelectedDate(app, stepDate(navigation.step, app.session().ui.date, -1));
     sameLineTextAt(kArrowGap, line);
-    ImGui::TextUnformatted(dateLabel(navigation.step, app.uiState.date).c_str());
+    ImGui::TextUnformatted(dateLabel(navigation.step, app.session().ui.date).c_str());
     sameLineAt(kArrowGap, line.pad);
-    if (flatButton("##next", ">", muted)) moveSelectedDate(app, stepDate(navigation.step, app.uiState.date, 1));
+    if (flatButton("##next", ">", muted)) moveSelectedDate(app, stepDate(navigation.step, app.session().ui.date, 1));
     sameLineAt(kGapBeforeToday, line.pad);
     if (ImGui::Button(tr(navigation.todayButton))) moveSelectedDate(app, date::today());
 }
@@ -149,7 +149,7 @@ void drawScopeSelector(App& app, const Line& line, const char* id, long long& sc
     ImGui::PushFont(draw::smallFont());
     mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<ProfileGroup> groups = app.stores().groups->all();
     for (long long groupId : groupIds) {
         ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(groupId)));
         const bool selected = groupId == scope;
@@ -204,23 +204,24 @@ void App::drawTopBar() {
 
     drawProductName(line);
 
-    // The finance and time screens read their scope after this, so it is checked first.
-    const std::int32_t screen = uiState.screen;
-    const ScreenEntry* entry = screenEntry(screen);
-    long long* scope = entry && entry->groupScope ? &(this->*entry->groupScope) : nullptr;
+    // The current screen's group scope (the finance and time screens have one): the screen reads
+    // it after this, so it is checked first.
+    const std::int32_t screen = session_.ui.screen;
+    Screen* current = this->frame().screens.screen(screen);
+    long long* scope = current ? current->groupScope() : nullptr;
     ScopeCheck check;
     std::vector<long long> groupIds;
     if (scope) {
-        if (const Person* active = activePerson()) groupIds = groups->groupsOf(active->id);
-        check = checkGroupScope(*scope, activePerson() != nullptr, groupIds,
-                                [this](long long id) { return groupName(groups->all(), id); });
+        if (const Person* active = session_.activePerson()) groupIds = stores_.groups->groupsOf(active->id);
+        check = checkGroupScope(*scope, session_.activePerson() != nullptr, groupIds,
+                                [this](long long id) { return groupName(stores_.groups->all(), id); });
     }
     drawProfileSelector(*this, line, check.highlight == ScopeHighlight::profile);
 
-    const DateNavigation navigation = dateNavigationFor(screen, uiState.timePeriod);
+    const DateNavigation navigation = dateNavigationFor(screen, session_.ui.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
     if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, entry->scopeSelectorId, *scope, check, groupIds);
+        drawScopeSelector(*this, line, current->scopeSelectorId(), *scope, check, groupIds);
     }
     drawRightBlock(*this, line);
     endBarWindow();

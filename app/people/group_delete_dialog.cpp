@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/delete_confirm.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -20,10 +20,9 @@ std::string popupName() { return fmt::format("{}###deletegroup", tr(txt::DeleteG
 
 namespace people {
 
-void drawGroupDeleteDialog(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupDeleteDialog(AppContext& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
-        const std::vector<ProfileGroup> groups = app.groups->all();
+        const std::vector<ProfileGroup> groups = app.stores.groups->all();
         const auto group =
             std::find_if(groups.begin(), groups.end(), [&](const ProfileGroup& each) { return each.id == id; });
         if (group != groups.end()) name = group->name;
@@ -32,12 +31,11 @@ void drawGroupDeleteDialog(App& app) {
     const auto question = [](const std::string& name) { return trf(txt::GroupDeleteWarning, name); };
     if (ui::deleteConfirm(g.deleteGroup, g.groupDeleteRequest, popupName(), load, question)) {
         const long long id = g.deleteGroup.key();
-        app.groups->remove(id);
+        app.stores.groups->remove(id);
         // Group ids are given again: neither the filter nor a screen's scope may pass on to a
         // later group.
         if (g.groupFilter == id) g.groupFilter = 0;
-        if (app.financeGroupScope == id) app.financeGroupScope = -1;
-        if (app.timeGroupScope == id) app.timeGroupScope = -1;
+        app.services.forgetGroupScope(id);
         ui::toasts::push(trf(txt::GroupDeleted, g.deleteGroup.data()), "", true, 0);
     }
 }

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -38,8 +38,7 @@ constexpr float kSmallSize = 13;
 constexpr float kFootnoteMargin = 20;
 constexpr float kRenameWidth = 180;
 
-void drawNewGroupField(App& app, ImVec2 at, float w) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawNewGroupField(AppContext& app, PeopleScreenState& g, ImVec2 at, float w) {
     ImGui::SetCursorScreenPos(at);
     ImGui::SetNextItemWidth(w - kAddWidth - 8);
     const bool entered = ImGui::InputTextWithHint(
@@ -53,21 +52,21 @@ void drawNewGroupField(App& app, ImVec2 at, float w) {
     if (!entered && !pressed) return;
     const std::string name = cleanProfileName(g.newGroupName);
     if (name.empty()) return;
-    app.groups->create(name);
+    app.stores.groups->create(name);
     g.newGroupName[0] = '\0';
     ui::toasts::push(trf(txt::GroupCreated, name), "", true, 0);
 }
 
 // The profiles that are not yet members, to add.
-void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long long>& members) {
+void drawAddMenu(AppContext& app, const ProfileGroup& group, const std::vector<long long>& members) {
     if (!ImGui::BeginMenu(tr(txt::AddProfileEllipsis))) return;
     ImGui::TextDisabled("%s", trf(txt::AddToGroup, group.name).c_str());
     bool any = false;
-    for (const Person& person : app.people()) {
+    for (const Person& person : app.session.people()) {
         if (std::binary_search(members.begin(), members.end(), person.id)) continue;
         any = true;
         ImGui::PushID(fmt::format("{}", person.id).c_str());
-        if (widgets::listEntry(person.name, false)) app.groups->setMembership(group.id, person.id, true);
+        if (widgets::listEntry(person.name, false)) app.stores.groups->setMembership(group.id, person.id, true);
         ImGui::PopID();
     }
     if (!any) ImGui::TextDisabled("%s", tr(txt::NoOneToAdd));
@@ -75,20 +74,19 @@ void drawAddMenu(App& app, const ProfileGroup& group, const std::vector<long lon
 }
 
 // Whether the active profile hears about the group's members (a watch rule on the group).
-void drawMemberNotices(App& app, const ProfileGroup& group) {
-    const Person* me = app.activePerson();
+void drawMemberNotices(AppContext& app, const ProfileGroup& group) {
+    const Person* me = app.session.activePerson();
     if (!me) return;
     const long long watcher = me->id;
-    const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
+    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
     bool watching = std::any_of(rules.begin(), rules.end(), [&](const WatchRule& rule) {
         return rule.target_kind == kGroupKind && rule.target_id == group.id;
     });
     if (ImGui::Checkbox(tr(txt::MemberNotifications), &watching))
-        app.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
+        app.stores.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
-void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
     if (!ImGui::BeginPopup(kMenu)) return;
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.menuGroupId; });
@@ -97,7 +95,7 @@ void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
         ImGui::EndPopup();
         return;
     }
-    drawAddMenu(app, *group, app.groups->membersOf(group->id));
+    drawAddMenu(app, *group, app.stores.groups->membersOf(group->id));
     ImGui::Separator();
     ImGui::SetNextItemWidth(kRenameWidth);
     const bool entered = ImGui::InputText(
@@ -107,7 +105,7 @@ void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
     ImGui::SameLine();
     if (ImGui::Button(tr(txt::Save)) || entered) {
         const std::string name = cleanProfileName(g.renameBuf);
-        if (!name.empty()) app.groups->rename(group->id, name);
+        if (!name.empty()) app.stores.groups->rename(group->id, name);
     }
     drawMemberNotices(app, *group);
     ImGui::Separator();
@@ -118,8 +116,7 @@ void drawGroupMenu(App& app, const std::vector<ProfileGroup>& groups) {
 }
 
 // One group's row; true when it was right-clicked.
-bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
-    PeopleScreenState& g = app.peopleScreen;
+bool drawGroupRow(AppContext& app, PeopleScreenState& g, const ProfileGroup& group, float r) {
     const bool filtering = g.groupFilter == group.id;
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -137,14 +134,13 @@ bool drawGroupRow(App& app, const ProfileGroup& group, float r) {
     const ImVec4 clip(p.x, p.y, p.x + r - 8, p.y + kRowHeight);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 4),
                   theme::rgbU32(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
-    const std::string members = widgets::memberCountText(int(app.groups->membersOf(group.id).size()));
+    const std::string members = widgets::memberCountText(int(app.stores.groups->membersOf(group.id).size()));
     draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), theme::rgbU32(palette::kTextMuted), members.c_str());
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
     return rightClicked;
 }
 
-void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<ProfileGroup>& groups) {
-    const PeopleScreenState& g = app.peopleScreen;
+void drawFootnote(const PeopleScreenState& g, ImVec2 pos, float w, float h, const std::vector<ProfileGroup>& groups) {
     std::string text = tr(txt::GroupsHint);
     for (const ProfileGroup& group : groups) {
         if (group.id == g.groupFilter) text = trf(txt::ShowingMembersOf, group.name) + " " + tr(txt::CrossRemovesFromGroup);
@@ -160,27 +156,26 @@ void drawFootnote(App& app, ImVec2 pos, float w, float h, const std::vector<Prof
 
 namespace people {
 
-void drawGroupsCard(App& app, ImVec2 pos, float w, float h) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawGroupsCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
     cardTitle(pos, tr(txt::Groups));
-    drawNewGroupField(app, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
+    drawNewGroupField(app, g, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
 
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kListTop));
     const float listHeight = std::max(60.0f, h - kListTop - 64);
     if (ImGui::BeginChild("##groups", ImVec2(w - 24, listHeight), false)) {
         for (const ProfileGroup& group : groups) {
-            if (!drawGroupRow(app, group, w - 32)) continue;
+            if (!drawGroupRow(app, g, group, w - 32)) continue;
             g.menuGroupId = group.id;
             su::copyToBuffer(g.renameBuf, group.name);
             ImGui::OpenPopup(kMenu);
         }
         if (!groups.empty()) ImGui::Dummy(ImVec2(0, 0));
-        drawGroupMenu(app, groups);
+        drawGroupMenu(app, g, groups);
     }
     ImGui::EndChild();
-    drawFootnote(app, pos, w, h, groups);
+    drawFootnote(g, pos, w, h, groups);
 }
 
 }  // namespace people

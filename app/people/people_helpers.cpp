@@ -3,7 +3,7 @@
 
 #include <imgui_internal.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
 #include "core/date.h"
@@ -38,9 +38,9 @@ void cardTitle(ImVec2 cardPos, const char* text) {
     if (theme::fontSemibold) ImGui::PopFont();
 }
 
-TaskStats weekStats(App& app, long long personId) {
+TaskStats weekStats(AppContext& app, long long personId) {
     const std::string monday = date::firstDayOfWeek(date::today());
-    return app.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
+    return app.stores.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
 }
 
 std::string deepLink(const std::string& botUsername, const std::string& code) {

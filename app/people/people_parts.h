@@ -1,21 +1,21 @@
 #pragma once
 // The pieces of the profiles screen, each in a file of its own: the profile list, the groups
 // editor, the watch-rule editor, the profile card, and the link, profile-delete and
-// group-delete dialogs. drawPeopleScreen places them; they share App::peopleScreen and the
+// group-delete dialogs. drawPeopleScreen places them; they share PeopleScreenState and the
 // helpers below. GUI thread only.
 
 #include <string>
 
 #include <imgui.h>
 
+#include "app/people/people_state.h"
 #include "store/task_records.h"
 #include "ui/modal.h"
 #include "ui/panel_box.h"
 
-class App;
+struct AppContext;
 class PersonRepository;
 class SettingsRepository;
-struct PeopleScreenState;
 
 namespace people {
 
@@ -25,7 +25,7 @@ using widgets::panelBox;  // the card of every management screen
 // The title of a card, 20 px in and 14 px down from its corner, in the semibold font.
 void cardTitle(ImVec2 cardPos, const char* text);
 // The profile's counts over the Monday-to-Sunday week of today's date.
-TaskStats weekStats(App& app, long long personId);
+TaskStats weekStats(AppContext& app, long long personId);
 // The address that opens a chat with the bot and sends it "/start CODE".
 std::string deepLink(const std::string& botUsername, const std::string& code);
 // The callback of a name field (flags CharFilter | Edit, user data the field's buffer):
@@ -38,15 +38,15 @@ void popButtonLook();
 
 // --- Pieces (screen positions, sizes in pixels) ------------------------------------------------
 
-void drawListPanel(App& app, ImVec2 pos, float w, float h);
-void drawGroupsCard(App& app, ImVec2 pos, float w, float h);
-void drawWatchCard(App& app, ImVec2 pos, float w, float h);
-void drawDetailCard(App& app, ImVec2 pos, float w, float h);
+void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
+void drawGroupsCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
+void drawWatchCard(AppContext& app, ImVec2 pos, float w, float h);
+void drawDetailCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 
 // The link dialog of the profile request names; it closes by itself once the profile is linked.
 void drawLinkDialog(const PersonRepository& persons, const SettingsRepository& settings, long long& request,
                     ui::Modal<long long, std::string>& dialog);
-void drawDeleteDialog(App& app);
-void drawGroupDeleteDialog(App& app);
+void drawDeleteDialog(AppContext& app, PeopleScreenState& g);
+void drawGroupDeleteDialog(AppContext& app, PeopleScreenState& g);
 
 }  // namespace people

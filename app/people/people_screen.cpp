@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/people/people_screen.h"
 #include "app/people/people_parts.h"
 #include "core/search_fold.h"
@@ -36,16 +36,15 @@ constexpr float kMinListHeight = 60;
 constexpr float kButtonHeight = 32;
 
 // The chip of the group filter; false when the filter names no group any more (then it is off).
-bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& members) {
-    PeopleScreenState& g = app.peopleScreen;
-    const std::vector<ProfileGroup> groups = app.groups->all();
+bool drawFilterChip(AppContext& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
     if (group == groups.end()) {
         g.groupFilter = 0;
         return false;
     }
-    members = app.groups->membersOf(group->id);
+    members = app.stores.groups->membersOf(group->id);
 
     const float chipW = std::min(w - 24, ImGui::CalcTextSize(group->name.c_str()).x + 54);
     const ImVec2 end(at.x + chipW, at.y + kChipHeight);
@@ -61,8 +60,7 @@ bool drawFilterChip(App& app, ImVec2 at, float w, std::vector<long long>& member
     return true;
 }
 
-void drawProfileRow(App& app, const Person& person, bool active, bool filtered, float r) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawProfileRow(AppContext& app, PeopleScreenState& g, const Person& person, bool active, bool filtered, float r) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (active) {
@@ -70,11 +68,11 @@ void drawProfileRow(App& app, const Person& person, bool active, bool filtered, 
         draw->AddRect(p, ImVec2(p.x + r, p.y + kRowHeight), theme::rgbU32(palette::kGreen), kRowRounding, 0, 1.0f);
     }
     ImGui::PushID(fmt::format("{}", person.id).c_str());
-    if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.selectPerson(person.id);
+    if (ImGui::InvisibleButton("##row", ImVec2(r, kRowHeight))) app.services.selectPerson(person.id);
     ImGui::SetItemAllowOverlap();
     if (filtered) {
         ImGui::SetCursorScreenPos(ImVec2(p.x + r - 40, p.y + 10));
-        if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.groups->setMembership(g.groupFilter, person.id, false);
+        if (ImGui::InvisibleButton("##rm", ImVec2(24, 24))) app.stores.groups->setMembership(g.groupFilter, person.id, false);
         draw->AddText(ImVec2(p.x + r - 34, p.y + 14), theme::rgbU32(active ? palette::kGreenLight : palette::kTextFaint),
                       "✕");
     }
@@ -95,8 +93,7 @@ void drawProfileRow(App& app, const Person& person, bool active, bool filtered, 
 
 namespace people {
 
-void drawListPanel(App& app, ImVec2 pos, float w, float h) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + 8));
@@ -105,18 +102,18 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
     const std::string query = su::fold(g.search);
 
     std::vector<long long> members;
-    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, ImVec2(pos.x + 8, pos.y + 38), w, members);
+    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, g, ImVec2(pos.x + 8, pos.y + 38), w, members);
 
     const float listTop = (filtered ? pos.y + 72 : pos.y + 38) + 2;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, listTop));
     const float listHeight = std::max(kMinListHeight, pos.y + h - 44 - 8 - listTop);
     if (ImGui::BeginChild("##pplscroll", ImVec2(w - 16, listHeight), false)) {
-        const long long activeId = app.activePerson() ? app.activePerson()->id : -1;
+        const long long activeId = app.session.activePerson() ? app.session.activePerson()->id : -1;
         bool any = false;
-        for (const Person& person : app.people()) {
+        for (const Person& person : app.session.people()) {
             if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
             if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
-            drawProfileRow(app, person, person.id == activeId, filtered, w - 24);
+            drawProfileRow(app, g, person, person.id == activeId, filtered, w - 24);
             any = true;
         }
         if (any) ImGui::Dummy(ImVec2(0, 0));  // the last row's step counts in the scroll height
@@ -126,7 +123,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, pos.y + h - 44));
     pushGreenButton();
     if (ImGui::Button(fmt::format("+ {}", tr(txt::NewProfile)).c_str(), ImVec2(w - 16, kButtonHeight)))
-        app.showNewPersonModal = true;
+        g.newProfileRequest = true;
     popButtonLook();
 }
 
@@ -134,7 +131,7 @@ void drawListPanel(App& app, ImVec2 pos, float w, float h) {
 
 namespace ui {
 
-void drawPeopleScreen(App& app) {
+void drawPeopleScreen(AppContext& app, PeopleScreenState& g) {
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
     ImGui::TextUnformatted(tr(txt::ProfilesTitle));
@@ -149,17 +146,17 @@ void drawPeopleScreen(App& app) {
     auto column = [&](int k) { return ImVec2(origin.x + kLeftMargin + k * (c + kColumnGap), top); };
     static_assert(kColumns == 4);
 
-    people::drawListPanel(app, column(0), c, h);
+    people::drawListPanel(app, g, column(0), c, h);
     // The groups, the watch rules and the card all belong to profiles: without one there is
     // nothing for them to show.
-    if (app.activePerson()) {
-        people::drawGroupsCard(app, column(1), c, h);
+    if (app.session.activePerson()) {
+        people::drawGroupsCard(app, g, column(1), c, h);
         people::drawWatchCard(app, column(2), c, h);
-        people::drawDetailCard(app, column(3), c, h);
+        people::drawDetailCard(app, g, column(3), c, h);
     }
-    people::drawLinkDialog(*app.persons, *app.settings, app.peopleScreen.linkRequest, app.peopleScreen.link);
-    people::drawDeleteDialog(app);
-    people::drawGroupDeleteDialog(app);
+    people::drawLinkDialog(*app.stores.persons, *app.stores.settings, g.linkRequest, g.link);
+    people::drawDeleteDialog(app, g);
+    people::drawGroupDeleteDialog(app, g);
 }
 
 }  // namespace ui

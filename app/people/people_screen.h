@@ -1,10 +1,21 @@
 #pragma once
 // The profiles screen: profiles, groups and watch rules.
 
-class App;
+#include "app/people/people_state.h"
+#include "app/screen.h"
+
+struct AppContext;
 
 namespace ui {
 
-void drawPeopleScreen(App& app);
+void drawPeopleScreen(AppContext& app, PeopleScreenState& g);
+
+class PeopleScreen final : public Screen {
+public:
+    PeopleScreenState state;
+
+    void draw(AppContext& app) override { drawPeopleScreen(app, state); }
+    bool drawsWithoutProfile() const override { return true; }
+};
 
 }  // namespace ui

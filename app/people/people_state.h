@@ -1,7 +1,7 @@
 #pragma once
 // What the profiles screen keeps from one frame to the next: its list's search and group
 // filter, the card's rename text, the requests that open its dialogs, and what each open
-// dialog holds. One instance lives in App for the whole run; nothing of it is saved.
+// dialog holds. The frame holds one for the whole run; nothing of it is saved.
 // GUI thread only.
 
 #include <string>
@@ -15,6 +15,7 @@ struct PeopleScreenState {
     long long linkRequest = 0;     // the profile of the link dialog; 0 = none
     long long deleteRequest = 0;   // the profile of the delete dialog; 0 = none
     long long groupFilter = 0;     // the group whose members alone the list shows; 0 = none
+    bool newProfileRequest = false;  // the new-profile button asks the frame for its window
     char search[64] = {};          // the list's search text
 
     // --- The dialogs, each with what it read when it opened ---

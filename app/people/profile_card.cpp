@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/people/link_code.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
@@ -45,8 +45,7 @@ void mutedText(ImVec2 at, const std::string& text) {
     ImGui::PopStyleColor();
 }
 
-void drawRename(App& app, const Person& person, ImVec2 at, float w) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawRename(AppContext& app, PeopleScreenState& g, const Person& person, ImVec2 at, float w) {
     if (g.loadedId != person.id) {
         const std::size_t keep = wholeCharsWithin(person.name, sizeof g.nameBuf - 1);
         std::memcpy(g.nameBuf, person.name.data(), keep);
@@ -62,12 +61,12 @@ void drawRename(App& app, const Person& person, ImVec2 at, float w) {
     if (!ImGui::Button(tr(txt::Save), ImVec2(kSaveWidth, 0)) || g.nameBuf[0] == '\0') return;
     const std::string name = cleanProfileName(g.nameBuf);
     if (name.empty()) return;
-    app.persons->rename(person.id, name);
-    app.refreshPeople();
+    app.stores.persons->rename(person.id, name);
+    app.services.refreshPeople();
 }
 
 // The state line sits between the week line and the button, clear of both.
-void drawLinkState(App& app, const Person& person, ImVec2 card) {
+void drawLinkState(AppContext& app, PeopleScreenState& g, const Person& person, ImVec2 card) {
     const bool linked = person.telegram_chat_id != -1;
     ImGui::GetWindowDrawList()->AddCircleFilled(
         ImVec2(card.x + 25, card.y + 85), kLinkDotRadius,
@@ -79,33 +78,33 @@ void drawLinkState(App& app, const Person& person, ImVec2 card) {
     ImGui::SetCursorScreenPos(ImVec2(card.x + 20, card.y + 100));
     if (linked) {
         if (!ImGui::Button(tr(txt::Unlink), ImVec2(kUnlinkWidth, kActionHeight))) return;
-        app.persons->linkTelegram(id, -1);
-        app.refreshPeople();
+        app.stores.persons->linkTelegram(id, -1);
+        app.services.refreshPeople();
         return;
     }
     people::pushGreenButton();
     const bool pressed = ImGui::Button(tr(txt::LinkTelegram), ImVec2(kLinkWidth, kActionHeight));
     people::popButtonLook();
     if (!pressed) return;
-    app.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
-    app.refreshPeople();
-    app.peopleScreen.linkRequest = id;
+    app.stores.persons->setLinkCode(id, makeLinkCode(), linkCodeExpiry(date::now()));
+    app.services.refreshPeople();
+    g.linkRequest = id;
 }
 
-void drawBotLanguage(App& app, const Person& person, ImVec2 card) {
+void drawBotLanguage(AppContext& app, const Person& person, ImVec2 card) {
     mutedText(ImVec2(card.x + 20, card.y + 144), tr(txt::BotReplyLanguage));
     ImGui::SetCursorScreenPos(ImVec2(card.x + 20, card.y + 166));
     ImGui::SetNextItemWidth(kLanguageWidth);
     const bool english = person.bot_lang == "en";
     if (!ImGui::BeginCombo("##botlang", english ? kEnglish : kRussian)) return;
     const long long id = person.id;
-    if (ImGui::Selectable(kRussian, !english)) app.persons->setBotLang(id, "ru");
-    if (ImGui::Selectable(kEnglish, english)) app.persons->setBotLang(id, "en");
+    if (ImGui::Selectable(kRussian, !english)) app.stores.persons->setBotLang(id, "ru");
+    if (ImGui::Selectable(kEnglish, english)) app.stores.persons->setBotLang(id, "en");
     ImGui::EndCombo();
-    app.refreshPeople();  // person is not read after this
+    app.services.refreshPeople();  // person is not read after this
 }
 
-void drawNotificationSwitches(App& app, const Person& person, ImVec2 card) {
+void drawNotificationSwitches(AppContext& app, const Person& person, ImVec2 card) {
     mutedText(ImVec2(card.x + 20, card.y + 208), tr(txt::Notifications));
     bool flags[] = {person.notify_reminders, person.notify_overdue, person.notify_report};
     constexpr Str kLabels[] = {txt::WatchReminders, txt::WatchOverdue, txt::WatchDayReport};
@@ -120,31 +119,31 @@ void drawNotificationSwitches(App& app, const Person& person, ImVec2 card) {
         ImGui::TextUnformatted(tr(kLabels[row]));
     }
     if (!changed) return;
-    app.persons->setNotifyFlags(person.id, flags[0], flags[1], flags[2]);
-    app.refreshPeople();
+    app.stores.persons->setNotifyFlags(person.id, flags[0], flags[1], flags[2]);
+    app.services.refreshPeople();
 }
 
 }  // namespace
 
 namespace people {
 
-void drawDetailCard(App& app, ImVec2 pos, float w, float h) {
+void drawDetailCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
-    if (!app.activePerson()) return;
+    if (!app.session.activePerson()) return;
     // Each step may reload the profile list, so each takes the active profile afresh.
-    drawRename(app, *app.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
-    if (const Person* person = app.activePerson()) {
+    drawRename(app, g, *app.session.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
+    if (const Person* person = app.session.activePerson()) {
         const TaskStats week = weekStats(app, person->id);
         mutedText(ImVec2(pos.x + 20, pos.y + 50), trf(txt::WeekDoneOf, week.done, week.total()));
     }
-    if (app.activePerson()) drawLinkState(app, *app.activePerson(), pos);
-    if (app.activePerson()) drawBotLanguage(app, *app.activePerson(), pos);
-    if (app.activePerson()) drawNotificationSwitches(app, *app.activePerson(), pos);
-    const Person* person = app.activePerson();
+    if (app.session.activePerson()) drawLinkState(app, g, *app.session.activePerson(), pos);
+    if (app.session.activePerson()) drawBotLanguage(app, *app.session.activePerson(), pos);
+    if (app.session.activePerson()) drawNotificationSwitches(app, *app.session.activePerson(), pos);
+    const Person* person = app.session.activePerson();
     if (!person) return;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + w - 170, pos.y + h - 46));
     pushRedButton();
-    if (ImGui::Button(tr(txt::DeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) app.peopleScreen.deleteRequest = person->id;
+    if (ImGui::Button(tr(txt::DeleteProfile), ImVec2(kDeleteWidth, kActionHeight))) g.deleteRequest = person->id;
     popButtonLook();
 }
 

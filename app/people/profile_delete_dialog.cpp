@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/delete_confirm.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -19,18 +19,17 @@ std::string popupName() { return fmt::format("{}###deleteprofile", tr(txt::Delet
 
 namespace people {
 
-void drawDeleteDialog(App& app) {
-    PeopleScreenState& g = app.peopleScreen;
+void drawDeleteDialog(AppContext& app, PeopleScreenState& g) {
     const auto load = [&](long long id, std::string& name) {
-        const std::optional<Person> person = app.persons->get(id);
+        const std::optional<Person> person = app.stores.persons->get(id);
         if (person) name = person->name;
         return person.has_value();
     };
     const auto question = [](const std::string& name) { return trf(txt::DeleteProfileQuestion, name); };
     if (ui::deleteConfirm(g.deleteProfile, g.deleteRequest, popupName(), load, question)) {
-        app.persons->remove(g.deleteProfile.key());
-        app.refreshPeople();
-        app.ensureMaterialized();
+        app.stores.persons->remove(g.deleteProfile.key());
+        app.services.refreshPeople();
+        app.services.ensureMaterialized();
     }
 }
 

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/group_scope.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
@@ -52,7 +52,7 @@ bool watches(const std::vector<WatchRule>& rules, const char* kind, long long ta
 }
 
 // The list that starts a new rule (overdue notices on, like a rule made without choosing).
-void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rules,
+void drawAddCombo(AppContext& app, long long watcher, const std::vector<WatchRule>& rules,
                   const std::vector<ProfileGroup>& groups, float w) {
     ImGui::SetNextItemWidth(w);
     if (!ImGui::BeginCombo("##addwatch", tr(txt::AddProfileEllipsis))) return;
@@ -60,10 +60,10 @@ void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rul
     auto offer = [&](const char* kind, long long id, const std::string& label) {
         any = true;
         ImGui::PushID(fmt::format("{}{}", kind, id).c_str());
-        if (widgets::listEntry(label, false)) app.groups->upsertWatch(watcher, kind, id, true, false);
+        if (widgets::listEntry(label, false)) app.stores.groups->upsertWatch(watcher, kind, id, true, false);
         ImGui::PopID();
     };
-    for (const Person& person : app.people()) {
+    for (const Person& person : app.session.people()) {
         if (person.id != watcher && !watches(rules, kPersonKind, person.id)) offer(kPersonKind, person.id, person.name);
     }
     for (const ProfileGroup& group : groups) {
@@ -73,7 +73,7 @@ void drawAddCombo(App& app, long long watcher, const std::vector<WatchRule>& rul
     ImGui::EndCombo();
 }
 
-void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float r, float overdueX, float statusX) {
+void drawRuleRow(AppContext& app, const WatchRule& rule, const std::string& name, float r, float overdueX, float statusX) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const bool group = rule.target_kind == kGroupKind;
@@ -101,7 +101,7 @@ void drawRuleRow(App& app, const WatchRule& rule, const std::string& name, float
     ImGui::PopID();
     draw->AddText(ImVec2(p.x + r - kCrossSlot + 6, p.y + (kRowHeight - ImGui::GetFontSize()) / 2),
                   theme::rgbU32(crossHovered ? palette::kRed : palette::kTextFaint), "✕");
-    if (changed) app.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
+    if (changed) app.stores.groups->upsertWatch(rule.watcher_id, rule.target_kind, rule.target_id, overdue, status);
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
 }
 
@@ -112,7 +112,7 @@ void drawCaption(Str text, float centreX, float y) {
                                         theme::rgbU32(palette::kTextFaint), label);
 }
 
-void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
+void drawProgress(AppContext& app, long long watcher, ImVec2 at, float w, float h) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
     ImGui::TextUnformatted(tr(txt::WatchedProgress));
@@ -120,16 +120,17 @@ void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
     const float top = at.y + ImGui::GetFontSize() + 8;
     ImGui::SetCursorScreenPos(ImVec2(at.x, top));
     if (ImGui::BeginChild("##watchedprogress", ImVec2(w, std::max(30.0f, h - (top - at.y))), false)) {
-        const std::vector<long long> watched = app.groups->watchedPersonIds(watcher);
+        const std::vector<long long> watched = app.stores.groups->watchedPersonIds(watcher);
         if (watched.empty()) ImGui::TextDisabled("%s", tr(txt::NobodyWatchedYet));
         const std::string today = date::today();
         for (long long id : watched) {
             const ImVec2 p = ImGui::GetCursorScreenPos();
-            const TaskStats stats = app.tasks->statsForRange(id, today, today);
+            const TaskStats stats = app.stores.tasks->statsForRange(id, today, today);
             const std::string counts = fmt::format("{}/{}", stats.done, stats.total());
             const float countsWidth = ImGui::CalcTextSize(counts.c_str()).x;
             ImDrawList* draw = ImGui::GetWindowDrawList();
-            draw->AddCircleFilled(ImVec2(p.x + 5, p.y + kProgressRow / 2 - 2), 4, ImGui::GetColorU32(app.personColor(id)));
+            draw->AddCircleFilled(ImVec2(p.x + 5, p.y + kProgressRow / 2 - 2), 4,
+                                  ImGui::GetColorU32(app.session.personColor(id)));
             const std::string name = widgets::personName(app, id);
             const ImVec4 clip(p.x, p.y, p.x + w - countsWidth - 16, p.y + kProgressRow);
             draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 16, p.y), theme::rgbU32(palette::kText),
@@ -145,15 +146,15 @@ void drawProgress(App& app, long long watcher, ImVec2 at, float w, float h) {
 
 namespace people {
 
-void drawWatchCard(App& app, ImVec2 pos, float w, float h) {
+void drawWatchCard(AppContext& app, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
-    const Person* me = app.activePerson();
+    const Person* me = app.session.activePerson();
     if (!me) return;
     const long long watcher = me->id;
     cardTitle(pos, tr(txt::IWatch));
 
-    const std::vector<WatchRule> rules = app.groups->watchesOf(watcher);
-    const std::vector<ProfileGroup> groups = app.groups->all();
+    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
+    const std::vector<ProfileGroup> groups = app.stores.groups->all();
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 20, pos.y + kComboTop));
     drawAddCombo(app, watcher, rules, groups, w - 40);
 

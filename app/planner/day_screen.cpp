@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/planner_data.h"
 #include "app/planner/planner_draw.h"
@@ -153,7 +153,8 @@ void drawPills(const TaskInstance& instance, ImVec2 at, float width) {
 
 // One task row at the cursor: status box, time and title, the running or notes mark, the
 // right-hand text, the pills, and the hit area of the rest of the row.
-void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, float width, float height) {
+void drawTaskRow(AppContext& app, PlannerState& state, ImDrawList* drawList, const TaskInstance& instance, float width,
+                 float height) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float x = p.x;
@@ -168,7 +169,7 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     ImGui::SetCursorScreenPos(ImVec2(x, y + kBoxTop));
     if (ImGui::InvisibleButton("##box", ImVec2(kBoxSide, kBoxSide))) {
         if (isOpen(instance.status)) {
-            taskops::requestCompletion(app, instance);
+            taskops::requestCompletion(app, state.taskDialogs, instance);
         } else {
             taskops::undoCompletion(app, instance);
         }
@@ -217,9 +218,9 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     ImGui::InvisibleButton("##row", draw::atLeastOne(ImVec2(width - kHitLeft, height)));
     if (ImGui::IsItemHovered()) {
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
-        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
+        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) state.taskDialogs.editRequestInstanceId = instance.id;
     }
-    taskops::drawTaskContextMenu(app, instance);
+    taskops::drawTaskContextMenu(app, state.taskDialogs, instance);
 
     drawList->AddLine(ImVec2(x, y + height - 0.5f), ImVec2(x + width, y + height - 0.5f), theme::rgbU32(palette::kRuleFaint));
     ImGui::SetCursorScreenPos(ImVec2(x, y + height));
@@ -227,10 +228,10 @@ void drawTaskRow(App& app, ImDrawList* drawList, const TaskInstance& instance, f
     ImGui::PopID();
 }
 
-void drawGhostRow(App& app, float width) {
+void drawGhostRow(PlannerState& state, float width) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const ImVec2 size = draw::atLeastOne(ImVec2(width, kGhostHeight));
-    if (ImGui::InvisibleButton("##ghost", size)) app.planner.focusQuickAdd = true;
+    if (ImGui::InvisibleButton("##ghost", size)) state.focusQuickAdd = true;
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
     if (ImGui::IsItemHovered()) drawList->AddRectFilled(min, max, IM_COL32(255, 255, 255, 12), kRowRounding);
@@ -267,17 +268,17 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
 }
 
 // The day's tasks, counts and money, read from the store only when it or the day changed.
-const DayTasks& dayTasks(App& app, long long personId) {
-    return app.planner.day.get(*app.db, DayKey{personId, app.uiState.date}, [&app](const DayKey& day) {
+const DayTasks& dayTasks(AppContext& app, PlannerState& state, long long personId) {
+    return state.day.get(*app.stores.db, DayKey{personId, app.session.ui.date}, [&app](const DayKey& day) {
         const auto& [person, date] = day;
-        return DayTasks{app.tasks->statsForDate(person, date), app.tasks->instancesForDate(person, date),
-                        app.finance->forDate(person, date)};
+        return DayTasks{app.stores.tasks->statsForDate(person, date), app.stores.tasks->instancesForDate(person, date),
+                        app.stores.finance->forDate(person, date)};
     });
 }
 
-void drawTaskPanel(App& app, long long personId, float panelWidth) {
-    const std::string& date = app.uiState.date;
-    const DayTasks& day = dayTasks(app, personId);
+void drawTaskPanel(AppContext& app, PlannerState& state, long long personId, float panelWidth) {
+    const std::string& date = app.session.ui.date;
+    const DayTasks& day = dayTasks(app, state, personId);
     const TaskStats& stats = day.stats;
     const std::vector<TaskInstance>& instances = day.instances;  // good until the next dayTasks
     const float contentWidth = draw::atLeastOne(panelWidth - 2 * kPanelPadding.x);
@@ -297,9 +298,10 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
             ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
         } else {
             ImDrawList* drawList = ImGui::GetWindowDrawList();
-            for (const TaskInstance& instance : instances) drawTaskRow(app, drawList, instance, contentWidth, kRowHeight);
+            for (const TaskInstance& instance : instances)
+                drawTaskRow(app, state, drawList, instance, contentWidth, kRowHeight);
         }
-        drawGhostRow(app, contentWidth);
+        drawGhostRow(state, contentWidth);
         ImGui::PushFont(draw::smallFont());
         ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextFaint));
         ImGui::PushTextWrapPos(0);  // the legend wraps in a narrow window rather than being cut off
@@ -311,14 +313,14 @@ void drawTaskPanel(App& app, long long personId, float panelWidth) {
     ImGui::EndChild();
 }
 
-void drawReport(App& app, long long personId) {
-    const std::string& date = app.uiState.date;
+void drawReport(AppContext& app, PlannerState& state, long long personId) {
+    const std::string& date = app.session.ui.date;
     ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(txt::DayReport));
     ImGui::PopFont();
     ImGui::Spacing();
 
-    const DayTasks& day = dayTasks(app, personId);
+    const DayTasks& day = dayTasks(app, state, personId);
     const TaskStats& stats = day.stats;
     progressBar(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ImVec2(kReportBarWidth, kReportBarHeight),
                 stats);
@@ -340,7 +342,7 @@ void drawReport(App& app, long long personId) {
     }
 }
 
-void drawRightColumn(App& app, long long personId, float height) {
+void drawRightColumn(AppContext& app, PlannerState& state, long long personId, float height) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const bool visible = ImGui::BeginChild("##rightcol", ImVec2(kRightColumnWidth, height), false,
@@ -348,8 +350,8 @@ void drawRightColumn(App& app, long long personId, float height) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
     if (visible) {
-        drawQuickAdd(app);
-        const float quickAdd = quickAddHeight(app.planner.quickAdd);
+        drawQuickAdd(app, state);
+        const float quickAdd = quickAddHeight(state.quickAdd);
         ImGui::SetCursorPos(ImVec2(0, quickAdd + kCardGap));
         ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kCardPadding);
         const bool report = ImGui::BeginChild(
@@ -357,7 +359,7 @@ void drawRightColumn(App& app, long long personId, float height) {
         ImGui::PopStyleVar();
         if (report) {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
-            drawReport(app, personId);
+            drawReport(app, state, personId);
             ImGui::PopStyleVar();
         }
         ImGui::EndChild();
@@ -367,8 +369,8 @@ void drawRightColumn(App& app, long long personId, float height) {
 
 }  // namespace
 
-void drawDayScreen(App& app) {
-    const Person* person = app.activePerson();
+void drawDayScreen(AppContext& app, PlannerState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 window = ImGui::GetWindowSize();
@@ -380,11 +382,11 @@ void drawDayScreen(App& app) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPanelPadding);
     const bool panel = ImGui::BeginChild("##taskspanel", ImVec2(panelWidth, height), true);
     ImGui::PopStyleVar();
-    if (panel) drawTaskPanel(app, personId, panelWidth);
+    if (panel) drawTaskPanel(app, state, personId, panelWidth);
     ImGui::EndChild();
 
     ImGui::SetCursorPos(ImVec2(panelWidth + kColumnGap, kAreaTop));
-    drawRightColumn(app, personId, height);
+    drawRightColumn(app, state, personId, height);
 }
 
 }  // namespace ui

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_draw.h"
 #include "app/planner/task_actions.h"
 #include "core/date.h"
@@ -102,7 +102,7 @@ float drawMoneyPill(ImDrawList* drawList, float right, float top, long long amou
     return min.x;
 }
 
-void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) {
+void drawPopupRow(AppContext& app, TaskDialogsState& dialogs, ImDrawList* drawList, const TaskInstance& instance) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float aw = ImGui::GetContentRegionAvail().x;
@@ -115,7 +115,7 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kBoxTop));
     if (ImGui::InvisibleButton("##g", ImVec2(kBoxSide, kBoxSide))) {
         if (isOpen(instance.status)) {
-            taskops::requestCompletion(app, instance);
+            taskops::requestCompletion(app, dialogs, instance);
         } else {
             taskops::undoCompletion(app, instance);
         }
@@ -153,9 +153,9 @@ void drawPopupRow(App& app, ImDrawList* drawList, const TaskInstance& instance) 
     ImGui::InvisibleButton("##row", draw::atLeastOne(ImVec2(aw - kHitLeft, kRowHeight)));
     if (ImGui::IsItemHovered()) {
         if (ImGui::IsMouseReleased(ImGuiMouseButton_Right)) ImGui::OpenPopup("##ctx");
-        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) app.editRequestInstanceId = instance.id;
+        if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) dialogs.editRequestInstanceId = instance.id;
     }
-    taskops::drawTaskContextMenu(app, instance);
+    taskops::drawTaskContextMenu(app, dialogs, instance);
     ImGui::PopID();
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowHeight));
     ImGui::Dummy(ImVec2(draw::atLeastOne(aw), 0.1f));
@@ -176,7 +176,7 @@ void drawHeading(const std::string& date, const planner::DayAgg* agg) {
 
 // The day's rows in a region of their own above the footer, so the buttons stay in view
 // however many tasks the day has.
-void drawRows(App& app, const std::vector<TaskInstance>& instances, float footerHeight) {
+void drawRows(AppContext& app, TaskDialogsState& dialogs, const std::vector<TaskInstance>& instances, float footerHeight) {
     const ImVec2 start = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     ImGui::SetCursorScreenPos(ImVec2(start.x - kListSideRoom, start.y));
@@ -189,15 +189,14 @@ void drawRows(App& app, const std::vector<TaskInstance>& instances, float footer
     ImGui::PopStyleVar();
     if (visible) {
         ImDrawList* drawList = ImGui::GetWindowDrawList();
-        for (const TaskInstance& instance : instances) drawPopupRow(app, drawList, instance);
+        for (const TaskInstance& instance : instances) drawPopupRow(app, dialogs, drawList, instance);
     }
     ImGui::EndChild();
 }
 
 }  // namespace
 
-void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) {
-    PlannerState& state = app.planner;
+void drawDayPopup(AppContext& app, PlannerState& state, const std::map<std::string, planner::DayAgg>& days) {
     // Closed, whoever closed it: another modal (the edit or completion dialog) that opened in its
     // place ends it too, and it stays away after that one closes, until a cell is clicked again.
     if (!state.dayPopup.begin(state.popupDate, kPopupId, kPopupLook)) return;
@@ -208,14 +207,14 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
     ImGui::Separator();
 
     static const std::vector<TaskInstance> kNone;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     const std::vector<TaskInstance>& instances =
-        person ? state.popupDay.get(*app.db, DayKey{person->id, date},
-                                    [&app](const DayKey& key) { return app.tasks->instancesForDate(key.first, key.second); })
+        person ? state.popupDay.get(*app.stores.db, DayKey{person->id, date},
+                                    [&app](const DayKey& key) { return app.stores.tasks->instancesForDate(key.first, key.second); })
                : kNone;
     const float spacing = ImGui::GetStyle().ItemSpacing.y;
     const float footerHeight = draw::kSmallFontSize + kOpenInDaySize.y + 4 * spacing;
-    drawRows(app, instances, footerHeight);
+    drawRows(app, state.taskDialogs, instances, footerHeight);
 
     ImGui::Spacing();
     ImGui::PushFont(draw::smallFont());
@@ -223,9 +222,9 @@ void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days) 
     ImGui::PopFont();
     ImGui::Spacing();
     if (planner::greenButton(tr(txt::OpenInDay), kOpenInDaySize)) {
-        app.uiState.date = date;
-        app.uiState.screen = kScreenDay;
-        app.ensureMaterialized();
+        app.session.ui.date = date;
+        app.session.ui.screen = kScreenDay;
+        app.services.ensureMaterialized();
         state.dayPopup.close();
     }
     ImGui::SameLine();

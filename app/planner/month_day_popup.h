@@ -7,14 +7,15 @@
 #include <string>
 
 #include "app/planner/planner_data.h"
+#include "app/planner/planner_state.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
-// Runs the popup asked for through App::planner.popupDate ("" = none); called once per frame
+// Runs the popup asked for through planner.popupDate ("" = none); called once per frame
 // after the grid, with the grid's day aggregates. A task dialog that opens over it ends it: the
 // popup does not come back when that dialog closes, only with the next click on a cell.
-void drawDayPopup(App& app, const std::map<std::string, planner::DayAgg>& days);
+void drawDayPopup(AppContext& app, PlannerState& planner, const std::map<std::string, planner::DayAgg>& days);
 
 }  // namespace ui

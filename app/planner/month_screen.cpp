@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/month_day_popup.h"
 #include "app/planner/planner_data.h"
@@ -87,7 +87,7 @@ CellLook cellLook(bool inMonth, bool isToday) {
 }
 
 // One day cell at pos (screen) of size; a click asks for its day popup.
-void drawCell(App& app, ImDrawList* drawList, ImVec2 pos, ImVec2 size, const std::string& date, bool inMonth,
+void drawCell(PlannerState& state, ImDrawList* drawList, ImVec2 pos, ImVec2 size, const std::string& date, bool inMonth,
               bool isToday, const planner::DayAgg* agg) {
     const CellLook look = cellLook(inMonth, isToday);
     const ImVec2 end(pos.x + size.x, pos.y + size.y);
@@ -127,7 +127,7 @@ void drawCell(App& app, ImDrawList* drawList, ImVec2 pos, ImVec2 size, const std
 
     ImGui::SetCursorScreenPos(pos);
     ImGui::PushID(date.c_str());
-    if (ImGui::InvisibleButton("##cell", draw::atLeastOne(size))) app.planner.popupDate = date;
+    if (ImGui::InvisibleButton("##cell", draw::atLeastOne(size))) state.popupDate = date;
     ImGui::PopID();
 }
 
@@ -141,9 +141,9 @@ bool arrowButton(const char* id, const char* glyph) {
     return clicked;
 }
 
-void drawHeader(App& app) {
+void drawHeader(AppContext& app) {
     ImGui::SetCursorPos(kHeaderAt);
-    std::string& date = app.uiState.date;
+    std::string& date = app.session.ui.date;
     const int year = date::yearOf(date);
     const int month = date::monthOf(date);
     if (arrowButton("##prevM", "‹")) date = planner::firstOfPreviousMonth(date);
@@ -157,16 +157,17 @@ void drawHeader(App& app) {
 
 // The grid's aggregates, folded again only when the profile, the range or the store changed
 // (after a write off the GUI thread, over the connection the read is given).
-const std::map<std::string, planner::DayAgg>& monthDays(App& app, long long personId, const planner::MonthGrid& grid) {
-    return app.planner.monthDays.get(*app.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
+const std::map<std::string, planner::DayAgg>& monthDays(AppContext& app, PlannerState& state, long long personId,
+                                                        const planner::MonthGrid& grid) {
+    return state.monthDays.get(*app.stores.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
         return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
     });
 }
 
 }  // namespace
 
-void drawMonthScreen(App& app) {
-    const Person* person = app.activePerson();
+void drawMonthScreen(AppContext& app, PlannerState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -176,10 +177,10 @@ void drawMonthScreen(App& app) {
     if (columnWidth < 1 || rowHeight < 1) return;  // a window too small (or minimised) has no body
 
     // The range and the folding use the date as it was before the arrows, the same for the whole frame.
-    const std::string shown = app.uiState.date;
+    const std::string shown = app.session.ui.date;
     const planner::MonthGrid grid = planner::monthGridOf(shown);
-    app.ensureRangeVisible(grid.start, grid.end);
-    const std::map<std::string, planner::DayAgg>& days = monthDays(app, personId, grid);
+    app.services.ensureRangeVisible(grid.start, grid.end);
+    const std::map<std::string, planner::DayAgg>& days = monthDays(app, state, personId, grid);
 
     drawHeader(app);
 
@@ -199,12 +200,12 @@ void drawMonthScreen(App& app) {
             const auto found = days.find(day);
             const ImVec2 pos(origin.x + kGridLeft + float(i) * (columnWidth + kColumnGap),
                              origin.y + kGridTop + float(j) * (rowHeight + kRowGap));
-            drawCell(app, drawList, pos, ImVec2(columnWidth, rowHeight), day,
+            drawCell(state, drawList, pos, ImVec2(columnWidth, rowHeight), day,
                      date::yearOf(day) == year && date::monthOf(day) == month, day == today,
                      found == days.end() ? nullptr : &found->second);
         }
     }
-    drawDayPopup(app, days);
+    drawDayPopup(app, state, days);
 }
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
-// What the planner screens keep between frames: the quick-add form of the day screen with the
-// ghost row's focus request, and the month screen's day popup. One per App (GUI thread only);
-// it is not saved.
+// What the planner's three screens (day, week, month) keep between frames and share: the
+// quick-add form of the day screen with the ghost row's focus request, the month screen's day
+// popup, what each screen last read, and the task dialogs with their requests. One for the whole
+// run, held by the frame (GUI thread only); it is not saved.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "app/planner/planner_data.h"
+#include "app/planner/task_dialog_state.h"
 #include "core/strings.h"
 
 #include "store/finance_repository.h"
@@ -56,4 +58,5 @@ struct PlannerState {
     ReadModel<DayKey, std::vector<TaskInstance>> popupDay;  // the day popup's profile and date
     ReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
     ReadModel<WeekKey, WeekTasks> week;
+    TaskDialogsState taskDialogs;  // the edit and completion dialogs and their requests
 };

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_draw.h"
 #include "core/checked.h"
 #include "core/date.h"
@@ -37,11 +37,11 @@ constexpr std::uint32_t kErrorText = palette::kRed;
 
 bool showsWeekdays(RecurrenceKind kind) { return kind == RecurrenceKind::weekly || kind == RecurrenceKind::custom; }
 
-void drawTitleField(App& app, QuickAddState& form) {
+void drawTitleField(PlannerState& state, QuickAddState& form) {
     ImGui::SetNextItemWidth(kFieldWidth);
-    if (app.planner.focusQuickAdd) {
+    if (state.focusQuickAdd) {
         ImGui::SetKeyboardFocusHere();
-        app.planner.focusQuickAdd = false;
+        state.focusQuickAdd = false;
     }
     const bool empty = form.title[0] == '\0';
     if (empty) ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(kEmptyTitleText));
@@ -84,8 +84,7 @@ float quickAddHeight(const QuickAddState& state) {
     return height;
 }
 
-bool addQuickTask(App& app) {
-    QuickAddState& form = app.planner.quickAdd;
+bool addQuickTask(AppContext& app, QuickAddState& form) {
     const std::string title = su::trim(form.title.data());
     int hour = 0;
     int minute = 0;
@@ -93,9 +92,9 @@ bool addQuickTask(App& app) {
     const Checked<long long> amount = title.empty() ? Refusal{txt::EnterTitle} : typedAmount(form);
     form.error = amount.error();
     if (!amount.ok()) return false;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     if (!person) return false;
-    const std::string& day = app.uiState.date;
+    const std::string& day = app.session.ui.date;
 
     TaskSeries series;
     series.person_id = person->id;
@@ -109,14 +108,14 @@ bool addQuickTask(App& app) {
     series.valid_from = day;
     series.reschedulable = form.reschedulable;
     series.planned_amount_minor = amount.value();
-    app.tasks->createSeries(series);
-    app.ensureMaterialized();
+    app.stores.tasks->createSeries(series);
+    app.services.ensureMaterialized();
     form.title[0] = '\0';
     return true;
 }
 
-void drawQuickAdd(App& app) {
-    QuickAddState& form = app.planner.quickAdd;
+void drawQuickAdd(AppContext& app, PlannerState& state) {
+    QuickAddState& form = state.quickAdd;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kCardPadding);
     const bool visible = ImGui::BeginChild("##quickadd", ImVec2(kCardWidth, quickAddHeight(form)), true,
                                            ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
@@ -127,7 +126,7 @@ void drawQuickAdd(App& app) {
         ImGui::TextUnformatted(tr(txt::QuickAdd));
         ImGui::PopFont();
         ImGui::Spacing();
-        drawTitleField(app, form);
+        drawTitleField(state, form);
         drawTimeAmountCategory(form);
         drawRecurrence(form);
         ImGui::Checkbox(tr(txt::ReschedulableFlag), &form.reschedulable);
@@ -136,7 +135,7 @@ void drawQuickAdd(App& app) {
             ImGui::TextUnformatted(tr(*form.error));
             ImGui::PopStyleColor();
         }
-        if (planner::greenButton(tr(txt::Add), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app);
+        if (planner::greenButton(tr(txt::Add), ImVec2(kFieldWidth, kAddButtonHeight))) addQuickTask(app, form);
         ImGui::PopStyleVar();
     }
     ImGui::EndChild();

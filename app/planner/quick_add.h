@@ -6,7 +6,7 @@
 
 #include "app/planner/planner_state.h"
 
-class App;
+struct AppContext;
 
 namespace ui {
 
@@ -15,11 +15,11 @@ namespace ui {
 float quickAddHeight(const QuickAddState& state);
 
 // Draws the card as a child "##quickadd" at the cursor, 352 wide, and adds on a click of its
-// button. Takes App::planner.focusQuickAdd: the title field gets the keyboard focus.
-void drawQuickAdd(App& app);
+// button. Takes state.focusQuickAdd: the title field gets the keyboard focus.
+void drawQuickAdd(AppContext& app, PlannerState& state);
 
 // What the add button does: checks the form (an error text in state.error and nothing made when
 // it fails), creates the series, materialises it and clears the title. True when it added.
-bool addQuickTask(App& app);
+bool addQuickTask(AppContext& app, QuickAddState& form);
 
 }  // namespace ui

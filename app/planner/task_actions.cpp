@@ -2,7 +2,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "core/text_format.h"
@@ -18,12 +18,14 @@ namespace {
 
 constexpr int kConflictSeconds = 10;
 
-completion::Stores actionStores(App& app) { return {*app.db, *app.tasks, *app.finance, *app.timeEntries}; }
+completion::Stores actionStores(AppContext& app) {
+    return {*app.stores.db, *app.stores.tasks, *app.stores.finance, *app.stores.timeEntries};
+}
 
 // The owner's status watchers hear through the bot's outbox, the same road as the bot's own
 // echo; without a bot nothing is queued.
-bot::EchoStores echoStores(App& app) {
-    return {*app.persons, *app.groups, *app.settings, app.bot ? &app.bot->outbox : nullptr};
+bot::EchoStores echoStores(AppContext& app) {
+    return {*app.stores.persons, *app.stores.groups, *app.stores.settings, app.services.botOutbox()};
 }
 
 // The task changed since the screen read it (the bot or the scheduler was quicker): nothing
@@ -37,37 +39,38 @@ bool item(Str text, bool enabled = true) { return ImGui::MenuItem(tr(text), null
 
 }  // namespace
 
-void startTask(App& app, const TaskInstance& instance) {
+void startTask(AppContext& app, const TaskInstance& instance) {
     if (!taskactions::start(actionStores(app), instance.id, kPendingStatus)) sayNotCurrent(instance);
 }
 
-void stopTaskTimer(App& app, const TaskInstance&) {
+void stopTaskTimer(AppContext& app, const TaskInstance&) {
     // The screens act only on the active profile's own tasks, so its timer is the task's.
-    app.timeEntries->stop(app.activePersonId, date::now());
+    app.stores.timeEntries->stop(app.session.activePersonId(), date::now());
 }
 
-void undoCompletion(App& app, const TaskInstance& instance) {
+void undoCompletion(AppContext& app, const TaskInstance& instance) {
     if (!taskactions::undo(actionStores(app), instance.id, kClosedStatuses)) sayNotCurrent(instance);
 }
 
-void skipTask(App& app, const TaskInstance& instance) {
+void skipTask(AppContext& app, const TaskInstance& instance) {
     if (!bot::skipAndEcho(actionStores(app), echoStores(app), instance.id, kPendingStatus)) sayNotCurrent(instance);
 }
 
-void postponeTask(App& app, const TaskInstance& instance, const std::string& toDate) {
+void postponeTask(AppContext& app, const TaskInstance& instance, const std::string& toDate) {
     const std::optional<taskactions::Postponed> moved =
         bot::postponeAndEcho(actionStores(app), echoStores(app), instance.id, toDate, kOpenStatuses);
     if (!moved) {
         sayNotCurrent(instance);
         return;
     }
-    const std::optional<TaskInstance> other = taskactions::postponeConflict(*app.tasks, moved->task, moved->targetId, toDate);
+    const std::optional<TaskInstance> other =
+        taskactions::postponeConflict(*app.stores.tasks, moved->task, moved->targetId, toDate);
     if (other && !other->title.empty())
         ui::toasts::push(tr(txt::StatePostponed), trf(txt::TimeConflict, other->title, moved->task.start_time), false,
                          kConflictSeconds);
 }
 
-void completeTaskWithAmount(App& app, const TaskInstance& instance, long long amountMinor, bool adjusted,
+void completeTaskWithAmount(AppContext& app, const TaskInstance& instance, long long amountMinor, bool adjusted,
                             std::string categoryLabel) {
     completion::Request request;
     request.instanceId = instance.id;
@@ -80,21 +83,21 @@ void completeTaskWithAmount(App& app, const TaskInstance& instance, long long am
     if (!bot::completeAndEcho(actionStores(app), echoStores(app), request)) sayNotCurrent(instance);
 }
 
-void requestCompletion(App& app, const TaskInstance& instance) {
+void requestCompletion(AppContext& app, TaskDialogsState& dialogs, const TaskInstance& instance) {
     if (instance.planned_amount_minor != 0)
-        app.completeRequestInstanceId = instance.id;
+        dialogs.completeRequestInstanceId = instance.id;
     else
         completeTaskWithAmount(app, instance, 0, false, "");
 }
 
-void drawTaskContextMenu(App& app, const TaskInstance& instance) {
+void drawTaskContextMenu(AppContext& app, TaskDialogsState& dialogs, const TaskInstance& instance) {
     if (!ImGui::BeginPopup("##ctx")) return;
     const bool pending = instance.status == TaskStatus::pending;
     if (!isOpen(instance.status)) {
         if (item(txt::StatePending)) undoCompletion(app, instance);
     } else {
         if (item(txt::StateInProgress, pending)) startTask(app, instance);
-        if (item(txt::StateDone)) requestCompletion(app, instance);
+        if (item(txt::StateDone)) requestCompletion(app, dialogs, instance);
         if (!instance.reschedulable) {
             if (item(txt::StateSkipped, pending)) skipTask(app, instance);
         } else {
@@ -103,8 +106,8 @@ void drawTaskContextMenu(App& app, const TaskInstance& instance) {
         }
     }
     ImGui::Separator();
-    if (item(txt::EditEllipsis)) app.editRequestInstanceId = instance.id;
-    if (item(txt::DeleteTask)) taskactions::remove(*app.tasks, instance);
+    if (item(txt::EditEllipsis)) dialogs.editRequestInstanceId = instance.id;
+    if (item(txt::DeleteTask)) taskactions::remove(*app.stores.tasks, instance);
     ImGui::EndPopup();
 }
 

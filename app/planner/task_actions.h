@@ -11,31 +11,34 @@
 
 #include <string>
 
+#include "app/planner/task_dialog_state.h"
 #include "store/task_records.h"
 
-class App;
+struct AppContext;
 
 namespace taskops {
 
 // In progress from now, with a time entry opened for it.
-void startTask(App& app, const TaskInstance& instance);
+void startTask(AppContext& app, const TaskInstance& instance);
 // Closes the active profile's running time entry now; nothing when none runs.
-void stopTaskTimer(App& app, const TaskInstance& instance);
+void stopTaskTimer(AppContext& app, const TaskInstance& instance);
 // Back to pending from done, skipped or postponed; the task's money transactions go.
-void undoCompletion(App& app, const TaskInstance& instance);
+void undoCompletion(AppContext& app, const TaskInstance& instance);
 // Skipped; the timer stops and the watchers are told.
-void skipTask(App& app, const TaskInstance& instance);
+void skipTask(AppContext& app, const TaskInstance& instance);
 // Postponed to toDate (YYYY-MM-DD), with a pending copy there unless the series has that day
 // already; warns of an open task at the same time there; the timer stops and the watchers are told.
-void postponeTask(App& app, const TaskInstance& instance, const std::string& toDate);
+void postponeTask(AppContext& app, const TaskInstance& instance, const std::string& toDate);
 // Done through the window with this signed amount (0 records no money); categoryLabel "" lets
 // the task's own categories name the transaction; the timer stops and the watchers are told.
-void completeTaskWithAmount(App& app, const TaskInstance& instance, long long amountMinor, bool adjusted,
+void completeTaskWithAmount(AppContext& app, const TaskInstance& instance, long long amountMinor, bool adjusted,
                             std::string categoryLabel);
-// The completion dialog for a task with a planned amount; done at once with 0 otherwise.
-void requestCompletion(App& app, const TaskInstance& instance);
+// The completion dialog for a task with a planned amount (dialogs.completeRequestInstanceId);
+// done at once with 0 otherwise.
+void requestCompletion(AppContext& app, TaskDialogsState& dialogs, const TaskInstance& instance);
 // The row's popup "##ctx" (the row opens it on a right click) with the actions that fit the
-// task's status, Edit and Delete; runs the one clicked. Call it every frame inside the row's id.
-void drawTaskContextMenu(App& app, const TaskInstance& instance);
+// task's status, Edit and Delete; runs the one clicked (Edit and Done write the requests of
+// dialogs). Call it every frame inside the row's id.
+void drawTaskContextMenu(AppContext& app, TaskDialogsState& dialogs, const TaskInstance& instance);
 
 }  // namespace taskops

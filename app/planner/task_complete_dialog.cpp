@@ -1,7 +1,7 @@
 // The task completion dialog: how much a task with a planned amount really cost or brought in,
 // and under which money category; then the task is completed through the task actions, which
 // write nothing when the task was closed meanwhile (by the bot, say). Opened by
-// App::completeRequestInstanceId, the request.
+// the planner's completeRequestInstanceId, the request.
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/task_dialog_parts.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/task_actions.h"
@@ -84,12 +84,12 @@ void drawAmount(CompletionForm& form, const TaskInstance& instance, bool valid, 
 
 }  // namespace
 
-void drawCompleteDialog(App& app) {
-    CompletionDialog& dialog = app.taskDialogs.completion;
-    long long& request = app.completeRequestInstanceId;
-    const std::optional<TaskInstance> instance = requestedTask(*app.tasks, request, dialog);
+void drawCompleteDialog(AppContext& app, TaskDialogsState& dialogs) {
+    CompletionDialog& dialog = dialogs.completion;
+    long long& request = dialogs.completeRequestInstanceId;
+    const std::optional<TaskInstance> instance = requestedTask(*app.stores.tasks, request, dialog);
     if (!instance) return;
-    const std::optional<TaskSeries> series = app.tasks->series(instance->series_id);
+    const std::optional<TaskSeries> series = app.stores.tasks->series(instance->series_id);
     const bool oneOff = !series || series->recurrence == RecurrenceKind::once;
 
     // The title bar shows the task's title; the id is the same for every task.

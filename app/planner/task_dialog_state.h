@@ -1,7 +1,7 @@
 #pragma once
-// What the task edit and completion dialogs keep between frames: each one's modal with the
-// user's edits of the task asked for. The task itself is read from the store every frame. The
-// window holds one of these.
+// What the task edit and completion dialogs keep between frames: the requests that ask for them,
+// and each one's modal with the user's edits of the task asked for. The task itself is read from
+// the store every frame. The planner holds one of these for its three screens.
 
 #include <optional>
 #include <string>
@@ -29,11 +29,15 @@ struct CompletionForm {
     std::optional<Str> error;
 };
 
-// Both are asked for by a task id: the window's editRequestInstanceId and completeRequestInstanceId.
+// Both are asked for by a task id: editRequestInstanceId and completeRequestInstanceId below.
 using TaskEditDialog = ui::Modal<long long, TaskEditForm>;
 using CompletionDialog = ui::Modal<long long, CompletionForm>;
 
+// Task dialogs are requested, never called: a screen or the context menu writes the instance id
+// into a request, and the dialogs, drawn after the status bar, clear it when they close.
 struct TaskDialogsState {
+    long long editRequestInstanceId = 0;      // the task whose edit dialog is asked for; 0 = none
+    long long completeRequestInstanceId = 0;  // the task whose completion dialog is asked for
     TaskEditDialog edit;
     CompletionDialog completion;
 };

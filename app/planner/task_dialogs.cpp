@@ -1,13 +1,13 @@
 // The task dialogs, drawn after the status bar: the edit dialog, then the completion dialog.
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/task_dialog_parts.h"
 
 namespace ui {
 
-void drawTaskDialogs(App& app) {
-    drawEditDialog(*app.tasks, app.editRequestInstanceId, app.taskDialogs.edit);
-    drawCompleteDialog(app);
+void drawTaskDialogs(AppContext& app, TaskDialogsState& dialogs) {
+    drawEditDialog(*app.stores.tasks, dialogs.editRequestInstanceId, dialogs.edit);
+    drawCompleteDialog(app, dialogs);
 }
 
 }  // namespace ui

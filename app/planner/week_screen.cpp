@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/planner/planner_screens.h"
 #include "app/planner/planner_data.h"
 #include "app/planner/planner_draw.h"
@@ -77,13 +77,13 @@ CardLook cardLook(TaskStatus status) {
 bool isWeekend(int weekday) { return weekday >= 5; }
 
 // One card at height y of the column whose frame starts at p and is w wide; a click opens its day.
-void drawCard(App& app, ImDrawList* drawList, const std::string& date, const TaskInstance& instance, ImVec2 p,
+void drawCard(AppContext& app, ImDrawList* drawList, const std::string& date, const TaskInstance& instance, ImVec2 p,
               float w, float y) {
     ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(instance.id)));
     ImGui::SetCursorScreenPos(ImVec2(p.x + 2, y));
     if (ImGui::InvisibleButton("##r", draw::atLeastOne(ImVec2(w - 4, kCardHeight)))) {
-        app.uiState.date = date;
-        app.uiState.screen = kScreenDay;
+        app.session.ui.date = date;
+        app.session.ui.screen = kScreenDay;
     }
     ImGui::PopID();
 
@@ -110,7 +110,7 @@ void drawCard(App& app, ImDrawList* drawList, const std::string& date, const Tas
                       theme::rgbU32(look.markColour), mark.c_str());
 }
 
-void drawColumn(App& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
+void drawColumn(AppContext& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -157,8 +157,8 @@ void drawColumn(App& app, const std::string& date, const std::vector<TaskInstanc
 
 }  // namespace
 
-void drawWeekScreen(App& app) {
-    const Person* person = app.activePerson();
+void drawWeekScreen(AppContext& app, PlannerState& state) {
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long personId = person->id;
     const ImVec2 origin = ImGui::GetWindowPos();
@@ -167,12 +167,12 @@ void drawWeekScreen(App& app) {
     const float columnHeight = window.y - kBottomLoss;
     if (columnWidth < 1 || columnHeight < 1) return;  // a window too small (or minimised) has no body
 
-    const planner::WeekRange week = planner::weekOf(app.uiState.date);
-    app.ensureRangeVisible(week.monday, week.sunday);
+    const planner::WeekRange week = planner::weekOf(app.session.ui.date);
+    app.services.ensureRangeVisible(week.monday, week.sunday);
     const WeekTasks& byDate =
-        app.planner.week.get(*app.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
+        state.week.get(*app.stores.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
             WeekTasks read;
-            for (TaskInstance& instance : app.tasks->instancesForRange(key.first, week.monday, week.sunday))
+            for (TaskInstance& instance : app.stores.tasks->instancesForRange(key.first, week.monday, week.sunday))
                 read[instance.date].push_back(std::move(instance));
             return read;
         });

@@ -1,6 +1,6 @@
 // The Telegram bot card (switch, token field with Show/Hide and Test, status line) and the bot
 // set-up guide. The card configures the bot only through the settings telegram_enabled and
-// telegram_bot_token, which App hands to the bot every frame. The token stays masked until
+// telegram_bot_token, which the frame hands to the bot every frame. The token stays masked until
 // "Show" and appears in no toast.
 #include <algorithm>
 #include <cfloat>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/settings_cards.h"
 #include "core/text_buffer.h"
 #include "services/telegram_bot.h"
@@ -48,17 +48,17 @@ const ImVec2 kStepTextAt{46, 2};
 constexpr float kStepWrapMargin = 16;
 
 
-void drawSwitch(App& app, ImVec2 p) {
-    bool on = app.settings->getInt(kEnabledKey, 0) != 0;
+void drawSwitch(AppContext& app, ImVec2 p) {
+    bool on = app.stores.settings->getInt(kEnabledKey, 0) != 0;
     ImGui::SetCursorScreenPos(ImVec2(p.x + kSwitchAt.x, p.y + kSwitchAt.y));
-    if (widgets::toggleSwitch("##boten", &on)) app.settings->setInt(kEnabledKey, on ? 1 : 0);
+    if (widgets::toggleSwitch("##boten", &on)) app.stores.settings->setInt(kEnabledKey, on ? 1 : 0);
     textAt(ImVec2(p.x + kSwitchLabelAt.x, p.y + kSwitchLabelAt.y), tr(on ? txt::BotEnabled : txt::BotDisabled),
            palette::kTextMuted, draw::smallFont());
 }
 
-void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
+void drawTokenRow(AppContext& app, SettingsScreenState& g, ImVec2 p) {
     if (!g.tokenLoaded) {
-        su::copyToBuffer(g.token, app.settings->get(kTokenKey, ""));
+        su::copyToBuffer(g.token, app.stores.settings->get(kTokenKey, ""));
         g.tokenLoaded = true;
     }
     textAt(ImVec2(p.x + kCaptionAt.x, p.y + kCaptionAt.y), tr(txt::BotTokenCaption), palette::kTextMuted, draw::smallFont());
@@ -67,7 +67,7 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     ImGui::SetNextItemWidth(kTokenWidth);
     const ImGuiInputTextFlags flags = g.showToken ? 0 : ImGuiInputTextFlags_Password;
     // Stored exactly as typed, at every change.
-    if (ImGui::InputText("##token", g.token, sizeof g.token, flags)) app.settings->set(kTokenKey, g.token);
+    if (ImGui::InputText("##token", g.token, sizeof g.token, flags)) app.stores.settings->set(kTokenKey, g.token);
 
     ImGui::SetCursorScreenPos(ImVec2(p.x + kShowAt.x, p.y + kShowAt.y));
     if (ImGui::Button(tr(g.showToken ? txt::Hide : txt::Show), kButtonSize)) g.showToken = !g.showToken;
@@ -83,10 +83,10 @@ void drawTokenRow(App& app, SettingsScreenState& g, ImVec2 p) {
     }
 }
 
-void drawStatusLine(App& app, const SettingsScreenState& g, ImVec2 p) {
-    const bool on = app.settings->getInt(kEnabledKey, 0) != 0;
+void drawStatusLine(AppContext& app, const SettingsScreenState& g, ImVec2 p) {
+    const bool on = app.stores.settings->getInt(kEnabledKey, 0) != 0;
     const bool hasToken = g.token[0] != '\0';
-    const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.botStatus() : bot::kStatusOff);
+    const BotStatusLine line = botStatusLine(on, hasToken, on && hasToken ? app.services.botStatus() : bot::kStatusOff);
     ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + kDotCentre.x, p.y + kDotCentre.y), kDotRadius,
                                                 theme::rgbU32(line.dot));
     textAt(ImVec2(p.x + kStatusAt.x, p.y + kStatusAt.y), tr(line.text), line.colour, draw::smallFont());
@@ -106,8 +106,7 @@ BotStatusLine botStatusLine(bool enabled, bool hasToken, int status) {
     }
 }
 
-void drawBotCard(App& app, ImVec2 pos, float width, float height) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawBotCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::TelegramBotTitle);
     drawSwitch(app, pos);

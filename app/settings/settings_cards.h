@@ -14,10 +14,11 @@
 
 #include <imgui.h>
 
+#include "app/settings/settings_state.h"
 #include "core/strings.h"
 #include "ui/panel_box.h"
 
-class App;
+struct AppContext;
 
 namespace ui::settings {
 
@@ -36,16 +37,16 @@ inline constexpr int kButtonColours = 4;
 
 // --- Cards ---------------------------------------------------------------------------------
 
-void drawBotCard(App& app, ImVec2 pos, float width, float height);
+void drawBotCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width, float height);
 void drawBotGuideCard(ImVec2 pos, float width, float height);
-void drawNotifyCard(App& app, ImVec2 pos, float width, float height);
-void drawDataCard(App& app, ImVec2 pos, float width, float height);
+void drawNotifyCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width, float height);
+void drawDataCard(AppContext& app, ImVec2 pos, float width, float height);
 // The category cards size themselves: categoryCardHeight gives their heights.
-void drawCategoriesCard(App& app, ImVec2 pos, float width);
-void drawFinCategoriesCard(App& app, ImVec2 pos, float width);
+void drawCategoriesCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width);
+void drawFinCategoriesCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width);
 // The confirmation modals; nothing unless a deletion was asked for. After the page.
-void drawCatDeleteDialog(App& app);
-void drawFinCatDeleteDialog(App& app);
+void drawCatDeleteDialog(AppContext& app, SettingsScreenState& g);
+void drawFinCatDeleteDialog(AppContext& app, SettingsScreenState& g);
 
 // --- Rules ------------------------------------------------------------------------------------
 

@@ -13,7 +13,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/delete_confirm.h"
 #include "app/settings/settings_cards.h"
 #include "core/builtin_categories.h"
@@ -46,10 +46,10 @@ struct CategoryKind {
     std::vector<CategoryDef> (*list)();
     std::string (*label)(const std::string& key);
     // Store calls, each followed by the reload of the kind's cache.
-    void (*setColor)(App&, const std::string& key, std::uint32_t color);
-    void (*rename)(App&, const std::string& key, const std::string& name);
-    void (*create)(App&, const std::string& name, std::uint32_t color);
-    void (*remove)(App&, const std::string& key);
+    void (*setColor)(AppContext&, const std::string& key, std::uint32_t color);
+    void (*rename)(AppContext&, const std::string& key, const std::string& name);
+    void (*create)(AppContext&, const std::string& name, std::uint32_t color);
+    void (*remove)(AppContext&, const std::string& key);
     // Its part of the screen's state.
     char (SettingsScreenState::*newName)[128];
     std::uint32_t SettingsScreenState::*newColor;
@@ -70,21 +70,21 @@ const CategoryKind kTaskCategories{
     txt::CategoryDeleted,
     [] { return catcache::all(); },
     [](const std::string& key) { return widgets::categoryLabel(key); },
-    [](App& app, const std::string& key, std::uint32_t color) {
-        app.categories->setColor(key, color);
-        app.reloadCategories();
+    [](AppContext& app, const std::string& key, std::uint32_t color) {
+        app.stores.categories->setColor(key, color);
+        app.stores.reloadCategories();
     },
-    [](App& app, const std::string& key, const std::string& name) {
-        app.categories->rename(key, name);
-        app.reloadCategories();
+    [](AppContext& app, const std::string& key, const std::string& name) {
+        app.stores.categories->rename(key, name);
+        app.stores.reloadCategories();
     },
-    [](App& app, const std::string& name, std::uint32_t color) {
-        app.categories->create(name, color);
-        app.reloadCategories();
+    [](AppContext& app, const std::string& name, std::uint32_t color) {
+        app.stores.categories->create(name, color);
+        app.stores.reloadCategories();
     },
-    [](App& app, const std::string& key) {
-        app.categories->removeWithFallback(key);
-        app.reloadCategories();
+    [](AppContext& app, const std::string& key) {
+        app.stores.categories->removeWithFallback(key);
+        app.stores.reloadCategories();
     },
     &SettingsScreenState::newCatName,
     &SettingsScreenState::newCatColor,
@@ -105,21 +105,21 @@ const CategoryKind kMoneyCategories{
     txt::FinanceCategoryDeleted,
     [] { return fincatcache::all(); },
     [](const std::string& key) { return widgets::finCategoryLabel(key); },
-    [](App& app, const std::string& key, std::uint32_t color) {
-        app.finCategories->setColor(key, color);
-        app.reloadFinCategories();
+    [](AppContext& app, const std::string& key, std::uint32_t color) {
+        app.stores.finCategories->setColor(key, color);
+        app.stores.reloadFinCategories();
     },
-    [](App& app, const std::string& key, const std::string& name) {
-        app.finCategories->rename(key, name);
-        app.reloadFinCategories();
+    [](AppContext& app, const std::string& key, const std::string& name) {
+        app.stores.finCategories->rename(key, name);
+        app.stores.reloadFinCategories();
     },
-    [](App& app, const std::string& name, std::uint32_t color) {
-        app.finCategories->create(name, color);
-        app.reloadFinCategories();
+    [](AppContext& app, const std::string& name, std::uint32_t color) {
+        app.stores.finCategories->create(name, color);
+        app.stores.reloadFinCategories();
     },
-    [](App& app, const std::string& key) {
-        app.finCategories->removeWithFallback(key);
-        app.reloadFinCategories();
+    [](AppContext& app, const std::string& key) {
+        app.stores.finCategories->removeWithFallback(key);
+        app.stores.reloadFinCategories();
     },
     &SettingsScreenState::newFinCatName,
     &SettingsScreenState::newFinCatColor,
@@ -195,7 +195,7 @@ std::optional<std::uint32_t> swatch(std::uint32_t colour) {
 
 // The rename field of a user category: a blank name or the stored one puts the stored name
 // back; anything else is stored trimmed, and the field keeps the text as typed.
-void drawNameField(App& app, const CategoryKind& kind, std::string& buffer, const CategoryDef& category,
+void drawNameField(AppContext& app, const CategoryKind& kind, std::string& buffer, const CategoryDef& category,
                    float width) {
     ImGui::SetNextItemWidth(width);
     ImGui::InputText("##nm", &buffer);
@@ -208,7 +208,7 @@ void drawNameField(App& app, const CategoryKind& kind, std::string& buffer, cons
     }
 }
 
-void drawRow(App& app, const CategoryKind& kind, SettingsScreenState& g, const CategoryDef& category, ImVec2 row,
+void drawRow(AppContext& app, const CategoryKind& kind, SettingsScreenState& g, const CategoryDef& category, ImVec2 row,
              float cardWidth) {
     ImGui::PushID(category.key.c_str());
     ImGui::SetCursorScreenPos(ImVec2(row.x, row.y + kSwatchTop));
@@ -235,7 +235,7 @@ void drawRow(App& app, const CategoryKind& kind, SettingsScreenState& g, const C
 
 // The list region: six rows at most in view, scrolling over exactly 30 px per category beyond
 // that; rows below the visible part are not drawn.
-void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const std::vector<CategoryDef>& list,
+void drawList(AppContext& app, const CategoryKind& kind, SettingsScreenState& g, const std::vector<CategoryDef>& list,
               ImVec2 at, float cardWidth, float listHeight) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -269,7 +269,7 @@ void drawList(App& app, const CategoryKind& kind, SettingsScreenState& g, const 
     ImGui::PopStyleVar();
 }
 
-void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVec2 at, float cardWidth) {
+void drawAddRow(AppContext& app, const CategoryKind& kind, SettingsScreenState& g, ImVec2 at, float cardWidth) {
     char* name = g.*kind.newName;
     std::uint32_t& colour = g.*kind.newColor;
     ImGui::SetCursorScreenPos(at);
@@ -294,8 +294,7 @@ void drawAddRow(App& app, const CategoryKind& kind, SettingsScreenState& g, ImVe
     name[0] = '\0';
 }
 
-void drawCard(App& app, const CategoryKind& kind, ImVec2 c, float width) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawCard(AppContext& app, SettingsScreenState& g, const CategoryKind& kind, ImVec2 c, float width) {
     const std::vector<CategoryDef> list = kind.list();
     const float height = categoryCardHeight(list.size(), kind.hintWhenEmpty);
     const float listHeight = height - kCardChrome;
@@ -310,8 +309,7 @@ void drawCard(App& app, const CategoryKind& kind, ImVec2 c, float width) {
 
 // Opens in the frame the deletion is asked for, centred; "Delete" removes the category (its
 // rows fall back) and forgets its rename buffer, since a later category may get the same key.
-void drawDeleteDialog(App& app, const CategoryKind& kind) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawDeleteDialog(AppContext& app, SettingsScreenState& g, const CategoryKind& kind) {
     CategoryDeleteDialog& dialog = g.*kind.dialog;
     const std::string popupId = std::string(tr(txt::DeleteCategoryQuestion)) + kind.dialogSuffix;
     const auto load = [&](const std::string& key, std::string& label) {
@@ -333,12 +331,16 @@ float categoryCardHeight(std::size_t count, bool hintWhenEmpty) {
     return kCardChrome + kRowHeight * float(std::min(count, kMaxRows));
 }
 
-void drawCategoriesCard(App& app, ImVec2 pos, float width) { drawCard(app, kTaskCategories, pos, width); }
+void drawCategoriesCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width) {
+    drawCard(app, g, kTaskCategories, pos, width);
+}
 
-void drawFinCategoriesCard(App& app, ImVec2 pos, float width) { drawCard(app, kMoneyCategories, pos, width); }
+void drawFinCategoriesCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width) {
+    drawCard(app, g, kMoneyCategories, pos, width);
+}
 
-void drawCatDeleteDialog(App& app) { drawDeleteDialog(app, kTaskCategories); }
+void drawCatDeleteDialog(AppContext& app, SettingsScreenState& g) { drawDeleteDialog(app, g, kTaskCategories); }
 
-void drawFinCatDeleteDialog(App& app) { drawDeleteDialog(app, kMoneyCategories); }
+void drawFinCatDeleteDialog(AppContext& app, SettingsScreenState& g) { drawDeleteDialog(app, g, kMoneyCategories); }
 
 }  // namespace ui::settings

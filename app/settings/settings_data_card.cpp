@@ -2,7 +2,7 @@
 // the click's frame; the result is told by a toast, never with the failure's own text).
 #include <exception>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/database_backup.h"
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
@@ -20,10 +20,10 @@ const ImVec2 kButtonAt{20, 72};
 const ImVec2 kButtonSize{220, 32};
 const ImVec2 kHintAt{20, 116};
 
-void backUp(App& app) {
+void backUp(AppContext& app) {
     try {
         // One clock reading, so a copy made across midnight never pairs a day with the next.
-        const std::string name = writeBackup(*app.db, app.dbPath, date::now());
+        const std::string name = writeBackup(*app.stores.db, app.stores.dbPath, date::now());
         toasts::push(trf(txt::BackupDone, name), "", true, 0);
     } catch (const std::exception&) {
         failure::logCaught("backing up the database");
@@ -33,7 +33,7 @@ void backUp(App& app) {
 
 }  // namespace
 
-void drawDataCard(App& app, ImVec2 pos, float width, float height) {
+void drawDataCard(AppContext& app, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::Data);
 
@@ -43,7 +43,7 @@ void drawDataCard(App& app, ImVec2 pos, float width, float height) {
     ImGui::PushFont(small);
     const float captionWidth = ImGui::CalcTextSize(tr(txt::Database)).x;
     ImGui::PopFont();
-    textAt(ImVec2(pathAt.x + captionWidth + kPathGap, pathAt.y), app.dbPath.c_str(), palette::kText, small);
+    textAt(ImVec2(pathAt.x + captionWidth + kPathGap, pathAt.y), app.stores.dbPath.c_str(), palette::kText, small);
 
     ImGui::SetCursorScreenPos(ImVec2(pos.x + kButtonAt.x, pos.y + kButtonAt.y));
     if (ImGui::Button(tr(txt::BackUpNow), kButtonSize)) backUp(app);

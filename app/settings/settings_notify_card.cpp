@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/settings_cards.h"
 #include "core/date.h"
 #include "core/text_buffer.h"
@@ -47,41 +47,41 @@ const ImVec2 kReportPadding{28, 5};
 
 ImVec2 offset(ImVec2 p, ImVec2 by) { return ImVec2(p.x + by.x, p.y + by.y); }
 
-void drawChannels(App& app, ImVec2 p) {
+void drawChannels(AppContext& app, ImVec2 p) {
     // All three are read before any is drawn, as they are stored now.
     bool on[std::size(kChannels)];
-    for (std::size_t i = 0; i < std::size(kChannels); ++i) on[i] = app.settings->getInt(kChannels[i].key, 1) != 0;
+    for (std::size_t i = 0; i < std::size(kChannels); ++i) on[i] = app.stores.settings->getInt(kChannels[i].key, 1) != 0;
     for (std::size_t i = 0; i < std::size(kChannels); ++i) {
         const ChannelSwitch& channel = kChannels[i];
         ImGui::SetCursorScreenPos(offset(p, channel.at));
-        if (widgets::toggleSwitch(channel.id, &on[i])) app.settings->setInt(channel.key, on[i] ? 1 : 0);
+        if (widgets::toggleSwitch(channel.id, &on[i])) app.stores.settings->setInt(channel.key, on[i] ? 1 : 0);
         textAt(offset(p, channel.labelAt), tr(channel.label), palette::kText);
     }
 }
 
-void loadOnce(App& app, SettingsScreenState& g) {
+void loadOnce(AppContext& app, SettingsScreenState& g) {
     if (!g.leadLoaded) {
-        g.leadMinutes = app.settings->getInt(kLeadKey, kDefaultLead);  // shown as stored
+        g.leadMinutes = app.stores.settings->getInt(kLeadKey, kDefaultLead);  // shown as stored
         g.leadLoaded = true;
     }
     if (!g.reportLoaded) {
-        su::copyToBuffer(g.reportTime, app.settings->get(kReportKey, kDefaultReport));
+        su::copyToBuffer(g.reportTime, app.stores.settings->get(kReportKey, kDefaultReport));
         g.reportLoaded = true;
     }
 }
 
-void drawLead(App& app, SettingsScreenState& g, ImVec2 p) {
+void drawLead(AppContext& app, SettingsScreenState& g, ImVec2 p) {
     textAt(offset(p, kRemindAt), tr(txt::Remind), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kLeadAt));
     ImGui::SetNextItemWidth(kLeadWidth);
     if (ImGui::InputInt("##lead", &g.leadMinutes, 0, 0)) {
         g.leadMinutes = clampLeadMinutes(g.leadMinutes);
-        app.settings->setInt(kLeadKey, g.leadMinutes);
+        app.stores.settings->setInt(kLeadKey, g.leadMinutes);
     }
     textAt(offset(p, kMinutesBeforeAt), tr(txt::MinutesBeforeTask), palette::kTextMuted);
 }
 
-void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
+void drawReportTime(AppContext& app, SettingsScreenState& g, ImVec2 p) {
     textAt(offset(p, kReportLabelAt), tr(txt::DayReportAt), palette::kTextMuted);
     ImGui::SetCursorScreenPos(offset(p, kReportFieldAt));
     ImGui::SetNextItemWidth(kReportWidth);
@@ -89,15 +89,14 @@ void drawReportTime(App& app, SettingsScreenState& g, ImVec2 p) {
     const bool changed = widgets::timeInput("##rpt", g.reportTime, sizeof g.reportTime, nullptr);
     ImGui::PopStyleVar();
     // A half-typed or impossible time stays in the field; the setting keeps its last valid value.
-    if (changed && date::validHHMM(g.reportTime)) app.settings->set(kReportKey, g.reportTime);
+    if (changed && date::validHHMM(g.reportTime)) app.stores.settings->set(kReportKey, g.reportTime);
 }
 
 }  // namespace
 
 int clampLeadMinutes(int minutes) { return std::clamp(minutes, kMinLead, kMaxLead); }
 
-void drawNotifyCard(App& app, ImVec2 pos, float width, float height) {
-    SettingsScreenState& g = app.settingsScreen;
+void drawNotifyCard(AppContext& app, SettingsScreenState& g, ImVec2 pos, float width, float height) {
     panelBox(ImGui::GetWindowDrawList(), pos, width, height);
     cardTitle(pos, txt::Notifications);
     drawChannels(app, pos);

@@ -4,7 +4,7 @@
 // change is stored at once; there is no Save step.
 #include <algorithm>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/settings/settings_screen.h"
 #include "app/settings/settings_cards.h"
 #include "core/strings.h"
@@ -67,7 +67,7 @@ void drawHeading() {
 
 // The choice takes effect for every text fetched after it in this frame and is stored for the
 // next start; choosing the language already in use stores it again.
-void drawInterfaceCard(App& app, ImVec2 p) {
+void drawInterfaceCard(AppContext& app, ImVec2 p) {
     panelBox(ImGui::GetWindowDrawList(), p, kLeftWidth, kInterfaceHeight);
     cardTitle(p, txt::Interface);
     textAt(ImVec2(p.x + kLanguageCaptionAt.x, p.y + kLanguageCaptionAt.y), tr(txt::InterfaceLanguage),
@@ -82,7 +82,7 @@ void drawInterfaceCard(App& app, ImVec2 p) {
         for (const LanguageChoice& choice : kLanguages) {
             if (ImGui::Selectable(choice.name, choice.lang == current)) {
                 setLang(choice.lang);
-                app.settings->set("language", langCode(choice.lang));
+                app.stores.settings->set("language", langCode(choice.lang));
             }
         }
         ImGui::EndCombo();
@@ -92,7 +92,7 @@ void drawInterfaceCard(App& app, ImVec2 p) {
 
 }  // namespace
 
-void drawSettingsScreen(App& app) {
+void drawSettingsScreen(AppContext& app, SettingsScreenState& g) {
     // The page shows the content window's background, so the cards stand out from it.
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     ImGui::BeginChild("##settings_scroll", ImGui::GetContentRegionAvail(), false,
@@ -104,20 +104,20 @@ void drawSettingsScreen(App& app) {
 
     drawHeading();
     drawInterfaceCard(app, at(kLeftX, kInterfaceY));
-    drawBotCard(app, at(kLeftX, kBotY), kLeftWidth, kBotHeight);
-    drawNotifyCard(app, at(kLeftX, kNotifyY), kLeftWidth, kNotifyHeight);
+    drawBotCard(app, g, at(kLeftX, kBotY), kLeftWidth, kBotHeight);
+    drawNotifyCard(app, g, at(kLeftX, kNotifyY), kLeftWidth, kNotifyHeight);
     drawDataCard(app, at(kLeftX, kDataY), kLeftWidth, kDataHeight);
 
     float extent = kLeftEnd;
     if (winW - kRightX - kColumnGap > kRightMinWidth) {
         const float width = winW - kRightX - kColumnGap;
         drawBotGuideCard(at(kRightX, kGuideY), width, kGuideHeight);
-        drawCategoriesCard(app, at(kRightX, kCategoriesY), width);
+        drawCategoriesCard(app, g, at(kRightX, kCategoriesY), width);
         // Counted after the task card, so a category it added or removed in this frame already
         // moves the money card.
         const float taskHeight = categoryCardHeight(catcache::all().size(), false);
         const float moneyY = kCategoriesY + taskHeight + kColumnGap;
-        drawFinCategoriesCard(app, at(kRightX, moneyY), width);
+        drawFinCategoriesCard(app, g, at(kRightX, moneyY), width);
         const float moneyHeight = categoryCardHeight(fincatcache::all().size(), true);
         extent = std::max(extent, moneyY + moneyHeight + kColumnGap);
     }
@@ -126,8 +126,8 @@ void drawSettingsScreen(App& app) {
     ImGui::Dummy(ImVec2(1, 1));
     ImGui::EndChild();
 
-    drawCatDeleteDialog(app);
-    drawFinCatDeleteDialog(app);
+    drawCatDeleteDialog(app, g);
+    drawFinCatDeleteDialog(app, g);
 }
 
 }  // namespace ui

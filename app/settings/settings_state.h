@@ -1,7 +1,7 @@
 #pragma once
 // What the settings screen keeps between frames: the edit buffers filled once per run from the
 // settings, the new-category forms, the deletions asked for, the rename buffers and the two
-// delete dialogs. App holds one for the whole run; leaving the screen changes none of it.
+// delete dialogs. The frame holds one for the whole run; leaving the screen changes none of it.
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cstdint>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "store/group_repository.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
@@ -46,8 +46,8 @@ constexpr std::uint32_t kFaint = palette::kTextFaint;
 constexpr std::uint32_t kName = palette::kText;
 constexpr std::uint32_t kIdleDot = palette::kTrack;
 
-bool knownPerson(const App& app, long long personId) {
-    return std::any_of(app.people().begin(), app.people().end(),
+bool knownPerson(const AppContext& app, long long personId) {
+    return std::any_of(app.session.people().begin(), app.session.people().end(),
                        [personId](const Person& person) { return person.id == personId; });
 }
 
@@ -65,7 +65,7 @@ void drawCardFrame(ImVec2 origin, float w, float h, Str title) {
 }
 
 // One row of the list; rowTop is inside the child, which has no padding.
-void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t maxValue) {
+void drawMemberRow(AppContext& app, const MemberRow& row, float rowTop, std::int64_t maxValue) {
     ImGui::SetCursorPos(ImVec2(kNameX, rowTop + kTextY));
     const ImVec2 nameAt = ImGui::GetCursorScreenPos();
     const float cx = ImGui::GetWindowPos().x;
@@ -73,7 +73,7 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
     const float cw = ImGui::GetWindowWidth();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const bool idle = row.value == 0;
-    const ImU32 personColour = ImGui::GetColorU32(app.personColor(row.personId));
+    const ImU32 personColour = ImGui::GetColorU32(app.session.personColor(row.personId));
 
     draw->AddCircleFilled(ImVec2(cx + kDotX, ry + kDotY), kDotRadius, idle ? theme::rgbU32(kIdleDot) : personColour);
 
@@ -83,7 +83,7 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
     // An unknown profile ("?") is never made active.
     if (ImGui::InvisibleButton("##nm", ImVec2(std::max(kNameMinWidth, nameWidth + 4), kNameHeight)) &&
         knownPerson(app, row.personId)) {
-        app.selectPerson(row.personId);
+        app.services.selectPerson(row.personId);
     }
     ImGui::PopID();
     draw->AddText(nameAt, theme::rgbU32(idle ? kFaint : kName), name.c_str(), name.c_str() + name.size());
@@ -102,14 +102,14 @@ void drawMemberRow(App& app, const MemberRow& row, float rowTop, std::int64_t ma
 
 }  // namespace
 
-GroupScope resolveGroup(App& app, long long groupId) {
+GroupScope resolveGroup(AppContext& app, long long groupId) {
     GroupScope scope;
     if (groupId == -1) return scope;
-    for (const ProfileGroup& group : app.groups->all()) {
+    for (const ProfileGroup& group : app.stores.groups->all()) {
         if (group.id == groupId) scope.name = group.name;
     }
     if (scope.name.empty()) return scope;
-    scope.memberIds = app.groups->membersOf(groupId);
+    scope.memberIds = app.stores.groups->membersOf(groupId);
     if (!scope.memberIds.empty()) {
         scope.ok = true;
         scope.id = groupId;
@@ -117,8 +117,8 @@ GroupScope resolveGroup(App& app, long long groupId) {
     return scope;
 }
 
-std::string personName(const App& app, long long personId) {
-    for (const Person& person : app.people()) {
+std::string personName(const AppContext& app, long long personId) {
+    for (const Person& person : app.session.people()) {
         if (person.id == personId) return person.name;
     }
     return "?";
@@ -136,7 +136,7 @@ float memberBarLength(std::int64_t value, std::int64_t maxValue, float barArea) 
     return value != 0 && length > kMinBarLength ? float(length) : 0.f;
 }
 
-void membersCard(App& app, const char* childId, Str title, const std::vector<MemberRow>& rows, float x, float y,
+void membersCard(AppContext& app, const char* childId, Str title, const std::vector<MemberRow>& rows, float x, float y,
                  float w, float h) {
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const ImVec2 origin(windowPos.x + x, windowPos.y + y);

@@ -12,7 +12,7 @@
 
 #include "core/strings.h"
 
-class App;
+struct AppContext;
 
 namespace widgets {
 
@@ -32,15 +32,15 @@ struct MemberRow {
 
 // The scope behind a group id (-1 = none): two store reads, nothing written. A scope that is
 // not -1 and not ok is no longer usable: the screens set it back to -1.
-GroupScope resolveGroup(App& app, long long groupId);
+GroupScope resolveGroup(AppContext& app, long long groupId);
 
 // The name of the profile in the app's list; "?" for an id it does not hold.
-std::string personName(const App& app, long long personId);
+std::string personName(const AppContext& app, long long personId);
 
 // Draws the card at (x, y) from the current window's top-left, w by h: title, hint and a list
 // (child childId) of the rows, largest value first, each with a dot, the name, a bar and its
 // value text. A click on a listed profile's name makes it the active profile.
-void membersCard(App& app, const char* childId, Str title, const std::vector<MemberRow>& rows, float x, float y,
+void membersCard(AppContext& app, const char* childId, Str title, const std::vector<MemberRow>& rows, float x, float y,
                  float w, float h);
 
 // The rows largest value first; rows of equal value keep the caller's order.

@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/date.h"
@@ -31,19 +31,19 @@ constexpr float kDateLabelRoom = 20;
 const ImVec2 kButtonSize{180, 34};
 constexpr float kSmallSize = 13;
 
-bool isProfile(const App& app, long long id) {
-    const auto& people = app.people();
+bool isProfile(const AppContext& app, long long id) {
+    const auto& people = app.session.people();
     return std::any_of(people.begin(), people.end(), [&](const Person& p) { return p.id == id; });
 }
 
-void drawProfileCombo(App& app, TemplateApplyForm& d) {
+void drawProfileCombo(AppContext& app, TemplateApplyForm& d) {
     formLabel(tr(txt::Profile));
     std::string preview = "…";
-    for (const Person& person : app.people())
+    for (const Person& person : app.session.people())
         if (person.id == d.personId) preview = person.name;
     ImGui::SetNextItemWidth(-FLT_MIN);
     if (!ImGui::BeginCombo("##person", preview.c_str())) return;
-    for (const Person& person : app.people()) {
+    for (const Person& person : app.session.people()) {
         ImGui::PushID(std::to_string(person.id).c_str());
         if (widgets::listEntry(person.name, person.id == d.personId)) d.personId = person.id;
         ImGui::PopID();
@@ -81,28 +81,28 @@ void drawModes(TemplateApplyForm& d) {
 }
 
 // The series, and the record of them in the profile's history, are stored together or not at all.
-void apply(App& app, const TemplateApplyForm& d, const Template& tpl,
+void apply(AppContext& app, const TemplateApplyForm& d, const Template& tpl,
            const std::vector<TemplateItem>& items) {
     std::vector<long long> ids;
     {
-        Transaction tx(*app.db);
-        ids = tplsvc::apply(*app.tasks, *app.materializer, items, d.personId, d.startDate, d.mode == 0);
-        std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, d.personId);
+        Transaction tx(*app.stores.db);
+        ids = tplsvc::apply(*app.stores.tasks, app.services.seriesMaterializer(), items, d.personId, d.startDate,
+                            d.mode == 0);
+        std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, d.personId);
         tplsvc::appendBatch(history, {tpl.id, tpl.name, d.startDate, ids});
-        tplsvc::saveBatches(*app.settings, d.personId, history);
+        tplsvc::saveBatches(*app.stores.settings, d.personId, history);
         tx.commit();
     }
-    const Person* active = app.activePerson();
-    if (active && active->id == d.personId) app.ensureMaterialized();
+    const Person* active = app.session.activePerson();
+    if (active && active->id == d.personId) app.services.ensureMaterialized();
     ui::toasts::push(trf(txt::TemplateApplied, tpl.name), trf(txt::TasksCreated, ids.size()), true, 0);
 }
 
 }  // namespace
 
-void drawApplyDialog(App& app) {
-    TemplatesScreenState& s = state(app);
+void drawApplyDialog(AppContext& app, TemplatesScreenState& s) {
     const auto load = [&](long long, TemplateApplyForm& d) {
-        const Person* active = app.activePerson();
+        const Person* active = app.session.activePerson();
         d.personId = active ? active->id : 0;
         d.startDate = date::today();
         return true;
@@ -110,13 +110,13 @@ void drawApplyDialog(App& app) {
     if (!s.apply.begin(s.applyRequest, popupName(kId, tr(txt::ApplyTemplate)), ui::ModalLook{ImVec2(kWidth, 0)}, load))
         return;
     TemplateApplyForm& d = s.apply.data();
-    const std::optional<Template> tpl = app.templates->get(s.apply.key());
+    const std::optional<Template> tpl = app.stores.templates->get(s.apply.key());
     if (!tpl) {
         s.apply.close();  // the template was deleted meanwhile
         s.apply.end();
         return;
     }
-    const std::vector<TemplateItem> items = app.templates->items(tpl->id);
+    const std::vector<TemplateItem> items = app.stores.templates->items(tpl->id);
     const int count = static_cast<int>(items.size());
 
     ImDrawList* list = ImGui::GetWindowDrawList();

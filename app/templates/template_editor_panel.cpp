@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/checked.h"
@@ -63,26 +63,26 @@ struct Panel {
 };
 
 // The trimmed name when it is not blank and no other template has it.
-Checked<std::string> checkName(App& app, const Template& tpl, const char* typed) {
+Checked<std::string> checkName(AppContext& app, const Template& tpl, const char* typed) {
     std::string name = su::trim(typed);
     if (name.empty()) return Refusal{txt::EnterTemplateName};
-    const std::optional<Template> holder = app.templates->findByName(name);
+    const std::optional<Template> holder = app.stores.templates->findByName(name);
     if (holder && holder->id != tpl.id) return Refusal{txt::TemplateNameTaken};
     return name;
 }
 
 // The name is stored only when it passes checkName; until then the field keeps the text and a
 // hint says why.
-void storeName(App& app, TemplatesScreenState& s, const Template& tpl, const std::vector<TemplateItem>& items) {
+void storeName(AppContext& app, TemplatesScreenState& s, const Template& tpl, const std::vector<TemplateItem>& items) {
     const Checked<std::string> name = checkName(app, tpl, s.nameBuf);
     s.nameError = name.error();
     if (!name.ok()) return;
     Template changed = tpl;
     changed.name = name.value();
-    app.templates->update(changed, items);
+    app.stores.templates->update(changed, items);
 }
 
-void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
+void drawNameAndDescription(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                             const std::vector<TemplateItem>& items) {
     ImDrawList* list = ImGui::GetWindowDrawList();
     smallText(list, ImVec2(p.x(), p.y() + kLabelNameY), kHintSize, palette::kTextMuted, tr(txt::Title));
@@ -96,7 +96,7 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
     if (ImGui::InputText("##tdesc", s.descBuf, sizeof s.descBuf) && !tpl.is_builtin) {
         Template changed = tpl;
         changed.description = s.descBuf;
-        app.templates->update(changed, items);
+        app.stores.templates->update(changed, items);
     }
     ImGui::EndDisabled();
     if (s.nameError)
@@ -104,22 +104,22 @@ void drawNameAndDescription(App& app, TemplatesScreenState& s, const Panel& p, c
                   tr(*s.nameError));
 }
 
-bool hasUndoableApply(App& app, long long templateId) {
-    const Person* person = app.activePerson();
+bool hasUndoableApply(AppContext& app, long long templateId) {
+    const Person* person = app.session.activePerson();
     if (!person) return false;
-    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, person->id);
+    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, person->id);
     return std::any_of(history.begin(), history.end(),
                        [&](const tplsvc::ApplyBatch& b) { return b.tpl == templateId || b.tpl == 0; });
 }
 
 // The action buttons; false when the template was deleted (nothing more is drawn of it).
-bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
+bool drawActions(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl) {
     ImGui::SetCursorScreenPos(ImVec2(p.x(), p.y() + kActionsY));
     if (greenButton(tr(txt::ApplyEllipsis), kApplySize)) s.applyRequest = tpl.id;
     ImGui::SameLine();
     if (ImGui::Button(tr(txt::Duplicate), kDuplicateSize)) {
-        const long long copyId = tplsvc::duplicate(*app.templates, tpl.id);
-        if (const std::optional<Template> copy = copyId ? app.templates->get(copyId) : std::nullopt) {
+        const long long copyId = tplsvc::duplicate(*app.stores.templates, tpl.id);
+        if (const std::optional<Template> copy = copyId ? app.stores.templates->get(copyId) : std::nullopt) {
             ui::toasts::push(trf(txt::CopyCreated, copy->name), "", true, 0);
             s.selectedId = copy->id;
             s.loadedId = -1;
@@ -135,7 +135,7 @@ bool drawActions(App& app, TemplatesScreenState& s, const Panel& p, const Templa
     ImGui::SetCursorScreenPos(ImVec2(p.right() - kInset - kDeleteSize.x, p.y() + kActionsY));
     if (!redButton(tr(txt::Delete), kDeleteSize)) return true;
     ui::toasts::push(trf(txt::TemplateDeleted, tpl.name), "", true, 0);
-    app.templates->remove(tpl.id);
+    app.stores.templates->remove(tpl.id);
     s.selectedId = -1;
     s.loadedId = -1;
     return false;
@@ -209,7 +209,7 @@ void drawHandleMark(ImDrawList* list, float x, float y) {
 }
 
 // The item rows; a drop reorders the items and stores the template at once.
-void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::vector<TemplateItem>& items,
+void drawItemRows(AppContext& app, TemplatesScreenState& s, const Template& tpl, std::vector<TemplateItem>& items,
                   float tw) {
     const bool editable = !tpl.is_builtin;
     ImDrawList* list = ImGui::GetWindowDrawList();
@@ -236,7 +236,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
                     std::memcpy(&from, payload->Data, sizeof from);
                     if (from != i && from >= 0 && from < static_cast<int>(items.size())) {
                         items = movedItem(std::move(items), from, i);
-                        app.templates->update(tpl, items);
+                        app.stores.templates->update(tpl, items);
                     }
                 }
                 ImGui::EndDragDropTarget();
@@ -259,7 +259,7 @@ void drawItemRows(App& app, TemplatesScreenState& s, const Template& tpl, std::v
     }
 }
 
-void drawItemList(App& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
+void drawItemList(AppContext& app, TemplatesScreenState& s, const Panel& p, const Template& tpl,
                   std::vector<TemplateItem>& items) {
     const float tw = p.tableWidth();
     const float room = tpl.is_builtin ? 0 : kAddRowRoom;
@@ -305,9 +305,8 @@ void drawAddRowAndHints(TemplatesScreenState& s, const Panel& p, const Template&
 
 }  // namespace
 
-void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth,
+void drawEditorPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,
                      const std::vector<Template>& templates) {
-    TemplatesScreenState& s = state(app);
     const Panel p{ImVec2(windowPos.x + kPanelX, windowPos.y + kPanelTop), windowWidth - kPanelRightRoom, height};
     panelBox(ImGui::GetWindowDrawList(), p.min, p.width, p.height);
     if (templates.empty()) return;
@@ -325,7 +324,7 @@ void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth
         su::copyToBuffer(s.descBuf, tpl.description);
         s.nameError.reset();
     }
-    std::vector<TemplateItem> items = app.templates->items(tpl.id);
+    std::vector<TemplateItem> items = app.stores.templates->items(tpl.id);
 
     drawNameAndDescription(app, s, p, tpl, items);
     if (!drawActions(app, s, p, tpl)) return;

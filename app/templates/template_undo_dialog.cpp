@@ -6,7 +6,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
 #include "core/date.h"
@@ -36,28 +36,27 @@ bool matches(const tplsvc::ApplyBatch& batch, long long templateId) {
 }
 
 // The record at `at` rolled back and dropped from the history, together or not at all.
-tplsvc::UndoApplyResult rollBack(App& app, long long personId, std::vector<tplsvc::ApplyBatch>& history,
+tplsvc::UndoApplyResult rollBack(AppContext& app, long long personId, std::vector<tplsvc::ApplyBatch>& history,
                                  std::size_t at) {
-    Transaction tx(*app.db);
+    Transaction tx(*app.stores.db);
     const tplsvc::UndoApplyResult result =
-        tplsvc::undoApply(*app.tasks, personId, history[at].series, date::today());
+        tplsvc::undoApply(*app.stores.tasks, personId, history[at].series, date::today());
     history.erase(history.begin() + static_cast<std::ptrdiff_t>(at));
-    tplsvc::saveBatches(*app.settings, personId, history);
+    tplsvc::saveBatches(*app.stores.settings, personId, history);
     tx.commit();
     return result;
 }
 
 }  // namespace
 
-void drawUndoDialog(App& app) {
-    TemplatesScreenState& s = state(app);
+void drawUndoDialog(AppContext& app, TemplatesScreenState& s) {
     ui::Modal<long long>& dialog = s.undo;
     if (!dialog.begin(s.undoRequest, popupName(kId, tr(txt::ApplyRollbacks)), ui::ModalLook{ImVec2(kWidth, 0)})) return;
     const long long templateId = dialog.key();
 
-    const Person* active = app.activePerson();
+    const Person* active = app.session.activePerson();
     const long long personId = active ? active->id : 0;
-    std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.settings, personId);
+    std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, personId);
     std::vector<std::size_t> rows;
     for (std::size_t i = history.size(); i-- > 0;)
         if (matches(history[i], templateId)) rows.push_back(i);
@@ -87,7 +86,7 @@ void drawUndoDialog(App& app) {
         if (ImGui::BeginChild("##row", ImVec2(-FLT_MIN, kRowHeight), true,
                               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
             const int count =
-                app.tasks->untouchedFutureCount(tplsvc::ownSeries(*app.tasks, personId, batch.series), today);
+                app.stores.tasks->untouchedFutureCount(tplsvc::ownSeries(*app.stores.tasks, personId, batch.series), today);
             ImGui::SetCursorPos(kTextAt);
             ImGui::TextUnformatted(tpltext::historyRowText(batch, count).c_str());
             ImGui::SetCursorPos(ImVec2(ImGui::GetWindowWidth() - kButtonFromRight, kButtonTop));
@@ -101,7 +100,7 @@ void drawUndoDialog(App& app) {
 
     if (chosen) {
         const tplsvc::UndoApplyResult result = rollBack(app, personId, history, *chosen);
-        app.ensureMaterialized();
+        app.services.ensureMaterialized();
         ui::toasts::push(tr(txt::ApplyUndone),
                          trf(txt::UndoCounts, result.tasksDeleted, result.seriesDeleted, result.seriesClipped), true, 0);
         if (std::none_of(history.begin(), history.end(),

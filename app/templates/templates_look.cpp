@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/templates_parts.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
@@ -41,8 +41,6 @@ void dashedLine(ImDrawList* list, ImVec2 a, ImVec2 b, ImU32 colour, float thickn
 }
 
 }  // namespace
-
-TemplatesScreenState& state(App& app) { return app.uiState.templates; }
 
 void drawDashedRect(ImDrawList* list, ImVec2 min, ImVec2 max, ImU32 colour, float thickness) {
     dashedLine(list, min, ImVec2(max.x, min.y), colour, thickness);

@@ -13,18 +13,17 @@
 #include "app/templates/templates_state.h"
 #include "ui/panel_box.h"
 
-class App;
+struct AppContext;
 
 namespace tplui {
 
-TemplatesScreenState& state(App& app);
-
 // True when it stored a template (new or imported), which the list read before it lacks.
-bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates);
-void drawEditorPanel(App& app, ImVec2 windowPos, float height, float windowWidth,
+bool drawListPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
+                   const std::vector<Template>& templates);
+void drawEditorPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,
                      const std::vector<Template>& templates);
-void drawApplyDialog(App& app);
-void drawUndoDialog(App& app);
+void drawApplyDialog(AppContext& app, TemplatesScreenState& s);
+void drawUndoDialog(AppContext& app, TemplatesScreenState& s);
 void drawExportDialog(TemplateRepository& templates, long long& request,
                       ui::Modal<long long, TemplateExportForm>& dialog);
 void drawItemDialog(TemplateRepository& templates, TemplateItemRequest& request,

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/templates/templates_screen.h"
 #include "app/templates/template_texts.h"
 #include "app/templates/templates_parts.h"
@@ -60,29 +60,29 @@ void selectTemplate(TemplatesScreenState& s, long long id) {
     s.loadedId = -1;
 }
 
-bool createTemplate(App& app) {
+bool createTemplate(AppContext& app, TemplatesScreenState& s) {
     Template fresh;
-    fresh.name = tplsvc::freeName(*app.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
-    selectTemplate(state(app), app.templates->create(fresh, {}));
+    fresh.name = tplsvc::freeName(*app.stores.templates, tr(txt::NewTemplate));  // "New template (2)" when taken
+    selectTemplate(s, app.stores.templates->create(fresh, {}));
     return true;
 }
 
 // The file stored as a new template, as stored; refused alike for a file that cannot be read, a
 // text that is no template file and a store refusal (importInto then stored nothing).
-Checked<Template> importFile(App& app, const std::string& path) {
+Checked<Template> importFile(AppContext& app, const std::string& path) {
     std::optional<long long> id;
     try {
         const std::string text = ui::readSmallFile(path, kMaxTemplateFileBytes).value_or(std::string());
-        id = tplsvc::importInto(*app.templates, text);
+        id = tplsvc::importInto(*app.stores.templates, text);
     } catch (const std::exception&) {
         failure::logCaught("importing a template file");
     }
-    std::optional<Template> stored = id ? app.templates->get(*id) : std::nullopt;
+    std::optional<Template> stored = id ? app.stores.templates->get(*id) : std::nullopt;
     if (!stored) return Refusal{txt::ImportFailed};
     return std::move(*stored);
 }
 
-bool importTemplate(App& app) {
+bool importTemplate(AppContext& app, TemplatesScreenState& s) {
     const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
     if (path.empty()) return false;
     const Checked<Template> stored = importFile(app, path);
@@ -91,9 +91,9 @@ bool importTemplate(App& app) {
         return false;
     }
     const Template& tpl = stored.value();
-    const int count = static_cast<int>(app.templates->items(tpl.id).size());
+    const int count = static_cast<int>(app.stores.templates->items(tpl.id).size());
     ui::toasts::push(trf(txt::Imported, tpl.name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
-    selectTemplate(state(app), tpl.id);
+    selectTemplate(s, tpl.id);
     return true;
 }
 
@@ -136,8 +136,8 @@ void drawRows(TemplatesScreenState& s, const std::vector<Template>& templates) {
 
 }  // namespace
 
-bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<Template>& templates) {
-    TemplatesScreenState& s = state(app);
+bool drawListPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
+                   const std::vector<Template>& templates) {
     const ImVec2 panel(windowPos.x + kListX, windowPos.y + kPanelTop);
     panelBox(ImGui::GetWindowDrawList(), panel, kListWidth, height);
 
@@ -157,9 +157,10 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
     ImGui::SetCursorScreenPos(ImVec2(panel.x + kInset, panel.y + height - kButtonsFromBottom));
     bool stored = false;
-    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app);
+    if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app, s);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton)) stored = importTemplate(app);
+    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton))
+        stored = importTemplate(app, s);
     return stored;
 }
 
@@ -167,25 +168,24 @@ bool drawListPanel(App& app, ImVec2 windowPos, float height, const std::vector<T
 
 namespace ui {
 
-void drawTemplatesScreen(App& app) {
+void drawTemplatesScreen(AppContext& app, TemplatesScreenState& s) {
     using namespace tplui;
     ImGui::SetCursorPos(kTitleAt);
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
     ImGui::TextUnformatted(tr(txt::PlanTemplates));
     if (theme::fontSemibold) ImGui::PopFont();
 
-    std::vector<Template> templates = app.templates->all();
+    std::vector<Template> templates = app.stores.templates->all();
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight() - kPanelTop - kPanelBottomGap;
     // The editor shows a template just made at once, not the first one for a frame.
-    if (drawListPanel(app, windowPos, height, templates)) templates = app.templates->all();
-    drawEditorPanel(app, windowPos, height, ImGui::GetWindowWidth(), templates);
+    if (drawListPanel(app, s, windowPos, height, templates)) templates = app.stores.templates->all();
+    drawEditorPanel(app, s, windowPos, height, ImGui::GetWindowWidth(), templates);
 
-    drawApplyDialog(app);
-    TemplatesScreenState& s = state(app);
-    drawExportDialog(*app.templates, s.exportRequest, s.exportDialog);
-    drawItemDialog(*app.templates, s.itemRequest, s.item);
-    drawUndoDialog(app);
+    drawApplyDialog(app, s);
+    drawExportDialog(*app.stores.templates, s.exportRequest, s.exportDialog);
+    drawItemDialog(*app.stores.templates, s.itemRequest, s.item);
+    drawUndoDialog(app, s);
 }
 
 }  // namespace ui

@@ -1,10 +1,21 @@
 #pragma once
 // The templates screen: the list of templates and the editor of the selected one.
 
-class App;
+#include "app/screen.h"
+#include "app/templates/templates_state.h"
+
+struct AppContext;
 
 namespace ui {
 
-void drawTemplatesScreen(App& app);
+void drawTemplatesScreen(AppContext& app, TemplatesScreenState& s);
+
+class TemplatesScreen final : public Screen {
+public:
+    TemplatesScreenState state;
+
+    void draw(AppContext& app) override { drawTemplatesScreen(app, state); }
+    bool drawsWithoutProfile() const override { return true; }
+};
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 #pragma once
 // What the templates screen keeps from one frame to the next: the selection and its edit
 // buffers, the search text, the requests by which the editor opens the dialogs, and each
-// dialog's own working copy. One record for the whole run (UiState::templates); switching
+// dialog's own working copy. One record for the whole run, held by the frame; switching
 // screens resets none of it.
 
 #include <cstdint>

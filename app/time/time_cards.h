@@ -10,7 +10,7 @@
 
 #include "ui/panel_box.h"
 
-class App;
+struct AppContext;
 
 namespace timescreen {
 
@@ -26,7 +26,7 @@ void drawPlanFact(const PeriodTasks& period, const Scope& scope, float x, float 
 void drawByCategory(const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h, bool group);
 // The scrolling list of skipped, postponed and off-plan tasks, newest first; in group scope
 // each row names its author.
-void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h,
+void drawDeviations(AppContext& app, const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h,
                     bool group);
 
 }  // namespace timescreen

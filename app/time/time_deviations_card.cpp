@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/group_scope.h"
 #include "app/time/time_cards.h"
 #include "app/time/time_figures.h"
@@ -73,14 +73,14 @@ void drawCategoryPill(ImDrawList* draw, const std::string& key, float left, floa
                   label.c_str(), label.c_str() + label.size());
 }
 
-void drawRow(App& app, ImDrawList* draw, const Deviation& row, const RowFrame& frame, float top) {
+void drawRow(AppContext& app, ImDrawList* draw, const Deviation& row, const RowFrame& frame, float top) {
     const TaskInstance& instance = *row.instance;
     const float left = frame.left;
     const float textTop = top + kTextTop;
     drawText(draw, ImVec2(left + kSide, textTop), theme::rgbU32(palette::kTextMuted), widgets::compactDate(instance.date));
     if (frame.group) {
         draw->AddCircleFilled(ImVec2(left + kDotX, top + kDotY), kDotRadius,
-                              ImGui::GetColorU32(app.personColor(instance.person_id)));
+                              ImGui::GetColorU32(app.session.personColor(instance.person_id)));
     }
     const float badge = left + (frame.group ? kGroupBadgeX : kBadgeX);
     draw->AddRectFilled(ImVec2(badge, top + kBadgeTop), ImVec2(badge + kBadgeSide, top + kBadgeTop + kBadgeSide),
@@ -102,7 +102,7 @@ void drawRow(App& app, ImDrawList* draw, const Deviation& row, const RowFrame& f
 }
 
 // The rows inside the scrolling child; only those in view are drawn, the rest only take room.
-void drawList(App& app, const std::vector<Deviation>& rows, bool group) {
+void drawList(AppContext& app, const std::vector<Deviation>& rows, bool group) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 listPos = ImGui::GetWindowPos();
     const float contentTop = listPos.y - ImGui::GetScrollY();
@@ -124,7 +124,7 @@ void drawList(App& app, const std::vector<Deviation>& rows, bool group) {
 
 }  // namespace
 
-void drawDeviations(App& app, const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h,
+void drawDeviations(AppContext& app, const PeriodTasks& period, const Scope& scope, float x, float y, float w, float h,
                     bool group) {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 windowPos = ImGui::GetWindowPos();

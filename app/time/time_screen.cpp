@@ -3,14 +3,14 @@
 // what was skipped or postponed, and planned against actual minutes per day, per category and
 // per member, with the deviations from the plan. Actual minutes come from the tasks' start and
 // completion stamps; the period's sums are read from the store again whenever the store or
-// the period changed (App::timeScreen; after a write, off the GUI thread while the last sums
+// the period changed (TimeScreenState; after a write, off the GUI thread while the last sums
 // stay on screen), and the running tasks' minutes are measured every frame.
 #include <string>
 #include <vector>
 
 #include <imgui.h>
 
-#include "app/app.h"
+#include "app/context.h"
 #include "app/shared/group_scope.h"
 #include "app/time/time_screen.h"
 #include "app/time/time_cards.h"
@@ -81,22 +81,23 @@ struct Audience {
     std::vector<long long> personIds;
 };
 
-Audience resolveAudience(App& app, long long activeId) {
-    Audience audience{widgets::resolveGroup(app, app.timeGroupScope), {}};
+Audience resolveAudience(AppContext& app, long long& groupScope, long long activeId) {
+    Audience audience{widgets::resolveGroup(app, groupScope), {}};
     // A group deleted, renamed to nothing or emptied meanwhile: back to the profile for good.
-    if (app.timeGroupScope != -1 && !audience.group.ok) app.timeGroupScope = -1;
+    if (groupScope != -1 && !audience.group.ok) groupScope = -1;
     audience.personIds = audience.group.ok ? audience.group.memberIds : std::vector<long long>{activeId};
     return audience;
 }
 
-PeriodTasks readPeriod(App& app, const Audience& audience, const Scope& scope, long long nowAbsMin) {
+PeriodTasks readPeriod(AppContext& app, TimeScreenState& state, const Audience& audience, const Scope& scope,
+                       long long nowAbsMin) {
     if (audience.group.ok) {
-        app.ensureGroupVisible(audience.group.id, scope.from, scope.to);
+        app.services.ensureGroupVisible(audience.group.id, scope.from, scope.to);
     } else {
-        app.ensureRangeVisible(scope.from, scope.to);
+        app.services.ensureRangeVisible(scope.from, scope.to);
     }
-    const TimePeriodSums& sums = app.timeScreen.period.get(
-        *app.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
+    const TimePeriodSums& sums = state.period.get(
+        *app.stores.db, TimePeriodKey{audience.personIds, scope.from, scope.to}, [](Db& db, const TimePeriodKey& key) {
             const TaskRepository tasks(db);  // the connection it is given: another thread's, after a write
             return TimePeriodSums{tasks.timeTotals(key.personIds, key.from, key.to),
                                   tasks.notableInstances(key.personIds, key.from, key.to)};
@@ -166,12 +167,12 @@ void drawPeriodSelector(UiState& state, float width) {
     ImGui::PopStyleVar();
 }
 
-std::string runningText(App& app, const PeriodTasks& period, bool group) {
+std::string runningText(AppContext& app, const PeriodTasks& period, bool group) {
     const std::vector<const TaskInstance*> running = runningInstances(period.notable);
     if (running.empty()) return "";
     if (!group) return trf(txt::RunningFor, widgets::formatElapsed(factMinutes(*running.front(), period.nowAbsMin)));
     for (const TaskInstance* instance : running) {
-        if (instance->person_id == app.activePersonId) return tr(txt::YourTimer);
+        if (instance->person_id == app.session.activePersonId()) return tr(txt::YourTimer);
     }
     return widgets::personName(app, running.front()->person_id);
 }
@@ -198,7 +199,7 @@ void drawSummaryCard(const SummaryCard& card, ImVec2 at, float w) {
                   theme::rgbU32(palette::kTextFaint), card.note.c_str());
 }
 
-void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group, float width) {
+void drawSummaryCards(AppContext& app, const PeriodTasks& period, int kind, bool group, float width) {
     const StatusCounts counts = countStatuses(period.totals);
     const SummaryCard cards[] = {
         {txt::Completion, std::to_string(completionPercent(counts)) + "%",
@@ -215,7 +216,7 @@ void drawSummaryCards(App& app, const PeriodTasks& period, int kind, bool group,
     }
 }
 
-void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, float chartWidth) {
+void drawMembers(AppContext& app, const Audience& audience, const PeriodTasks& period, float chartWidth) {
     std::vector<widgets::MemberRow> rows;
     for (const MemberMinutes& member : memberMinutes(audience.group.memberIds, actualByPerson(period.totals))) {
         rows.push_back(widgets::MemberRow{member.personId, member.minutes, member.text, theme::rgb(member.colour)});
@@ -228,22 +229,22 @@ void drawMembers(App& app, const Audience& audience, const PeriodTasks& period, 
 
 namespace ui {
 
-void drawTimeScreen(App& app) {
+void drawTimeScreen(AppContext& app, TimeScreenState& state) {
     using namespace timescreen;
-    const Person* person = app.activePerson();
+    const Person* person = app.session.activePerson();
     if (!person) return;
     const long long activeId = person->id;
     const ImVec2 size = ImGui::GetWindowSize();
     const date::LocalTime now = date::now();  // one reading for the whole frame
-    const int kind = app.uiState.timePeriod;
-    const Scope scope = currentScope(app.uiState, date::formatDate(now.year, now.month, now.day));
+    const int kind = app.session.ui.timePeriod;
+    const Scope scope = currentScope(app.session.ui, date::formatDate(now.year, now.month, now.day));
 
-    const Audience audience = resolveAudience(app, activeId);
+    const Audience audience = resolveAudience(app, state.groupScope, activeId);
     const bool group = audience.group.ok;
-    const PeriodTasks period = readPeriod(app, audience, scope, date::absMin(now));
+    const PeriodTasks period = readPeriod(app, state, audience, scope, date::absMin(now));
 
     drawHeader(audience, kind, scope, size.x);
-    drawPeriodSelector(app.uiState, size.x);
+    drawPeriodSelector(app.session.ui, size.x);
     drawSummaryCards(app, period, kind, group, size.x);
 
     const float contentWidth = size.x - kMargin - kRightMargin;

@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(DataCard, ShowsTheDatabasePath) {
-    EXPECT_TRUE(shows(app().dbPath)) << gui().dump();
+    EXPECT_TRUE(shows(app().stores().dbPath)) << gui().dump();
     EXPECT_TRUE(shows("Copies go to data/backups with the date in the file name"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(DataCard, TheCopyIsOneRollbackJournalFileAndTheLiveDatabaseKeepsWal) {
     EXPECT_EQ(filesIn(folder()), std::vector<std::string>{"plumtide-2026-03-05-09-07.db"});
     fs::permissions(folder(), fs::perms::owner_all);
 
-    Statement mode(*app().db, "PRAGMA journal_mode");
+    Statement mode(*app().stores().db, "PRAGMA journal_mode");
     ASSERT_TRUE(mode.step());
     EXPECT_EQ(mode.colText(0), "wal");
 }

@@ -2,6 +2,7 @@
 // day report card, the clicks that reach the task actions, and the quick-add form.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "app/planner/quick_add.h"
 #include "app/ui_state.h"
 #include "planner_fixture.h"
@@ -28,26 +29,26 @@ protected:
         rent = addTask(kToday, "Rent", "", -1500000, "finance");
         TaskInstance withDuration = instance(read);
         withDuration.duration_min = 30;
-        app().tasks->updateInstanceFields(withDuration);
+        app().stores().tasks->updateInstanceFields(withDuration);
         TaskInstance withNotes = instance(report);
         withNotes.notes = "slides";
-        app().tasks->updateInstanceFields(withNotes);
+        app().stores().tasks->updateInstanceFields(withNotes);
 
-        app().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
-        app().tasks->completeInstance(breakfast, -35000, false, "gui", "2025-03-05 08:30");
-        app().tasks->startInstance(report, "2025-03-05 09:30");
-        app().tasks->setSkipped(groceries);
-        app().tasks->setPostponed(walk, "2025-03-06");
+        app().stores().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
+        app().stores().tasks->completeInstance(breakfast, -35000, false, "gui", "2025-03-05 08:30");
+        app().stores().tasks->startInstance(report, "2025-03-05 09:30");
+        app().stores().tasks->setSkipped(groceries);
+        app().stores().tasks->setPostponed(walk, "2025-03-06");
         FinanceTransaction income;
         income.person_id = anna;
         income.kind = FinanceKind::income;
         income.amount_minor = 200000;
         income.date = kToday;
         income.created_via = "gui";
-        app().finance->add(income);
+        app().stores().finance->add(income);
 
         app().createPerson("Boris");
-        addTask(kToday, "Boris's task", "11:00", 0, "general", app().activePersonId);
+        addTask(kToday, "Boris's task", "11:00", 0, "general", app().session().activePersonId());
         app().selectPerson(anna);
         show(kScreenDay, kToday);
     }
@@ -124,7 +125,7 @@ TEST_F(DayScreen, HeaderReportAndMoneyLine) {
     clock_.set("2025-03-05 22:31:00");
     gui().frame();
     text("Nothing else today", kReport);
-    app().uiState.date = "2025-03-04";
+    app().session().ui.date = "2025-03-04";
     gui().frame();
     EXPECT_EQ(textsIn(kReport), (std::vector<std::string>{"Day report", "done 0 · in progress 0 · skipped 0 · postponed 0",
                                                          "Nothing else today"}));
@@ -149,7 +150,7 @@ TEST_F(DayScreen, RussianTexts) {
 }
 
 TEST_F(DayScreen, StoreChangesShowInTheNextFrame) {
-    app().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16");
+    app().stores().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16");
     gui().frame();
     EXPECT_EQ(text("Read", kPanel).colour, kMuted);
     text("done 3 of 8 · in progress 1", kPanel);
@@ -159,23 +160,23 @@ TEST_F(DayScreen, TheStatusBoxCompletesOrReopens) {
     gui().click(boxOf("Read"));  // no planned money: done at once
     gui().frame();
     EXPECT_EQ(statusOf(read), TaskStatus::done);
-    EXPECT_EQ(app().editRequestInstanceId, 0);  // the box is not the row
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);  // the box is not the row
 
     gui().click(boxOf("Gym"));  // done: back to pending
     gui().frame();
     EXPECT_EQ(statusOf(gym), TaskStatus::pending);
 
     gui().click(boxOf("Rent"));  // planned money: the completion dialog is asked for
-    EXPECT_EQ(app().completeRequestInstanceId, rent);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, rent);
     EXPECT_EQ(statusOf(rent), TaskStatus::pending);
 }
 
 TEST_F(DayScreen, DoubleClickAsksForEditAndRightClickOpensTheRowsOwnMenu) {
     doubleClick(text("Read", kPanel).centre());
-    EXPECT_EQ(app().editRequestInstanceId, read);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, read);
     gui().pressKey(ImGuiKey_Escape);
-    app().editRequestInstanceId = 0;
-    app().taskDialogs = {};
+    app().frame().screens.planner.state.taskDialogs.editRequestInstanceId = 0;
+    app().frame().screens.planner.state.taskDialogs = {};
     ImGui::ClosePopupsOverWindow(nullptr, false);
     gui().frames(2);
 
@@ -204,19 +205,19 @@ TEST_F(DayScreen, QuickAddMakesTheSeriesKeepsTheFormButTheTitle) {
     gui().clickText("Add");
     gui().frame();
 
-    const auto day = app().tasks->instancesForDate(anna, kToday);
+    const auto day = app().stores().tasks->instancesForDate(anna, kToday);
     const auto added = std::find_if(day.begin(), day.end(), [](const TaskInstance& i) { return i.title == "Water plants"; });
     ASSERT_NE(added, day.end()) << gui().dump();
     EXPECT_EQ(added->start_time, "07:05");
     EXPECT_EQ(added->planned_amount_minor, -150050);
-    const TaskSeries series = *app().tasks->series(added->series_id);
+    const TaskSeries series = *app().stores().tasks->series(added->series_id);
     EXPECT_EQ(series.recurrence, RecurrenceKind::once);
     EXPECT_EQ(series.valid_from, kToday);
     EXPECT_EQ(series.weekday_mask, 1);
     EXPECT_EQ(series.category, "general");
     EXPECT_FALSE(series.reschedulable);
 
-    const QuickAddState& form = app().planner.quickAdd;
+    const QuickAddState& form = app().frame().screens.planner.state.quickAdd;
     EXPECT_STREQ(form.title.data(), "");
     EXPECT_STREQ(form.time.data(), "07:05");
     EXPECT_STREQ(form.amount.data(), "-1 500,50");
@@ -225,7 +226,7 @@ TEST_F(DayScreen, QuickAddMakesTheSeriesKeepsTheFormButTheTitle) {
 }
 
 TEST_F(DayScreen, QuickAddErrorsCreateNothing) {
-    const std::size_t before = app().tasks->instancesForDate(anna, kToday).size();
+    const std::size_t before = app().stores().tasks->instancesForDate(anna, kToday).size();
     gui().clickText("Add");
     gui().frame();
     EXPECT_EQ(text("Enter a title", kQuickAdd).colour, kRed);
@@ -239,16 +240,16 @@ TEST_F(DayScreen, QuickAddErrorsCreateNothing) {
     gui().frame();
     text("Invalid amount (e.g. 1500 or -1500)", kQuickAdd);
     EXPECT_FALSE(gui().shows("Enter a title"));
-    EXPECT_EQ(app().tasks->instancesForDate(anna, kToday).size(), before);
-    EXPECT_STREQ(app().planner.quickAdd.title.data(), "Pay");
+    EXPECT_EQ(app().stores().tasks->instancesForDate(anna, kToday).size(), before);
+    EXPECT_STREQ(app().frame().screens.planner.state.quickAdd.title.data(), "Pay");
 }
 
 TEST_F(DayScreen, TheGhostRowFocusesTheTitleField) {
     gui().clickText("+ New task…");
     gui().frame();
     gui().type("Call mum");
-    EXPECT_STREQ(app().planner.quickAdd.title.data(), "Call mum");
-    EXPECT_FALSE(app().planner.focusQuickAdd);
+    EXPECT_STREQ(app().frame().screens.planner.state.quickAdd.title.data(), "Call mum");
+    EXPECT_FALSE(app().frame().screens.planner.state.focusQuickAdd);
 }
 
 // The add itself on a chosen day, for the recurrences whose first day matters.
@@ -267,20 +268,21 @@ TEST_F(DayScreen, QuickAddRecurrencesStartOnTheSelectedDay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.day) + " " + recurrenceWord(c.kind));
-        QuickAddState& form = app().planner.quickAdd;
+        QuickAddState& form = app().frame().screens.planner.state.quickAdd;
         form = {};
         std::snprintf(form.title.data(), form.title.size(), "%s", "Task");
         form.recurrence = c.kind;
         form.weekdayMask = c.mask;
-        app().uiState.date = c.day;
-        ASSERT_TRUE(ui::addQuickTask(app()));
+        app().session().ui.date = c.day;
+        ASSERT_TRUE(ui::addQuickTask(app().context(), form));
         long long seriesId = 0;
-        for (const TaskSeries& s : app().tasks->activeSeries(anna)) seriesId = std::max(seriesId, s.id);
-        EXPECT_EQ(app().tasks->series(seriesId)->weekday_mask, c.mask);
+        for (const TaskSeries& s : app().stores().tasks->activeSeries(anna)) seriesId = std::max(seriesId, s.id);
+        EXPECT_EQ(app().stores().tasks->series(seriesId)->weekday_mask, c.mask);
         app().ensureRangeVisible(date::firstDayOfWeek(c.day), date::addDays(date::firstDayOfWeek(c.day), 6));
         std::vector<std::string> dates;
         for (const TaskInstance& i :
-             app().tasks->instancesForRange(anna, date::firstDayOfWeek(c.day), date::addDays(date::firstDayOfWeek(c.day), 6)))
+             app().stores().tasks->instancesForRange(anna, date::firstDayOfWeek(c.day),
+                                                   date::addDays(date::firstDayOfWeek(c.day), 6)))
             if (i.series_id == seriesId) dates.push_back(i.date);
         EXPECT_EQ(dates, c.dates);
     }

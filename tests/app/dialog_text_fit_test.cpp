@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/frame/frame.h"
 #include "app/finance/finance_add_dialog.h"
 #include "harness/app_harness.h"
 #include "store/category_repository.h"
@@ -46,8 +47,8 @@ public:
     DialogTextFit() : clock_(kNow) {
         setLang(std::get<1>(GetParam()));  // the App took the stored language
         app().createPerson("Анна");
-        person = app().activePersonId;
-        app().uiState.date = kToday;
+        person = app().session().activePersonId();
+        app().session().ui.date = kToday;
     }
 
     App& app() { return harness_.app(); }
@@ -67,9 +68,9 @@ public:
         series.valid_from = kToday;
         series.reschedulable = true;
         series.planned_amount_minor = -150050;
-        const long long seriesId = app().tasks->createSeries(series);
-        app().materializer->ensureRange(person, kToday, kToday);
-        for (const TaskInstance& i : app().tasks->instancesForDate(person, kToday))
+        const long long seriesId = app().stores().tasks->createSeries(series);
+        app().materializer()->ensureRange(person, kToday, kToday);
+        for (const TaskInstance& i : app().stores().tasks->instancesForDate(person, kToday))
             if (i.series_id == seriesId) return i.id;
         ADD_FAILURE() << "no instance";
         return 0;
@@ -90,14 +91,14 @@ public:
         item.planned_amount_minor = -150050;
         Template tpl;
         tpl.name = "Утро";
-        return app().templates->create(tpl, {item});
+        return app().stores().templates->create(tpl, {item});
     }
 
     long long person = 0;
 
     // Opens the dialog of the case and lets its window settle; the window name part to read.
     std::string openCase(const Dialog& dialog) {
-        app().uiState.screen = dialog.screen;
+        app().session().ui.screen = dialog.screen;
         gui().frames(3);
         dialog.open(*this);
         gui().frames(4);
@@ -149,76 +150,84 @@ TEST_P(DialogTextFit, EveryTextIsWholeInsideItsWindowAndClearOfTheOthers) {
 
 const std::vector<Dialog>& dialogs() {
     static const std::vector<Dialog> table = {
-        {"TaskEdit", kScreenDay, [](DialogTextFit& f) { f.app().editRequestInstanceId = f.task(); }, ""},
-        {"TaskCompletion", kScreenDay, [](DialogTextFit& f) { f.app().completeRequestInstanceId = f.task(); }, ""},
-        {"NewProfile", kScreenDay, [](DialogTextFit& f) { f.app().showNewPersonModal = true; }, "###newperson"},
+        {"TaskEdit", kScreenDay,
+         [](DialogTextFit& f) { f.app().frame().screens.planner.state.taskDialogs.editRequestInstanceId = f.task(); },
+         ""},
+        {"TaskCompletion", kScreenDay,
+         [](DialogTextFit& f) {
+             f.app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId = f.task();
+         },
+         ""},
+        {"NewProfile", kScreenDay, [](DialogTextFit& f) { f.app().frame().newProfile.shown = true; }, "###newperson"},
         {"QuickAddWeekly", kScreenDay,
          [](DialogTextFit& f) {
-             f.app().planner.quickAdd.recurrence = RecurrenceKind::weekly;
+             f.app().frame().screens.planner.state.quickAdd.recurrence = RecurrenceKind::weekly;
          },
          "##quickadd"},
         {"MonthDayPopup", kScreenMonth,
          [](DialogTextFit& f) {
              f.task();
-             f.app().planner.popupDate = kToday;
+             f.app().frame().screens.planner.state.popupDate = kToday;
          },
          "##daypopup"},
         {"TemplateItemWeekly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::weekly), 0};
+             f.app().frame().screens.templates.state.itemRequest = {f.templateWith(RecurrenceKind::weekly), 0};
          },
          ""},
         {"TemplateItemMonthly", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.itemRequest = {f.templateWith(RecurrenceKind::monthly), 0};
+             f.app().frame().screens.templates.state.itemRequest = {f.templateWith(RecurrenceKind::monthly), 0};
          },
          ""},
         {"TemplateApply", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.applyRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.applyRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"TemplateUndo", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.undoRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.undoRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"TemplateExport", kScreenTemplates,
          [](DialogTextFit& f) {
-             f.app().uiState.templates.exportRequest = f.templateWith(RecurrenceKind::daily);
+             f.app().frame().screens.templates.state.exportRequest = f.templateWith(RecurrenceKind::daily);
          },
          ""},
         {"FinanceAdd", kScreenFinance,
          [](DialogTextFit& f) {
-                          ui::finance::requestAddDialog(f.app().financeScreen.add, kToday);
+                          ui::finance::requestAddDialog(f.app().frame().screens.finance.state.add, kToday);
          },
          ""},
         {"ProfileLink", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
-             f.app().peopleScreen.linkRequest = f.person;
+             f.app().stores().persons->setLinkCode(f.person, "ABC234", "2025-03-05 10:30:00");
+             f.app().frame().screens.people.state.linkRequest = f.person;
          },
          ""},
         {"ProfileDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().peopleScreen.deleteRequest = f.person;
+             f.app().frame().screens.people.state.deleteRequest = f.person;
          },
          ""},
         {"GroupDelete", kScreenPeople,
          [](DialogTextFit& f) {
-             f.app().peopleScreen.groupDeleteRequest = f.app().groups->create("Семья").id;
+             f.app().frame().screens.people.state.groupDeleteRequest = f.app().stores().groups->create("Семья").id;
          },
          ""},
         {"TaskCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().settingsScreen.catToDelete = f.app().categories->create("Огород", 0x69C46F);
-             f.app().reloadCategories();
+             f.app().frame().screens.settings.state.catToDelete =
+                 f.app().stores().categories->create("Огород", 0x69C46F);
+             f.app().stores().reloadCategories();
          },
          ""},
         {"MoneyCategoryDelete", kScreenSettings,
          [](DialogTextFit& f) {
-             f.app().settingsScreen.finCatToDelete = f.app().finCategories->create("Подарки", 0xD9C05E);
-             f.app().reloadFinCategories();
+             f.app().frame().screens.settings.state.finCatToDelete =
+                 f.app().stores().finCategories->create("Подарки", 0xD9C05E);
+             f.app().stores().reloadFinCategories();
          },
          ""},
     };

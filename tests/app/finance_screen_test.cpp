@@ -8,6 +8,7 @@
 
 #include <imgui_internal.h>
 
+#include "app/frame/frame.h"
 #include "domain/task_completion.h"
 #include "store/fin_category_cache.h"
 #include "store/fin_category_repository.h"
@@ -39,14 +40,14 @@ protected:
         anna = addPerson("Анна");
         boris = addPerson("Борис");
         carl = addPerson("Карл");
-        group = app().groups->create("Семья").id;
-        app().groups->setMembership(group, anna, true);
-        app().groups->setMembership(group, boris, true);
+        group = app().stores().groups->create("Семья").id;
+        app().stores().groups->setMembership(group, anna, true);
+        app().stores().groups->setMembership(group, boris, true);
 
-        app().finCategories->create("Продукты", 0x123456);
-        app().finCategories->create("Зарплата", 0x69C46F);
-        const std::string old = app().finCategories->create("Старое", 0x00FF00);
-        app().reloadFinCategories();
+        app().stores().finCategories->create("Продукты", 0x123456);
+        app().stores().finCategories->create("Зарплата", 0x69C46F);
+        const std::string old = app().stores().finCategories->create("Старое", 0x00FF00);
+        app().stores().reloadFinCategories();
 
         add(anna, FinanceKind::income, 100000, "2025-03-03", "Зарплата");
         add(anna, FinanceKind::expense, 25050, "2025-03-04", "Продукты", "молоко");
@@ -57,27 +58,27 @@ protected:
         complete(anna, -150000, -120000, "Продукты");  // planned 1 500, cost 1 200: adjusted
         complete(boris, 30000, 30000, "Зарплата");
 
-        app().finCategories->removeWithFallback(old);  // its operations keep their label
-        app().reloadFinCategories();
+        app().stores().finCategories->removeWithFallback(old);  // its operations keep their label
+        app().stores().reloadFinCategories();
 
         app().selectPerson(anna);
-        app().uiState.screen = kScreenFinance;
+        app().session().ui.screen = kScreenFinance;
         gui().frames(2);
     }
     ~FinanceScreenTest() override {  // the money-category cache is the process's
-        app().db->exec("DELETE FROM finance_category");
-        app().reloadFinCategories();
+        app().stores().db->exec("DELETE FROM finance_category");
+        app().stores().reloadFinCategories();
     }
 
     void add(long long person, FinanceKind kind, long long amount, const std::string& date, const std::string& label,
              const std::string& note = "") {
-        app().finance->add(manualOperation(person, kind, amount, date, label, note));
+        app().stores().finance->add(manualOperation(person, kind, amount, date, label, note));
     }
 
     // An expense beyond the money range, as an older program or a hand edit could have left it:
     // written under the repository, which refuses it.
     void addBeyondTheRange(long long person, long long amount, const std::string& date, const std::string& label) {
-        Statement st(*app().db, "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
+        Statement st(*app().stores().db, "INSERT INTO finance_transaction(person_id, kind, category, amount_minor, date) "
                                 "VALUES(?,'expense',?,?,?)");
         st.bind(1, person);
         st.bind(2, label);
@@ -90,13 +91,14 @@ protected:
     void complete(long long person, long long planned, long long actual, const std::string& label) {
         TaskSeries series = makeSeries(person, RecurrenceKind::once, "2025-03-05", "2025-03-05");
         series.planned_amount_minor = planned;
-        const long long instance = makeOneTimeTask(*app().tasks, *app().materializer, series);
+        const long long instance = makeOneTimeTask(*app().stores().tasks, *app().materializer(), series);
         completion::Request request;
         request.instanceId = instance;
         request.amountMinor = actual;
         request.adjusted = actual != planned;
         request.chosenLabel = label;
-        ASSERT_TRUE(completion::complete({*app().db, *app().tasks, *app().finance, *app().timeEntries}, request));
+        Stores& s = app().stores();
+        ASSERT_TRUE(completion::complete({*s.db, *s.tasks, *s.finance, *s.timeEntries}, request));
     }
 
     std::vector<const DrawnText*> runsIn(const std::string& text, const std::string& window) {
@@ -122,7 +124,7 @@ protected:
         return nullptr;
     }
     long long operationsOf(long long person) {
-        Statement st(*app().db, "SELECT COUNT(*) FROM finance_transaction WHERE person_id=?");
+        Statement st(*app().stores().db, "SELECT COUNT(*) FROM finance_transaction WHERE person_id=?");
         st.bind(1, person);
         st.step();
         return st.colInt(0);
@@ -178,7 +180,7 @@ TEST_F(FinanceScreenTest, PersonalScopeShowsTheProfilesMonthInCardsCategoriesAnd
 }
 
 TEST_F(FinanceScreenTest, GroupScopeSumsItsMembersAndTagsEachRowWithItsAuthor) {
-    app().financeGroupScope = group;
+    app().frame().screens.finance.state.groupScope = group;
     gui().frames(2);
     EXPECT_TRUE(gui().shows("group \"Семья\" · 2 members · total for March 2025")) << gui().dump();
     EXPECT_EQ(cardValue(0), "+1 300 ₽");
@@ -223,7 +225,7 @@ TEST_F(FinanceScreenTest, DeleteTakesAHandMadeRowAtOnceAndATasksRowHasNone) {
 }
 
 TEST_F(FinanceScreenTest, AnAddedOperationIsStoredAndListedInTheNextFrame) {
-    app().uiState.date = "2025-03-04";  // the top bar's day opens the dialog
+    app().session().ui.date = "2025-03-04";  // the top bar's day opens the dialog
     openAddDialog();
     EXPECT_TRUE(probe::findIn(gui(), "tue 04.03", kDialog)) << gui().dump();
     typeAmount("12,5");
@@ -234,7 +236,7 @@ TEST_F(FinanceScreenTest, AnAddedOperationIsStoredAndListedInTheNextFrame) {
     EXPECT_TRUE(gui().shows("✓ Operation added"));
     EXPECT_EQ(count("\u221212,50"), 1);
     EXPECT_EQ(cardValue(1), "\u22121 473 ₽");
-    const std::vector<FinanceTransaction> stored = app().finance->forDate(anna, "2025-03-04");
+    const std::vector<FinanceTransaction> stored = app().stores().finance->forDate(anna, "2025-03-04");
     ASSERT_EQ(stored.size(), 2u);
     const FinanceTransaction& added = stored.back();
     EXPECT_EQ(added.kind, FinanceKind::expense);
@@ -248,14 +250,14 @@ TEST_F(FinanceScreenTest, AnAddedOperationIsStoredAndListedInTheNextFrame) {
 
 TEST_F(FinanceScreenTest, InGroupScopeTheOperationIsTheActiveProfilesAndIncomeWhenChosen) {
     app().selectPerson(boris);
-    app().financeGroupScope = group;
+    app().frame().screens.finance.state.groupScope = group;
     gui().frames(2);
     openAddDialog();
     clickIn("Income", kDialog);
     typeAmount("300");
     chooseCategory("Зарплата");
     clickIn("Add", kDialog);
-    const std::vector<FinanceTransaction> stored = app().finance->forDate(boris, "2025-03-05");
+    const std::vector<FinanceTransaction> stored = app().stores().finance->forDate(boris, "2025-03-05");
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(stored.back().kind, FinanceKind::income);
     EXPECT_EQ(stored.back().amount_minor, 30000);
@@ -274,7 +276,7 @@ TEST_F(FinanceScreenTest, ARefusedAddKeepsTheDialogAndClosingItEmptiesTheForm) {
 
     closeDialogBox();
     EXPECT_FALSE(probe::findIn(gui(), kDialog, kDialog));
-    EXPECT_TRUE(app().financeScreen.add.modal.data().date.empty());
+    EXPECT_TRUE(app().frame().screens.finance.state.add.modal.data().date.empty());
     openAddDialog();
     EXPECT_TRUE(probe::findIn(gui(), "1500", kDialog));  // the amount is empty again
     EXPECT_FALSE(probe::findIn(gui(), "Enter a category", kDialog));
@@ -283,16 +285,16 @@ TEST_F(FinanceScreenTest, ARefusedAddKeepsTheDialogAndClosingItEmptiesTheForm) {
 TEST_F(FinanceScreenTest, PeriodShowsThisWeekUpToTodayAndKeepsIt) {
     clickIn("Period", kContent);
     gui().frame();
-    EXPECT_EQ(app().uiState.finPeriod, 1);
-    EXPECT_EQ(app().uiState.finFrom, "2025-03-03");
-    EXPECT_EQ(app().uiState.finTo, "2025-03-05");
+    EXPECT_EQ(app().session().ui.finPeriod, 1);
+    EXPECT_EQ(app().session().ui.finFrom, "2025-03-03");
+    EXPECT_EQ(app().session().ui.finTo, "2025-03-05");
     EXPECT_TRUE(gui().find("Operations · mon 03.03 — wed 05.03")) << gui().dump();
     EXPECT_EQ(cardValue(0), "+1 000 ₽");
     EXPECT_EQ(cardValue(1), "\u22121 460,50 ₽");
 
     clickIn("Month", kContent);
     gui().frame();
-    EXPECT_EQ(app().uiState.finFrom, "2025-03-03");  // kept for the next switch
+    EXPECT_EQ(app().session().ui.finFrom, "2025-03-03");  // kept for the next switch
     EXPECT_TRUE(gui().find("Operations · March 2025"));
 }
 
@@ -325,11 +327,12 @@ TEST(FinanceScreenSmall, DrawsInAWindowWithNoRoomForItsCards) {
     TestClock clock("2025-03-05 10:15");
     AppHarness h({}, ImVec2(120, 90));
     h.app().createPerson("Анна");
-    h.app().finance->add(manualOperation(h.app().activePersonId, FinanceKind::expense, 500, "2025-03-05"));
-    h.app().uiState.screen = kScreenFinance;
-    h.app().uiState.finPeriod = 1;
+    const long long active = h.app().session().activePersonId();
+    h.app().stores().finance->add(manualOperation(active, FinanceKind::expense, 500, "2025-03-05"));
+    h.app().session().ui.screen = kScreenFinance;
+    h.app().session().ui.finPeriod = 1;
     h.gui().frames(3);
-    EXPECT_EQ(h.app().uiState.finFrom, "2025-03-03");
+    EXPECT_EQ(h.app().session().ui.finFrom, "2025-03-03");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "app/frame/frame.h"
 #include "app/ui_state.h"
 #include "planner_fixture.h"
 #include "support/statement_log.h"
@@ -22,10 +23,10 @@ protected:
         skipped = addTask(kToday, "Groceries", "18:00", -250050, "finance");
         read = addTask(kToday, "Read", "22:30", 0, "time");
         walk = addTask(kToday, "Walk");
-        app().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
-        app().tasks->startInstance(report, "2025-03-04 23:30");
-        app().tasks->setSkipped(skipped);
-        app().tasks->setPostponed(walk, "2025-03-06");
+        app().stores().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
+        app().stores().tasks->startInstance(report, "2025-03-04 23:30");
+        app().stores().tasks->setSkipped(skipped);
+        app().stores().tasks->setPostponed(walk, "2025-03-06");
         addTask("2025-02-27", "Old rent", "", -1000000);  // the month before, shown in the grid
         show(kScreenMonth, "2025-03-20");
     }
@@ -58,8 +59,8 @@ TEST_F(MonthScreen, TheGridRunsFortyTwoDaysFromTheMondayBeforeTheFirst) {
         ASSERT_NE(header, nullptr) << weekdays[i];
         EXPECT_EQ(header->colour, i >= 5 ? kRed : kMuted) << weekdays[i];
     }
-    EXPECT_EQ(app().rangeFrom, "2025-02-24");
-    EXPECT_EQ(app().rangeTo, "2025-04-06");
+    EXPECT_EQ(app().windows().rangeFrom, "2025-02-24");
+    EXPECT_EQ(app().windows().rangeTo, "2025-04-06");
 
     const DrawnText& first = dayNumber("24", kFaint);  // Monday 24 February opens the grid
     const DrawnText& last = dayNumber("6", kFaint);    // Sunday 6 April closes it
@@ -79,7 +80,7 @@ TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
     text("1/6");
     openPopup("5", kGreen);
     EXPECT_EQ(text("22:30 Read", kPopup).colour, kText);
-    std::thread bot([this] { app().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
+    std::thread bot([this] { app().stores().tasks->completeInstance(read, 0, false, "telegram", "2025-03-05 10:16"); });
     bot.join();
     gui().frame();
     text("2/6");
@@ -92,7 +93,7 @@ TEST_F(MonthScreen, WhatAnotherThreadWroteShowsInTheNextFrame) {
 // nothing changed reads no task.
 TEST_F(MonthScreen, AFrameAfterNoChangeReadsNoTask) {
     openPopup("5", kGreen);
-    StatementLog log(*app().db);
+    StatementLog log(*app().stores().db);
     gui().frames(2);
     text("22:30 Read", kPopup);
     EXPECT_TRUE(log.containing("task_instance").empty()) << log.containing("task_instance").front();
@@ -100,19 +101,19 @@ TEST_F(MonthScreen, AFrameAfterNoChangeReadsNoTask) {
 
 TEST_F(MonthScreen, TheArrowsStepToTheFirstOfTheNeighbouringMonths) {
     gui().clickText("‹");
-    EXPECT_EQ(app().uiState.date, "2025-02-01");
+    EXPECT_EQ(app().session().ui.date, "2025-02-01");
     gui().frame();
     text("February 2025", "##content");
-    EXPECT_EQ(app().rangeFrom, "2025-01-27");
+    EXPECT_EQ(app().windows().rangeFrom, "2025-01-27");
     gui().clickText("›");
     gui().frame();
     gui().clickText("›");
-    EXPECT_EQ(app().uiState.date, "2025-04-01");
+    EXPECT_EQ(app().session().ui.date, "2025-04-01");
 }
 
 TEST_F(MonthScreen, TheDayPopupListsTheDayWithItsCounter) {
     openPopup("5", kGreen);
-    EXPECT_EQ(app().planner.popupDate, kToday);
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, kToday);
     text("Wednesday, 05 March 2025", kPopup);
     EXPECT_EQ(text("1/6 · ▶ 1", kPopup).colour, kMuted);
     const struct {
@@ -168,7 +169,7 @@ TEST_F(MonthScreen, ThePopupsStatusBoxCompletesAndTheListFollows) {
 
     gui().click(boxOf("08:00 Breakfast"));  // planned money: the completion dialog takes over
     gui().frame();
-    EXPECT_EQ(app().completeRequestInstanceId, breakfast);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, breakfast);
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());
 }
 
@@ -183,7 +184,7 @@ TEST_F(MonthScreen, ARowsDoubleClickAsksForEditAndItsRightClickOpensItsMenu) {
     gui().frames(2);
     doubleClick(text("22:30 Read", kPopup).centre());
     gui().frame();
-    EXPECT_EQ(app().editRequestInstanceId, read);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, read);
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());  // the edit dialog took its place
 }
 
@@ -217,7 +218,7 @@ TEST_F(MonthScreen, ThePopupStaysClosedAfterADialogThatReplacedIt) {
         gui().frames(3);
         EXPECT_FALSE(gui().shows(c.button));
         EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty()) << gui().dump();
-        EXPECT_EQ(app().planner.popupDate, "");
+        EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
 
         openPopup("12", kText);  // a later click opens the popup again, for its own day
         text("Wednesday, 12 March 2025", kPopup);
@@ -234,9 +235,9 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     openPopup("27", kFaint);  // a day of the month before
     text("Thursday, 27 February 2025", kPopup);
     gui().clickText("Open in Day");
-    EXPECT_EQ(app().uiState.screen, kScreenDay);
-    EXPECT_EQ(app().uiState.date, "2025-02-27");
-    EXPECT_EQ(app().planner.popupDate, "");
+    EXPECT_EQ(app().session().ui.screen, kScreenDay);
+    EXPECT_EQ(app().session().ui.date, "2025-02-27");
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
     gui().frame();
     EXPECT_TRUE(runsIn("Thursday, 27 February 2025", kPopup).empty());
     text("27.02 — plan for the day", "##taskspanel");
@@ -245,8 +246,8 @@ TEST_F(MonthScreen, OpenInDayAndClose) {
     openPopup("12", kText);
     gui().clickText("Close");
     gui().frame();
-    EXPECT_EQ(app().planner.popupDate, "");
-    EXPECT_EQ(app().uiState.screen, kScreenMonth);
+    EXPECT_EQ(app().frame().screens.planner.state.popupDate, "");
+    EXPECT_EQ(app().session().ui.screen, kScreenMonth);
     EXPECT_FALSE(gui().shows("Wednesday, 12 March 2025"));
 }
 

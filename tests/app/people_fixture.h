@@ -20,8 +20,8 @@ protected:
     static constexpr const char* kList = "##content/##pplscroll";
 
     PeopleScreenTest() {
-        app().scheduler->stop();
-        app().uiState.screen = kScreenPeople;
+        app().scheduler()->stop();
+        app().session().ui.screen = kScreenPeople;
     }
 
     // A one-time task of the profile on the date; its instance id.
@@ -33,7 +33,7 @@ protected:
         s.start_time = start;
         s.duration_min = start.empty() ? 0 : 30;
         s.valid_from = date;
-        return makeOneTimeTask(*app().tasks, *app().materializer, s);
+        return makeOneTimeTask(*app().stores().tasks, *app().materializer(), s);
     }
 
     // The texts of the profile list's rows in the last frame, in drawing order.
@@ -54,5 +54,5 @@ protected:
         clickIn(text, windowPrefix);
     }
 
-    Person stored(long long id) { return *app().persons->get(id); }
+    Person stored(long long id) { return *app().stores().persons->get(id); }
 };

@@ -4,6 +4,7 @@
 // and a group deleted after its question.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "people_fixture.h"
 #include "services/bot_completion.h"
 #include "services/telegram_bot.h"
@@ -17,11 +18,11 @@ class PeopleGroups : public PeopleScreenTest {
 protected:
     PeopleGroups() {
         olga = addPerson("Olga");
-        app().persons->linkTelegram(olga, 100);
+        app().stores().persons->linkTelegram(olga, 100);
         pavel = addPerson("Pavel");  // active: the watcher
-        app().persons->linkTelegram(pavel, 200);
+        app().stores().persons->linkTelegram(pavel, 200);
         // The bot is switched on (its thread would wait for a network): the outbox takes messages.
-        app().bot->outbox.setOpen(true);
+        app().bot()->outbox.setOpen(true);
         app().refreshPeople();
         gui().frame();
     }
@@ -39,7 +40,8 @@ protected:
     // Messages queued for Telegram since the last call, as "<chat> | <text>".
     std::vector<std::string> telegram() {
         std::vector<std::string> out;
-        for (const bot::OutMessage& m : app().bot->outbox.drain()) out.push_back(std::to_string(m.chatId) + " | " + m.text);
+        for (const bot::OutMessage& m : app().bot()->outbox.drain())
+            out.push_back(std::to_string(m.chatId) + " | " + m.text);
         return out;
     }
     std::vector<std::string> toPavel() {
@@ -55,8 +57,8 @@ protected:
         App& a = app();
         completion::Request request;
         request.instanceId = instanceId;
-        bot::completeAndEcho({*a.db, *a.tasks, *a.finance, *a.timeEntries},
-                             {*a.persons, *a.groups, *a.settings, &a.bot->outbox}, request);
+        bot::completeAndEcho({*a.stores().db, *a.stores().tasks, *a.stores().finance, *a.stores().timeEntries},
+                             {*a.stores().persons, *a.stores().groups, *a.stores().settings, &a.bot()->outbox}, request);
     }
 
     long long olga = 0;
@@ -68,8 +70,8 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     clickOn("Group name");
     gui().type("Family");
     clickOn("+ Add");
-    ASSERT_EQ(app().groups->all().size(), 1u);
-    const long long family = app().groups->all()[0].id;
+    ASSERT_EQ(app().stores().groups->all().size(), 1u);
+    const long long family = app().stores().groups->all()[0].id;
     EXPECT_TRUE(gui().shows("✓ Group \"Family\" created"));
 
     // Olga joins it through the group's menu.
@@ -82,7 +84,7 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     gui().frames(3);
     EXPECT_NE(drawn("Add to \"Family\":", "##Menu"), nullptr) << gui().dump();
     clickIn("Olga", "##Menu");
-    EXPECT_EQ(app().groups->membersOf(family), std::vector<long long>{olga});
+    EXPECT_EQ(app().stores().groups->membersOf(family), std::vector<long long>{olga});
 
     // Renamed in the same menu.
     row = drawn("Family", kGroupsList);
@@ -94,14 +96,14 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     ImGui::GetIO().KeyCtrl = false;
     gui().type("Семья");
     clickIn("Save", "##Popup");
-    EXPECT_EQ(app().groups->all()[0].name, "Семья");
+    EXPECT_EQ(app().stores().groups->all()[0].name, "Семья");
     ImGui::GetIO().MousePos = ImVec2(5, 700);
     gui().click(ImVec2(5, 700));  // away from the menu, which closes
 
     // Pavel watches the group: added from the list, statuses switched on.
     clickOn("Add profile…");
     clickIn("Семья · group", "##Combo_");
-    std::vector<WatchRule> rules = app().groups->watchesOf(pavel);
+    std::vector<WatchRule> rules = app().stores().groups->watchesOf(pavel);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_EQ(rules[0].target_kind, "group");
     EXPECT_TRUE(rules[0].evt_overdue);
@@ -110,7 +112,7 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     const DrawnText* statuses = drawn("statuses");
     ASSERT_TRUE(ruleName && statuses) << gui().dump();
     gui().click(ImVec2(statuses->centre().x, ruleName->pos.y + 10));
-    rules = app().groups->watchesOf(pavel);
+    rules = app().stores().groups->watchesOf(pavel);
     ASSERT_EQ(rules.size(), 1u);
     EXPECT_TRUE(rules[0].evt_status);
     EXPECT_TRUE(gui().shows("Watched progress"));
@@ -120,12 +122,12 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     const long long call = addTask(olga, "2025-03-05", "Call", "09:00");
     const long long shop = addTask(olga, "2025-03-05", "Shop");
     telegram();
-    app().scheduler->tick();
+    app().scheduler()->tick();
     const std::vector<std::string> overdue = toPavel();
     ASSERT_EQ(overdue.size(), 1u);
     EXPECT_NE(overdue[0].find("Olga: 09:00 Call"), std::string::npos) << overdue[0];
     bool desktop = false;
-    for (const GuiEvent& notice : app().scheduler->events.drain()) desktop |= notice.body.rfind("Olga", 0) == 0;
+    for (const GuiEvent& notice : app().scheduler()->events.drain()) desktop |= notice.body.rfind("Olga", 0) == 0;
     EXPECT_TRUE(desktop);
 
     // A completion is echoed to him in his bot language.
@@ -141,36 +143,36 @@ TEST_F(PeopleGroups, AWatcherMadeInTheWindowHearsOfTheOwnersOverdueTasksAndCompl
     }
     ASSERT_NE(cross, nullptr);
     gui().click(cross->centre());
-    EXPECT_TRUE(app().groups->watchesOf(pavel).empty());
-    app().tasks->resetToPending(call);
+    EXPECT_TRUE(app().stores().groups->watchesOf(pavel).empty());
+    app().stores().tasks->resetToPending(call);
     complete(call);
     EXPECT_TRUE(toPavel().empty());
 }
 
 TEST_F(PeopleGroups, MemberNoticesAndDeleteFromTheGroupsMenu) {
-    const ProfileGroup work = app().groups->create("Work");
-    app().groups->setMembership(work.id, olga, true);
-    app().groups->upsertWatch(olga, "group", work.id, true, false);
-    app().peopleScreen.groupFilter = work.id;
-    app().financeGroupScope = work.id;
+    const ProfileGroup work = app().stores().groups->create("Work");
+    app().stores().groups->setMembership(work.id, olga, true);
+    app().stores().groups->upsertWatch(olga, "group", work.id, true, false);
+    app().frame().screens.people.state.groupFilter = work.id;
+    app().frame().screens.finance.state.groupScope = work.id;
     gui().frame();
 
     const DrawnText* row = drawn("Work", kGroupsList);
     ASSERT_NE(row, nullptr);
     rightClick(row->centre());
     clickIn("member notifications", "##Popup");
-    ASSERT_EQ(app().groups->watchesOf(pavel).size(), 1u);
-    EXPECT_TRUE(app().groups->watchesOf(pavel)[0].evt_status);
+    ASSERT_EQ(app().stores().groups->watchesOf(pavel).size(), 1u);
+    EXPECT_TRUE(app().stores().groups->watchesOf(pavel)[0].evt_status);
 
     clickIn("Delete group", "##Popup");
     EXPECT_NE(drawn("\"Work\" will be deleted; profiles stay untouched.", "Delete the group?"), nullptr) << gui().dump();
     clickIn("Delete", "Delete the group?");
-    EXPECT_TRUE(app().groups->all().empty());
-    EXPECT_TRUE(app().groups->watchesOf(pavel).empty());
-    EXPECT_TRUE(app().groups->watchesOf(olga).empty());
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
-    EXPECT_EQ(app().financeGroupScope, -1);
-    EXPECT_EQ(app().people().size(), 2u);
+    EXPECT_TRUE(app().stores().groups->all().empty());
+    EXPECT_TRUE(app().stores().groups->watchesOf(pavel).empty());
+    EXPECT_TRUE(app().stores().groups->watchesOf(olga).empty());
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app().session().people().size(), 2u);
     EXPECT_TRUE(gui().shows("Group \"Work\" deleted"));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/frame/frame.h"
 #include "app/people/people_parts.h"
 #include "core/search_fold.h"
 #include "people_fixture.h"
@@ -33,7 +34,7 @@ TEST(PeopleFold, LowersLatinAndCyrillicCapitalsAndKeepsTheLength) {
 class PeopleList : public PeopleScreenTest {
 protected:
     void search(const char* query) {
-        std::strcpy(app().peopleScreen.search, query);
+        std::strcpy(app().frame().screens.people.state.search, query);
         gui().frame();
     }
 };
@@ -75,7 +76,7 @@ TEST_F(PeopleList, TypedSearchFiltersAndTheHiddenActiveProfileKeepsItsCard) {
     gui().type("бор");
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Борис", "0/0"}));
-    EXPECT_EQ(app().activePerson()->name, "Анна");
+    EXPECT_EQ(app().session().activePerson()->name, "Анна");
     EXPECT_TRUE(gui().shows("Week: done 0 of 0"));
 }
 
@@ -89,9 +90,9 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
     addTask(anna, "2025-03-02");  // last Sunday
     addTask(anna, "2025-03-10");  // next Monday
     addTask(boris, "2025-03-04");
-    app().tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
-    app().tasks->setSkipped(wednesday);
-    app().uiState.date = "2025-04-20";  // the planner's day plays no part
+    app().stores().tasks->completeInstance(monday, 0, false, "gui", "2025-03-03 10:00");
+    app().stores().tasks->setSkipped(wednesday);
+    app().session().ui.date = "2025-04-20";  // the planner's day plays no part
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"Anna", "1/3", "Boris", "0/1"}));
     EXPECT_TRUE(gui().shows("Week: done 0 of 1"));  // Boris is active
@@ -100,25 +101,25 @@ TEST_F(PeopleList, EachRowCountsItsProfilesMondayToSundayWeekOfToday) {
 TEST_F(PeopleList, ARowClickMakesItsProfileActiveAndStoresTheChoice) {
     const long long anna = addPerson("Anna");
     addPerson("Boris");
-    app().financeGroupScope = 4;
+    app().frame().screens.finance.state.groupScope = 4;
     gui().frame();
     clickOn("Anna", kList);
-    EXPECT_EQ(app().activePersonId, anna);
-    EXPECT_EQ(app().settings->getInt("active_person_id", -1), anna);
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().session().activePersonId(), anna);
+    EXPECT_EQ(app().stores().settings->getInt("active_person_id", -1), anna);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     gui().frame();
     // The card follows in the same frame as the click: its rename field holds the new name.
-    EXPECT_STREQ(app().peopleScreen.nameBuf, "Anna");
+    EXPECT_STREQ(app().frame().screens.people.state.nameBuf, "Anna");
 }
 
 TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     const long long anna = addPerson("Anna");
     const long long boris = addPerson("Boris");
     addPerson("Vera");
-    const ProfileGroup family = app().groups->create("Family");
-    app().groups->setMembership(family.id, anna, true);
-    app().groups->setMembership(family.id, boris, true);
-    app().peopleScreen.groupFilter = family.id;
+    const ProfileGroup family = app().stores().groups->create("Family");
+    app().stores().groups->setMembership(family.id, anna, true);
+    app().stores().groups->setMembership(family.id, boris, true);
+    app().frame().screens.people.state.groupFilter = family.id;
     gui().frame();
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0", "✕", "Boris", "0/0"}));
     ASSERT_NE(drawn("Family"), nullptr);
@@ -132,26 +133,26 @@ TEST_F(PeopleList, GroupFilterShowsMembersWithCrossesUntilItsChipIsCleared) {
     ASSERT_EQ(found, 2);
     gui().click(crosses[1]->centre());
     gui().frame();
-    EXPECT_EQ(app().groups->membersOf(family.id), std::vector<long long>{anna});
+    EXPECT_EQ(app().stores().groups->membersOf(family.id), std::vector<long long>{anna});
     EXPECT_EQ(listTexts(), (Texts{"✕", "Anna", "0/0"}));
-    EXPECT_TRUE(app().persons->get(boris).has_value());
+    EXPECT_TRUE(app().stores().persons->get(boris).has_value());
 
     // The chip's cross clears the filter.
     const DrawnText* chip = drawn("Family");
     ASSERT_NE(chip, nullptr);
     gui().click(ImVec2(chip->pos.x + chip->width + 30, chip->centre().y));
     gui().frame();
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0", "Boris", "0/0", "Vera", "0/0"}));
 }
 
 TEST_F(PeopleList, AFilterOnADeletedGroupClearsItselfInTheSameFrame) {
     addPerson("Anna");
-    const ProfileGroup gone = app().groups->create("Gone");
-    app().peopleScreen.groupFilter = gone.id;
-    app().groups->remove(gone.id);
+    const ProfileGroup gone = app().stores().groups->create("Gone");
+    app().frame().screens.people.state.groupFilter = gone.id;
+    app().stores().groups->remove(gone.id);
     gui().frame();
-    EXPECT_EQ(app().peopleScreen.groupFilter, 0);
+    EXPECT_EQ(app().frame().screens.people.state.groupFilter, 0);
     EXPECT_EQ(listTexts(), (Texts{"Anna", "0/0"}));
 }
 
@@ -162,7 +163,7 @@ TEST_F(PeopleList, WithoutProfilesOnlyTheTitleTheEmptyListAndTheNewProfileButton
     EXPECT_FALSE(gui().shows("Groups"));
     EXPECT_FALSE(gui().shows("Delete profile"));
     clickOn("+ New profile");
-    EXPECT_TRUE(app().showNewPersonModal);
+    EXPECT_TRUE(app().frame().newProfile.shown);
 }
 
 }  // namespace

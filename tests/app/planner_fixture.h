@@ -30,7 +30,7 @@ protected:
         app_ = std::make_unique<App>(dir_.path().string());
         setLang(Lang::En);  // the App took the stored language, Russian by default
         app().createPerson("Anna");
-        anna = app().activePersonId;
+        anna = app().session().activePersonId();
     }
 
     App& app() { return *app_; }
@@ -47,20 +47,20 @@ protected:
         series.category = category;
         series.valid_from = date;
         series.planned_amount_minor = planned;
-        const long long seriesId = app().tasks->createSeries(series);
-        app().materializer->ensureRange(series.person_id, date, date);
-        for (const TaskInstance& i : app().tasks->instancesForDate(series.person_id, date))
+        const long long seriesId = app().stores().tasks->createSeries(series);
+        app().materializer()->ensureRange(series.person_id, date, date);
+        for (const TaskInstance& i : app().stores().tasks->instancesForDate(series.person_id, date))
             if (i.series_id == seriesId) return i.id;
         ADD_FAILURE() << "no instance for " << title;
         return 0;
     }
 
-    TaskInstance instance(long long id) { return *app().tasks->instance(id); }
+    TaskInstance instance(long long id) { return *app().stores().tasks->instance(id); }
     TaskStatus statusOf(long long id) { return instance(id).status; }
 
     void show(std::int32_t screen, const std::string& date) {
-        app().uiState.screen = screen;
-        app().uiState.date = date;
+        app().session().ui.screen = screen;
+        app().session().ui.date = date;
         gui().frames(3);  // windows placed and sized
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "app/frame/frame.h"
 #include "app/people/link_code.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
@@ -72,38 +73,38 @@ TEST_F(ProfileCard, RenameStopsAtTwentyFourCharactersTypedOrPastedAndSaveTrims) 
     std::string typed;
     for (int i = 0; i < 30; ++i) typed += "я";
     gui().type(typed);
-    EXPECT_EQ(utf8CharCount(app().peopleScreen.nameBuf), 24u);  // "Anna" and 20 letters
+    EXPECT_EQ(utf8CharCount(app().frame().screens.people.state.nameBuf), 24u);  // "Anna" and 20 letters
 
     // A paste that brings more is cut back to the first 24 characters.
     ImGui::SetClipboardText(("  " + typed).c_str());
     ctrl(ImGuiKey_A);
     ctrl(ImGuiKey_V);
     gui().frame();
-    EXPECT_EQ(std::string(app().peopleScreen.nameBuf), "  " + typed.substr(0, 44));
+    EXPECT_EQ(std::string(app().frame().screens.people.state.nameBuf), "  " + typed.substr(0, 44));
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, typed.substr(0, 44));
-    EXPECT_EQ(app().activePerson()->name, typed.substr(0, 44));
+    EXPECT_EQ(app().session().activePerson()->name, typed.substr(0, 44));
 
     // Typing over the selected text of a full field replaces it.
     focusName();
     ctrl(ImGuiKey_A);
     gui().type("Вера");
-    EXPECT_STREQ(app().peopleScreen.nameBuf, "Вера");
+    EXPECT_STREQ(app().frame().screens.people.state.nameBuf, "Вера");
 }
 
 TEST_F(ProfileCard, SaveIgnoresBlankAndEmptyNamesAndALongStoredNameLoadsWhole) {
-    std::strcpy(app().peopleScreen.nameBuf, "   ");
+    std::strcpy(app().frame().screens.people.state.nameBuf, "   ");
     clickOn("Save");
-    app().peopleScreen.nameBuf[0] = '\0';
+    app().frame().screens.people.state.nameBuf[0] = '\0';
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, "Anna");
 
     const std::string longName = "Анна-Мария Константиновна Иванова";  // 33 characters
-    app().persons->rename(anna, longName);
+    app().stores().persons->rename(anna, longName);
     app().refreshPeople();
-    app().peopleScreen.loadedId = 0;
+    app().frame().screens.people.state.loadedId = 0;
     gui().frame();
-    EXPECT_EQ(std::string(app().peopleScreen.nameBuf), longName);
+    EXPECT_EQ(std::string(app().frame().screens.people.state.nameBuf), longName);
     clickOn("Save");
     EXPECT_EQ(stored(anna).name, cleanProfileName(longName));
     EXPECT_EQ(utf8CharCount(stored(anna).name), 24u);
@@ -130,7 +131,7 @@ TEST_F(ProfileCard, LinkMakesACodeForFifteenMinutesAndOpensTheDialogWithoutQrWhe
 
 TEST_F(ProfileCard, TheQrCodeOfTheDeepLinkShowsOnceTheBotsNameIsStored) {
     ui::qr::setDevice(&gpu.device);
-    app().settings->set("telegram_bot_username", "plumtide_home_bot");
+    app().stores().settings->set("telegram_bot_username", "plumtide_home_bot");
     const std::string code = pressLink();
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "or scan with your phone camera:", kLinkDialog), nullptr);
@@ -148,7 +149,7 @@ TEST_F(ProfileCard, TheQrCodeOfTheDeepLinkShowsOnceTheBotsNameIsStored) {
 TEST_F(ProfileCard, ABotNameNotOfTheServicesFormShowsNoQrCode) {
     ui::qr::setDevice(&gpu.device);
     for (const std::string& name : {std::string(5000, 'b'), std::string("bad-name"), std::string("abc")}) {
-        app().settings->set("telegram_bot_username", name);
+        app().stores().settings->set("telegram_bot_username", name);
         const std::string code = pressLink();
         gui().frame();
         EXPECT_NE(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr) << gui().dump();
@@ -166,10 +167,10 @@ TEST_F(ProfileCard, ACodeMadeBeforeMidnightExpiresTheNextDayAndTheBotHonoursThat
     EXPECT_EQ(stored(anna).telegram_link_expires_at, "2025-03-06 00:05");
 
     clock_.set("2025-03-06 00:06:00");
-    app().bot->onMessage("1:t", 42, 1, "/start " + code);
+    app().bot()->onMessage("1:t", 42, 1, "/start " + code);
     EXPECT_EQ(stored(anna).telegram_chat_id, -1);
     clock_.set("2025-03-06 00:05:59");
-    app().bot->onMessage("1:t", 42, 2, "/start " + code);
+    app().bot()->onMessage("1:t", 42, 2, "/start " + code);
     EXPECT_EQ(stored(anna).telegram_chat_id, 42);
 }
 
@@ -179,9 +180,9 @@ TEST_F(ProfileCard, OnlyTheLatestCodeLinks) {
     const std::string first = pressLink();
     clickIn("Close", kLinkDialog);
     const std::string second = pressLink();
-    app().bot->onMessage("1:t", 42, 1, "/start " + first);
+    app().bot()->onMessage("1:t", 42, 1, "/start " + first);
     EXPECT_EQ(stored(anna).telegram_chat_id, -1);
-    app().bot->onMessage("1:t", 42, 2, "/start " + second);
+    app().bot()->onMessage("1:t", 42, 2, "/start " + second);
     EXPECT_EQ(stored(anna).telegram_chat_id, 42);
 }
 
@@ -193,37 +194,37 @@ TEST_F(ProfileCard, TheDialogClosesInTheFrameAfterTheBotThreadLinksTheProfile) {
     ASSERT_NE(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
 
     api.queueTextMessage(777, "/start " + code);
-    app().bot->timing.pollPause = std::chrono::milliseconds(10);
-    app().settings->set("telegram_bot_token", "123:abc");
-    app().settings->setInt("telegram_enabled", 1);
+    app().bot()->timing.pollPause = std::chrono::milliseconds(10);
+    app().stores().settings->set("telegram_bot_token", "123:abc");
+    app().stores().settings->setInt("telegram_enabled", 1);
     gui().frame();  // the frame hands the settings to the bot, which starts its thread
     ASSERT_TRUE(api.waitForRequests("sendMessage", 1)) << "the bot never answered the code";
 
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
-    EXPECT_EQ(app().peopleScreen.linkRequest, 0);
+    EXPECT_EQ(app().frame().screens.people.state.linkRequest, 0);
     // The same frame reloaded the profiles on the bot's word: the card shows the chat.
     EXPECT_TRUE(gui().shows("linked · chat 777")) << gui().dump();
     EXPECT_TRUE(gui().shows("Unlink"));
-    app().settings->setInt("telegram_enabled", 0);
+    app().stores().settings->setInt("telegram_enabled", 0);
     gui().frame();
 }
 
 TEST_F(ProfileCard, TheDialogClosesWhenTheCodeIsEmptiedAndKeepsTheCodeItOpenedWith) {
     const std::string code = pressLink();
-    app().persons->setLinkCode(anna, "ZZZZZZ", "2025-03-05 10:30");
+    app().stores().persons->setLinkCode(anna, "ZZZZZZ", "2025-03-05 10:30");
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
-    app().persons->setLinkCode(anna, "", "");
+    app().stores().persons->setLinkCode(anna, "", "");
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "/start " + code, kLinkDialog), nullptr);
     EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId));
 }
 
 TEST_F(ProfileCard, UnlinkDropsTheChatAndAnyPendingCode) {
-    app().persons->linkTelegram(anna, 42);
-    app().persons->setLinkCode(anna, "ABCDEF", "2025-03-05 10:30");
+    app().stores().persons->linkTelegram(anna, 42);
+    app().stores().persons->setLinkCode(anna, "ABCDEF", "2025-03-05 10:30");
     app().refreshPeople();
     gui().frame();
     EXPECT_TRUE(gui().shows("linked · chat 42"));
@@ -241,7 +242,7 @@ TEST_F(ProfileCard, BotLanguageShowsEnglishOnlyForExactlyEnAndStoresTheChoice) {
         const char* shown;
     } cases[] = {{"en", "English"}, {"EN", "Русский"}, {"ru", "Русский"}, {"", "Русский"}};
     for (const auto& c : cases) {
-        app().persons->setBotLang(anna, c.stored);
+        app().stores().persons->setBotLang(anna, c.stored);
         app().refreshPeople();
         gui().frame();
         EXPECT_TRUE(drawn(c.shown)) << c.stored;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/frame/frame.h"
 #include "app/settings/settings_cards.h"
 #include "services/bot_api.h"
 #include "services/telegram_bot.h"
@@ -79,7 +80,7 @@ protected:
 
     // Types the token into the card's field (once) and stores the switch on.
     void switchOnWithToken() {
-        if (app().settingsScreen.token[0] == '\0') {
+        if (app().frame().screens.settings.state.token[0] == '\0') {
             gui().click(tokenField());
             gui().type(kToken);
             leaveField();
@@ -131,14 +132,14 @@ TEST_F(BotCard, TheTokenIsStoredByteForByteAtEveryKeystrokeAndMaskedUntilShow) {
 }
 
 TEST_F(BotCard, TheStoredTokenIsLoadedOnceAndAToLongOneIsCut) {
-    SettingsScreenTest::app().settingsScreen.tokenLoaded = false;
+    SettingsScreenTest::app().frame().screens.settings.state.tokenLoaded = false;
     settings().set("telegram_bot_token", std::string(200, '7'));
     gui().frame();
-    EXPECT_EQ(std::string(app().settingsScreen.token), std::string(159, '7'));
+    EXPECT_EQ(std::string(app().frame().screens.settings.state.token), std::string(159, '7'));
     // A later change of the setting is not read again.
     settings().set("telegram_bot_token", "1:x");
     gui().frame();
-    EXPECT_EQ(std::string(app().settingsScreen.token), std::string(159, '7'));
+    EXPECT_EQ(std::string(app().frame().screens.settings.state.token), std::string(159, '7'));
 }
 
 TEST_F(BotCard, TestOnlyConfirmsThatATokenWasEnteredAndSendsNothing) {
@@ -218,7 +219,7 @@ TEST_F(BotCard, SwitchingOffWhileTheRequestHangsReturnsWithoutWaitingForIt) {
 
     // What the next frame does first.
     const auto start = std::chrono::steady_clock::now();
-    app().bot->applyConfig();
+    app().bot()->applyConfig();
     const auto took = std::chrono::steady_clock::now() - start;
     // The request never ends by itself (15 s of silence end it, 30 s in all): only the cancel
     // returns within a third of that. Measured about 10 ms.

@@ -3,6 +3,7 @@
 // caches reloaded so every screen reads the change in the next frame.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "app/settings/settings_cards.h"
 #include "domain/category_text.h"
 #include "domain/fin_category_label.h"
@@ -102,8 +103,8 @@ TEST_F(CategoryCards, AnEmptyMoneyCardShowsItsHintAndTheFirstAddReplacesItWithAR
     EXPECT_EQ(cached[0].name, "Groceries");
     EXPECT_EQ(cached[0].color, 0x69C46Fu);
     EXPECT_TRUE(ui::toasts::showing("Category \"Groceries\" added", ""));
-    EXPECT_STREQ(app().settingsScreen.newFinCatName, "");
-    EXPECT_EQ(app().settingsScreen.newFinCatColor, 0x69C46Fu);
+    EXPECT_STREQ(app().frame().screens.settings.state.newFinCatName, "");
+    EXPECT_EQ(app().frame().screens.settings.state.newFinCatColor, 0x69C46Fu);
     gui().frame();
     EXPECT_FALSE(shows("empty yet — add the first category"));
     EXPECT_TRUE(shows("Groceries"));
@@ -121,8 +122,8 @@ TEST_F(CategoryCards, AddIsRefusedForABlankName) {
 }
 
 TEST_F(CategoryCards, RenamingStoresTheTrimmedNameAndABlankOrUnchangedNameRestoresTheStoredOne) {
-    app().finCategories->create("Food", 0x5E93D9);
-    app().reloadFinCategories();
+    app().stores().finCategories->create("Food", 0x5E93D9);
+    app().stores().reloadFinCategories();
     gui().frame();
     const ImVec2 first = row(moneyCard(), 0);
     const struct {
@@ -142,13 +143,13 @@ TEST_F(CategoryCards, RenamingStoresTheTrimmedNameAndABlankOrUnchangedNameRestor
         gui().frame();
         EXPECT_EQ(fincatcache::all()[0].name, c.stored);
         EXPECT_EQ(widgets::finCategoryLabel(fincatcache::all()[0].key), c.stored);  // the cache was reloaded
-        EXPECT_EQ(app().settingsScreen.finCatNameBufs.at(fincatcache::all()[0].key), c.field);
+        EXPECT_EQ(app().frame().screens.settings.state.finCatNameBufs.at(fincatcache::all()[0].key), c.field);
     }
 }
 
 TEST_F(CategoryCards, APaletteChoiceIsStoredAtOnceAndClosesThePalette) {
-    app().finCategories->create("Food", palette::kCategorySwatches[5]);
-    app().reloadFinCategories();
+    app().stores().finCategories->create("Food", palette::kCategorySwatches[5]);
+    app().stores().reloadFinCategories();
     gui().frame();
     clickAt(swatchOf(row(moneyCard(), 0)));
     ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
@@ -165,22 +166,22 @@ TEST_F(CategoryCards, APaletteChoiceIsStoredAtOnceAndClosesThePalette) {
     clickAt(ImVec2(addButton->centre().x - 55 - 10 - 12, add.y + 10));
     ASSERT_EQ(GImGui->OpenPopupStack.Size, 1);
     clickAt(paletteSwatch(2));
-    EXPECT_EQ(app().settingsScreen.newFinCatColor, palette::kCategorySwatches[2]);
+    EXPECT_EQ(app().frame().screens.settings.state.newFinCatColor, palette::kCategorySwatches[2]);
     EXPECT_EQ(fincatcache::all().size(), 1u);
     addCategory(money, 30, "Rent");
     EXPECT_EQ(fincatcache::all()[1].color, palette::kCategorySwatches[2]);
 }
 
 TEST_F(CategoryCards, DeletingAMoneyCategoryAsksFirstThenClearsItFromTasksAndForgetsItsRenameBuffer) {
-    const Person owner = makeProfile(*app().persons, "Anna", -1, "ru");
-    const std::string key = app().finCategories->create("Groceries", 0x69C46F);
-    app().reloadFinCategories();
+    const Person owner = makeProfile(*app().stores().persons, "Anna", -1, "ru");
+    const std::string key = app().stores().finCategories->create("Groceries", 0x69C46F);
+    app().stores().reloadFinCategories();
     TaskSeries series;
     series.person_id = owner.id;
     series.title = "Shop";
     series.valid_from = "2026-03-05";
     series.finance_category = key;
-    const long long instance = makeOneTimeTask(*app().tasks, *app().materializer, series);
+    const long long instance = makeOneTimeTask(*app().stores().tasks, *app().materializer(), series);
     gui().frame();
 
     // A rename typed but not yet taken must not outlive the category.
@@ -209,8 +210,8 @@ TEST_F(CategoryCards, DeletingAMoneyCategoryAsksFirstThenClearsItFromTasksAndFor
     gui().frame();
     EXPECT_TRUE(fincatcache::all().empty());
     EXPECT_TRUE(ui::toasts::showing("“Typed” deleted · tasks → task category", ""));
-    EXPECT_EQ(app().tasks->instance(instance)->finance_category, "");
-    EXPECT_FALSE(app().settingsScreen.finCatNameBufs.contains(key));
+    EXPECT_EQ(app().stores().tasks->instance(instance)->finance_category, "");
+    EXPECT_FALSE(app().frame().screens.settings.state.finCatNameBufs.contains(key));
     EXPECT_TRUE(shows("empty yet — add the first category"));
 
     // A new category, whatever key it gets, shows its own name.
@@ -237,7 +238,7 @@ TEST_F(CategoryCards, BuiltInTaskCategoriesShowTheirNameInTheLanguageAndCanOnlyB
 }
 
 TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdited) {
-    const Person owner = makeProfile(*app().persons, "Anna", -1, "ru");
+    const Person owner = makeProfile(*app().stores().persons, "Anna", -1, "ru");
     const ImVec2 tasks = taskCard();
     addCategory(tasks, 180, " Garden ");
     ASSERT_EQ(catcache::all().size(), 9u);
@@ -251,7 +252,7 @@ TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdi
     series.title = "Weed";
     series.valid_from = "2026-03-05";
     series.category = key;
-    const long long instance = makeOneTimeTask(*app().tasks, *app().materializer, series);
+    const long long instance = makeOneTimeTask(*app().stores().tasks, *app().materializer(), series);
 
     // Nine rows, six in view: the list scrolls by three rows and no further.
     scrollListAt(ImVec2(tasks.x + 100, tasks.y + 100), -20);
@@ -271,7 +272,7 @@ TEST_F(CategoryCards, TheTaskListScrollsOverExactlyItsRowsAndItsLastRowsCanBeEdi
     clickDialogButton("Delete");
     gui().frame();
     EXPECT_EQ(catcache::all().size(), 8u);
-    EXPECT_EQ(app().tasks->instance(instance)->category, "general");
+    EXPECT_EQ(app().stores().tasks->instance(instance)->category, "general");
     EXPECT_EQ(widgets::categoryLabel(key), key);  // the cache no longer knows it
     EXPECT_TRUE(ui::toasts::showing("Category \"Garden\" deleted · tasks → \"General\"", ""));
 }

@@ -24,13 +24,13 @@ protected:
     explicit SettingsScreenTest(ImVec2 display = GuiHarness::kDefaultDisplay)
         : harness_({}, display) {
         setLang(Lang::En);  // the App took the stored language, Russian by default
-        app().uiState.screen = kScreenSettings;
+        app().session().ui.screen = kScreenSettings;
         gui().frames(2);
     }
 
     App& app() { return harness_.app(); }
     GuiHarness& gui() { return harness_.gui(); }
-    SettingsRepository& settings() { return *app().settings; }
+    SettingsRepository& settings() { return *app().stores().settings; }
 
     // The first run equal to text in the content window (the page and its lists), or null.
     const DrawnText* find(const std::string& text) { return probe::findIn(gui(), text, kContent); }

@@ -2,6 +2,7 @@
 // reminder lead kept within 1..120, and the day report time stored only when it is a time.
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "app/settings/settings_cards.h"
 #include "settings_fixture.h"
 
@@ -27,7 +28,7 @@ TEST_F(NotifyCard, ShowsTheDefaultsAndStoresNothingUntilAChange) {
     EXPECT_EQ(stored("reminder_lead_minutes"), "(none)");
     EXPECT_EQ(stored("day_report_time"), "(none)");
     EXPECT_TRUE(shows("21:00"));
-    EXPECT_EQ(app().settingsScreen.leadMinutes, 5);
+    EXPECT_EQ(app().frame().screens.settings.state.leadMinutes, 5);
     EXPECT_TRUE(shows("On the desktop"));
     // All three switches on: their tracks are green.
     EXPECT_TRUE(probe::colourBounds(probe::rgbU32(0x6CC070), kContent).has_value());
@@ -60,16 +61,16 @@ TEST_F(NotifyCard, TheLeadIsClampedShownAsStoredAndNeverStoredOutOfRange) {
         typeInto(leadField(), c.typed);
         leaveField();
         EXPECT_EQ(stored("reminder_lead_minutes"), c.stored);
-        EXPECT_EQ(std::to_string(app().settingsScreen.leadMinutes), c.stored);
+        EXPECT_EQ(std::to_string(app().frame().screens.settings.state.leadMinutes), c.stored);
         EXPECT_TRUE(shows(c.stored)) << gui().dump();
     }
 }
 
 TEST_F(NotifyCard, AStoredLeadOutOfRangeIsShownAsStoredUntilEdited) {
-    app().settingsScreen.leadLoaded = false;
+    app().frame().screens.settings.state.leadLoaded = false;
     settings().setInt("reminder_lead_minutes", 300);
     gui().frame();
-    EXPECT_EQ(app().settingsScreen.leadMinutes, 300);
+    EXPECT_EQ(app().frame().screens.settings.state.leadMinutes, 300);
     EXPECT_TRUE(shows("300"));
 }
 
@@ -89,7 +90,7 @@ TEST_F(NotifyCard, TheReportTimeIsStoredOnlyWhenItIsATime) {
         SCOPED_TRACE(c.typed);
         typeInto(reportField(), c.typed);
         leaveField();
-        EXPECT_STREQ(app().settingsScreen.reportTime, c.field);
+        EXPECT_STREQ(app().frame().screens.settings.state.reportTime, c.field);
         EXPECT_EQ(stored("day_report_time"), c.stored);
     }
 }

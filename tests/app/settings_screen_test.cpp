@@ -105,7 +105,7 @@ TEST_F(SettingsScreenTest, ThePageScrollsToTheLowestCard) {
 }
 
 TEST_F(SettingsScreenTest, IsUsableWithoutAnyProfile) {
-    ASSERT_TRUE(app().people().empty());
+    ASSERT_TRUE(app().session().people().empty());
     EXPECT_TRUE(shows("Settings"));
     EXPECT_TRUE(shows("Finance categories"));
     EXPECT_FALSE(gui().shows("No profiles yet"));

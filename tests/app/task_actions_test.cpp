@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "task_window_fixture.h"
 #include "domain/task_actions.h"
 #include "services/scheduler.h"
@@ -30,41 +31,46 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
         Messages echo;
     };
     const Case cases[] = {
-        {"start", 0, [&](const TaskInstance& t) { taskops::startTask(app(), t); }, TaskStatus::in_progress, 0, 0, true,
+        {"start", 0, [&](const TaskInstance& t) { taskops::startTask(app().context(), t); }, TaskStatus::in_progress, 0, 0,
+         true,
          {}},
-        {"complete without a plan", 0, [&](const TaskInstance& t) { taskops::requestCompletion(app(), t); },
+        {"complete without a plan", 0,
+         [&](const TaskInstance& t) {
+             taskops::requestCompletion(app().context(), app().frame().screens.planner.state.taskDialogs, t);
+         },
          TaskStatus::done, 0, 0, false, toWatchers("✅ \"Rent\" — done", "✅ «Rent» — завершено")},
         {"complete as planned", -150000,
-         [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app(), t, -150000, false, ""); },
+         [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app().context(), t, -150000, false, ""); },
          TaskStatus::done, -150000, 1, false,
          toWatchers("✅ \"Rent\" — done, charged −1 500 ₽", "✅ «Rent» — завершено, списано −1 500 ₽")},
         {"complete with a changed amount", 200000,
-         [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app(), t, 250000, true, "Бонус"); },
+         [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app().context(), t, 250000, true, "Бонус"); },
          TaskStatus::done, 250000, 1, false,
          toWatchers("✅ \"Rent\" — done, credited +2 500 ₽", "✅ «Rent» — завершено, начислено +2 500 ₽")},
-        {"complete with 0", -150000, [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app(), t, 0, true, ""); },
+        {"complete with 0", -150000,
+         [&](const TaskInstance& t) { taskops::completeTaskWithAmount(app().context(), t, 0, true, ""); },
          TaskStatus::done, 0, 0, false, toWatchers("✅ \"Rent\" — done", "✅ «Rent» — завершено")},
-        {"skip", 0, [&](const TaskInstance& t) { taskops::skipTask(app(), t); }, TaskStatus::skipped, 0, 0, false,
+        {"skip", 0, [&](const TaskInstance& t) { taskops::skipTask(app().context(), t); }, TaskStatus::skipped, 0, 0, false,
          toWatchers("⏭ \"Rent\" — skipped", "⏭ «Rent» — пропущено")},
-        {"postpone", 0, [&](const TaskInstance& t) { taskops::postponeTask(app(), t, "2025-03-06"); },
+        {"postpone", 0, [&](const TaskInstance& t) { taskops::postponeTask(app().context(), t, "2025-03-06"); },
          TaskStatus::postponed, 0, 0, false,
          toWatchers("↗ \"Rent\" — moved to thu 06.03", "↗ «Rent» — перенесено на thu 06.03")},
     };
     for (bool telegramOn : {true, false}) {
-        app().settings->setInt("notify_telegram", telegramOn ? 1 : 0);
+        app().stores().settings->setInt("notify_telegram", telegramOn ? 1 : 0);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (telegramOn ? "" : ", notify_telegram 0"));
             const TaskInstance t = task("Rent", c.planned);
-            app().timeEntries->start(owner, std::nullopt, "");
+            app().stores().timeEntries->start(owner, std::nullopt, "");
             c.act(t);
             const TaskInstance after = reread(t);
             EXPECT_EQ(after.status, c.status);
             EXPECT_EQ(after.actual_amount_minor, c.actual);
             EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), c.money);
-            EXPECT_EQ(app().timeEntries->running(owner).has_value(), c.timerRuns);
-            EXPECT_EQ(app().completeRequestInstanceId, 0);
+            EXPECT_EQ(app().stores().timeEntries->running(owner).has_value(), c.timerRuns);
+            EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
             EXPECT_EQ(watcherMessages(), telegramOn ? c.echo : Messages{});
-            app().tasks->deleteSeries(t.series_id);
+            app().stores().tasks->deleteSeries(t.series_id);
         }
     }
     EXPECT_EQ(count("finance_transaction WHERE category='Бонус' AND kind='income' AND amount_minor=250000 "
@@ -74,8 +80,8 @@ TEST_F(TaskWindowTest, EachActionChangesExactlyItsRowsAndTellsTheWatchers) {
 
 TEST_F(TaskWindowTest, ATaskWithAPlanAsksForTheDialogAndChangesNothing) {
     const TaskInstance t = task("Rent", -150000);
-    taskops::requestCompletion(app(), t);
-    EXPECT_EQ(app().completeRequestInstanceId, t.id);
+    taskops::requestCompletion(app().context(), app().frame().screens.planner.state.taskDialogs, t);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, t.id);
     EXPECT_EQ(reread(t).status, TaskStatus::pending);
     EXPECT_TRUE(watcherMessages().empty());
 }
@@ -84,19 +90,19 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
     for (TaskStatus from : {TaskStatus::done, TaskStatus::skipped, TaskStatus::postponed}) {
         SCOPED_TRACE(taskStatusWord(from));
         const TaskInstance t = task("Rent", -5000);
-        if (from == TaskStatus::done) taskops::completeTaskWithAmount(app(), t, -5000, false, "");
-        if (from == TaskStatus::skipped) taskops::skipTask(app(), t);
-        if (from == TaskStatus::postponed) taskops::postponeTask(app(), t, "2025-03-06");
+        if (from == TaskStatus::done) taskops::completeTaskWithAmount(app().context(), t, -5000, false, "");
+        if (from == TaskStatus::skipped) taskops::skipTask(app().context(), t);
+        if (from == TaskStatus::postponed) taskops::postponeTask(app().context(), t, "2025-03-06");
         watcherMessages();
-        app().timeEntries->start(owner, std::nullopt, "");
-        taskops::undoCompletion(app(), reread(t));
+        app().stores().timeEntries->start(owner, std::nullopt, "");
+        taskops::undoCompletion(app().context(), reread(t));
         const TaskInstance back = reread(t);
         EXPECT_EQ(back.status, TaskStatus::pending);
         EXPECT_EQ(back.postponed_to_date, "");
         EXPECT_EQ(count("finance_transaction WHERE instance_id=" + std::to_string(t.id)), 0);
         EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(t.series_id)),
                   from == TaskStatus::postponed ? 2 : 1);
-        EXPECT_TRUE(app().timeEntries->running(owner));
+        EXPECT_TRUE(app().stores().timeEntries->running(owner));
         EXPECT_TRUE(watcherMessages().empty());  // nobody hears of an undo
     }
 }
@@ -104,22 +110,22 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
 TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
     // The scheduler's daily materialisation would add the daily task's own 09:00 rows to the
     // later days at a moment of its choosing, and the warning names the first such task.
-    app().scheduler->stop();
+    app().scheduler()->stop();
     ui::toasts::clear();
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
-    app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");
-    taskops::postponeTask(app(), daily, "2025-03-06");  // its own next day is never a conflict
+    app().stores().tasks->insertInstanceIfMissing(*app().stores().tasks->series(daily.series_id), "2025-03-06");
+    taskops::postponeTask(app().context(), daily, "2025-03-06");  // its own next day is never a conflict
     EXPECT_EQ(count("task_instance WHERE date='2025-03-06' AND series_id=" + std::to_string(daily.series_id)), 1);
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Зал\" is already at 09:00 that day"));
 
     const TaskInstance untimed = task("Без времени", 0, RecurrenceKind::once, "", true);
-    app().tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
+    app().stores().tasks->setSkipped(task("Отменено", 0, RecurrenceKind::once, "09:00", false, "2025-03-07").id);
     task("Врач", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
     task("Позже", 0, RecurrenceKind::once, "09:00", false, "2025-03-07");
-    taskops::postponeTask(app(), untimed, "2025-03-07");
+    taskops::postponeTask(app().context(), untimed, "2025-03-07");
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Врач\" is already at 09:00 that day"));
     const TaskInstance timed = task("Стрижка", 0, RecurrenceKind::once, "09:00", true);
-    taskops::postponeTask(app(), timed, "2025-03-07");
+    taskops::postponeTask(app().context(), timed, "2025-03-07");
     EXPECT_TRUE(ui::toasts::showing("Postponed", "⚠ \"Врач\" is already at 09:00 that day"));  // the first only
     EXPECT_FALSE(ui::toasts::showing("Postponed", "⚠ \"Позже\" is already at 09:00 that day"));
 }
@@ -127,11 +133,11 @@ TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
 TEST_F(TaskWindowTest, AnActionOnATaskChangedMeanwhileWritesNothingAndSaysSo) {
     ui::toasts::clear();
     const TaskInstance seen = task("Rent", -150000);  // the copy the screen read
-    app().tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
-    taskops::completeTaskWithAmount(app(), seen, -150000, false, "");
-    taskops::skipTask(app(), seen);
-    taskops::postponeTask(app(), seen, "2025-03-06");
-    taskops::startTask(app(), seen);
+    app().stores().tasks->completeInstance(seen.id, -100000, true, "telegram", "2025-03-05 10:00");  // the bot was quicker
+    taskops::completeTaskWithAmount(app().context(), seen, -150000, false, "");
+    taskops::skipTask(app().context(), seen);
+    taskops::postponeTask(app().context(), seen, "2025-03-06");
+    taskops::startTask(app().context(), seen);
     const TaskInstance after = reread(seen);
     EXPECT_EQ(after.status, TaskStatus::done);
     EXPECT_EQ(after.completed_via, "telegram");
@@ -143,13 +149,13 @@ TEST_F(TaskWindowTest, AnActionOnATaskChangedMeanwhileWritesNothingAndSaysSo) {
 
 TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     const TaskInstance once = task("Once", 0, RecurrenceKind::once, "", true);
-    taskops::postponeTask(app(), once, "2025-03-06");
+    taskops::postponeTask(app().context(), once, "2025-03-06");
     const TaskInstance daily = task("Daily", 0, RecurrenceKind::daily);
-    app().tasks->insertInstanceIfMissing(*app().tasks->series(daily.series_id), "2025-03-06");
-    taskops::completeTaskWithAmount(app(), daily, -700, false, "");
+    app().stores().tasks->insertInstanceIfMissing(*app().stores().tasks->series(daily.series_id), "2025-03-06");
+    taskops::completeTaskWithAmount(app().context(), daily, -700, false, "");
 
-    taskactions::remove(*app().tasks, reread(once));
-    taskactions::remove(*app().tasks, reread(daily));
+    taskactions::remove(*app().stores().tasks, reread(once));
+    taskactions::remove(*app().stores().tasks, reread(daily));
 
     EXPECT_EQ(count("task_series"), 1);
     EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(once.series_id)), 0);
@@ -158,7 +164,7 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
     EXPECT_EQ(count(dailyOn + "'2025-03-06'"), 1);  // the next day stays
     EXPECT_EQ(count("finance_transaction WHERE instance_id IS NULL AND amount_minor=700"), 1);  // the money stays
-    app().materializer->ensureRange(owner, kDay, kDay);
+    app().materializer()->ensureRange(owner, kDay, kDay);
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 1);  // made again, pending
     EXPECT_EQ(count(dailyOn + "'2025-03-05' AND status='pending'"), 1);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/frame.h"
 #include "task_window_fixture.h"
 #include "ui/toasts.h"
 
@@ -11,10 +12,10 @@ namespace {
 
 class TaskDialogsTest : public TaskWindowTest {
 protected:
-    TaskEditForm& editForm() { return app().taskDialogs.edit.data(); }
+    TaskEditForm& editForm() { return app().frame().screens.planner.state.taskDialogs.edit.data(); }
 
     void openEdit(const TaskInstance& t) {
-        app().editRequestInstanceId = t.id;
+        app().frame().screens.planner.state.taskDialogs.editRequestInstanceId = t.id;
         gui().frames(2);
     }
 };
@@ -30,7 +31,7 @@ TEST_F(TaskDialogsTest, TheEditFormLoadsOncePerRequestAndCancelWritesNothing) {
     EXPECT_EQ(editForm().title, "Changed");  // the user's edits survive the frames
     gui().clickText("Cancel");
     gui().frame();
-    EXPECT_EQ(app().editRequestInstanceId, 0);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);
     EXPECT_EQ(reread(t).title, "Закупка");
     openEdit(t);  // a new request loads afresh
     EXPECT_EQ(editForm().title, "Закупка");
@@ -39,9 +40,9 @@ TEST_F(TaskDialogsTest, TheEditFormLoadsOncePerRequestAndCancelWritesNothing) {
 TEST_F(TaskDialogsTest, AVanishedTaskClosesTheDialogSilently) {
     const TaskInstance t = task("Закупка");
     openEdit(t);
-    app().tasks->deleteSeries(t.series_id);  // from Telegram, say
+    app().stores().tasks->deleteSeries(t.series_id);  // from Telegram, say
     gui().frames(2);
-    EXPECT_EQ(app().editRequestInstanceId, 0);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);
     EXPECT_FALSE(gui().shows("Save"));
 }
 
@@ -61,7 +62,7 @@ TEST_F(TaskDialogsTest, SaveRefusesAnEmptyTitleOrABadAmountAndStaysOpen) {
         gui().clickText("Save");
         gui().frame();
         EXPECT_TRUE(gui().shows(c.error)) << gui().dump();
-        EXPECT_EQ(app().editRequestInstanceId, t.id);
+        EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, t.id);
         EXPECT_EQ(reread(t).title, "Закупка");
     }
 }
@@ -78,7 +79,7 @@ TEST_F(TaskDialogsTest, SaveWritesTheWholeTextTheTimeTheClampedDurationAndTheKin
     gui().clickText("Save");
     gui().frame();
     const TaskInstance saved = reread(t);
-    EXPECT_EQ(app().editRequestInstanceId, 0);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, 0);
     EXPECT_EQ(saved.title, std::string(300, 'x'));
     EXPECT_EQ(saved.notes, "Ж" + longNotes);
     EXPECT_EQ(saved.start_time, "09:05");
@@ -88,32 +89,32 @@ TEST_F(TaskDialogsTest, SaveWritesTheWholeTextTheTimeTheClampedDurationAndTheKin
 
 TEST_F(TaskDialogsTest, AllFutureOccurrencesChangeTheSeriesAndItsOpenDaysFromToday) {
     const TaskInstance past = task("Зал", 0, RecurrenceKind::daily, "", false, "2025-03-03");
-    const TaskSeries series = *app().tasks->series(past.series_id);
-    const long long today = app().tasks->insertInstanceIfMissing(series, kDay);
-    const long long doneTomorrow = app().tasks->insertInstanceIfMissing(series, "2025-03-06");
-    app().tasks->setSkipped(doneTomorrow);
+    const TaskSeries series = *app().stores().tasks->series(past.series_id);
+    const long long today = app().stores().tasks->insertInstanceIfMissing(series, kDay);
+    const long long doneTomorrow = app().stores().tasks->insertInstanceIfMissing(series, "2025-03-06");
+    app().stores().tasks->setSkipped(doneTomorrow);
     openEdit(past);
     EXPECT_TRUE(gui().shows("This edit applies to:"));
     editForm().title = "Бассейн";
     editForm().scope = 1;
     gui().clickText("Save");
-    EXPECT_EQ(app().tasks->series(series.id)->title, "Бассейн");
-    EXPECT_EQ(app().tasks->instance(today)->title, "Бассейн");
+    EXPECT_EQ(app().stores().tasks->series(series.id)->title, "Бассейн");
+    EXPECT_EQ(app().stores().tasks->instance(today)->title, "Бассейн");
     EXPECT_EQ(reread(past).title, "Зал");
-    EXPECT_EQ(app().tasks->instance(doneTomorrow)->title, "Зал");
+    EXPECT_EQ(app().stores().tasks->instance(doneTomorrow)->title, "Зал");
 }
 
 TEST_F(TaskDialogsTest, TheCompletionDialogCompletesWithTheTypedAmountInThePlansSign) {
     const TaskInstance t = task("Rent", -150000);
-    app().completeRequestInstanceId = t.id;
+    app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId = t.id;
     gui().frames(2);
     EXPECT_TRUE(gui().shows("Complete and charge 1 500 ₽")) << gui().dump();
-    std::snprintf(app().taskDialogs.completion.data().amount, 32, "-1200");
+    std::snprintf(app().frame().screens.planner.state.taskDialogs.completion.data().amount, 32, "-1200");
     gui().clickText("Complete and charge");
     gui().frame();
     EXPECT_TRUE(gui().shows("Invalid amount (e.g. 1500 or -1500)"));
     EXPECT_EQ(reread(t).status, TaskStatus::pending);
-    std::snprintf(app().taskDialogs.completion.data().amount, 32, "1 200");
+    std::snprintf(app().frame().screens.planner.state.taskDialogs.completion.data().amount, 32, "1 200");
     gui().frame();
     EXPECT_TRUE(gui().shows("Differs from the plan — recording actual 1 200 ₽"));
     gui().clickText("Complete and charge 1 200 ₽");
@@ -121,13 +122,13 @@ TEST_F(TaskDialogsTest, TheCompletionDialogCompletesWithTheTypedAmountInThePlans
     EXPECT_EQ(done.status, TaskStatus::done);
     EXPECT_EQ(done.actual_amount_minor, -120000);
     EXPECT_TRUE(done.amount_adjusted);
-    EXPECT_EQ(app().completeRequestInstanceId, 0);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
 }
 
 TEST_F(TaskDialogsTest, ATaskTheBotCompletedWhileTheDialogWasOpenIsNotCompletedAgain) {
     ui::toasts::clear();
     const TaskInstance t = task("Rent", -150000);
-    app().completeRequestInstanceId = t.id;
+    app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId = t.id;
     gui().frames(2);
     // The bot's completion lands between this frame's reading and the press.
     completion::Request fromBot;
@@ -136,14 +137,15 @@ TEST_F(TaskDialogsTest, ATaskTheBotCompletedWhileTheDialogWasOpenIsNotCompletedA
     fromBot.via = completion::kViaTelegram;
     gui().moveMouse(gui().find("Complete and charge 1 500 ₽")->centre());
     gui().frame();
-    ASSERT_TRUE(completion::complete({*app().db, *app().tasks, *app().finance, *app().timeEntries}, fromBot));
+    Stores& s = app().stores();
+    ASSERT_TRUE(completion::complete({*s.db, *s.tasks, *s.finance, *s.timeEntries}, fromBot));
     gui().frame();  // pressed: the frame re-read the task, done now
     // A press on a task done since opening: the dialog writes nothing and closes with txt::BotTaskNotCurrent.
     ImGui::GetIO().MouseDown[0] = true;
     gui().frame();
     ImGui::GetIO().MouseDown[0] = false;
     gui().frame();
-    EXPECT_EQ(app().completeRequestInstanceId, 0);
+    EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.completeRequestInstanceId, 0);
     EXPECT_EQ(count("finance_transaction"), 1);
     EXPECT_EQ(reread(t).completed_via, "telegram");
     EXPECT_TRUE(ui::toasts::showing("Rent", "This task is no longer current"));

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "app/planner/task_actions.h"
 #include "harness/gui_harness.h"
@@ -24,12 +25,12 @@ protected:
         setLang(Lang::En);
         app->createPerson("Аня");
         TaskSeries s;
-        s.person_id = app->activePersonId;
+        s.person_id = app->session().activePersonId();
         s.title = "Rent";
         s.recurrence = RecurrenceKind::daily;
         s.valid_from = "2025-03-05";
-        s.id = app->tasks->createSeries(s);
-        id = app->tasks->insertInstanceIfMissing(s, "2025-03-05");
+        s.id = app->stores().tasks->createSeries(s);
+        id = app->stores().tasks->insertInstanceIfMissing(s, "2025-03-05");
     }
 
     // The menu as a row draws it, opened in the first frame; each item with whether it is enabled.
@@ -44,20 +45,20 @@ protected:
         return shown;
     }
 
-    TaskInstance current() { return *app->tasks->instance(id); }
+    TaskInstance current() { return *app->stores().tasks->instance(id); }
 
     ScopedLang lang{Lang::En};
     TestClock clock{"2025-03-05 10:15:00"};
     TempDir dir;
     bool open = false;
     GuiHarness gui{probe::inWindow([this] {
-        const std::optional<TaskInstance> found = app ? app->tasks->instance(id) : std::nullopt;
+        const std::optional<TaskInstance> found = app ? app->stores().tasks->instance(id) : std::nullopt;
         if (!found) return;
         const TaskInstance& row = *found;
         ImGui::PushID(std::to_string(row.id).c_str());  // the row's own id scope
         if (open) ImGui::OpenPopup("##ctx");
         open = false;
-        taskops::drawTaskContextMenu(*app, row);
+        taskops::drawTaskContextMenu(app->context(), app->frame().screens.planner.state.taskDialogs, row);
         ImGui::PopID();
     })};
     std::unique_ptr<App> app;
@@ -87,7 +88,7 @@ TEST_F(TaskMenuTest, OffersTheActionsThatFitTheStatus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(taskStatusWord(c.status)) + (c.reschedulable ? " reschedulable" : ""));
-        app->db->exec("UPDATE task_instance SET status='" + std::string(taskStatusWord(c.status)) +
+        app->stores().db->exec("UPDATE task_instance SET status='" + std::string(taskStatusWord(c.status)) +
                   "', reschedulable=" + (c.reschedulable ? "1" : "0"));
         EXPECT_EQ(items(), c.expected) << gui.dump();
     }
@@ -101,10 +102,10 @@ TEST_F(TaskMenuTest, AClickedItemRunsItsActionAndClosesTheMenu) {
     EXPECT_FALSE(gui.shows("Delete")) << gui.dump();
     items();
     gui.clickText("Edit…");
-    EXPECT_EQ(app->editRequestInstanceId, id);
+    EXPECT_EQ(app->frame().screens.planner.state.taskDialogs.editRequestInstanceId, id);
     items();
     gui.clickText("Delete");
-    EXPECT_FALSE(app->tasks->instance(id)) << gui.dump();
+    EXPECT_FALSE(app->stores().tasks->instance(id)) << gui.dump();
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ protected:
 
     TaskWindowTest() {
         // The watchers' messages are queued as for a bot switched on (its thread never starts).
-        app().bot->outbox.setOpen(true);
-        PersonRepository& persons = *app().persons;
+        app().bot()->outbox.setOpen(true);
+        PersonRepository& persons = *app().stores().persons;
         boris = persons.create("Boris").id;
         vera = persons.create("Вера").id;
         gosha = persons.create("Гоша").id;
@@ -32,15 +32,15 @@ protected:
         persons.setBotLang(boris, "en");
         persons.linkTelegram(vera, 102);
         persons.setBotLang(vera, "EN");  // only exactly "en" is English
-        GroupRepository& groups = *app().groups;
+        GroupRepository& groups = *app().stores().groups;
         const long long family = groups.create("Семья").id;
         groups.setMembership(family, owner, true);
         groups.upsertWatch(boris, "person", owner, false, true);
         groups.upsertWatch(vera, "group", family, false, true);
         groups.upsertWatch(gosha, "person", owner, false, true);
         // The bot is switched on (its thread would wait for a network): the outbox takes messages.
-        app().bot->outbox.setOpen(true);
-        app().bot->outbox.drain();
+        app().bot()->outbox.setOpen(true);
+        app().bot()->outbox.drain();
     }
 
     // A task of the owner on `date`: once unless told otherwise.
@@ -55,21 +55,21 @@ protected:
         s.duration_min = time.empty() ? 0 : 30;
         s.reschedulable = reschedulable;
         s.planned_amount_minor = planned;
-        s.id = app().tasks->createSeries(s);
-        return *app().tasks->instance(app().tasks->insertInstanceIfMissing(s, date));
+        s.id = app().stores().tasks->createSeries(s);
+        return *app().stores().tasks->instance(app().stores().tasks->insertInstanceIfMissing(s, date));
     }
 
-    TaskInstance reread(const TaskInstance& t) { return *app().tasks->instance(t.id); }
+    TaskInstance reread(const TaskInstance& t) { return *app().stores().tasks->instance(t.id); }
 
     std::vector<std::string> watcherMessages() {
         std::vector<std::string> texts;
-        for (const bot::OutMessage& m : app().bot->outbox.drain())
+        for (const bot::OutMessage& m : app().bot()->outbox.drain())
             texts.push_back(std::to_string(m.chatId) + " " + m.text);
         return texts;
     }
 
     long long count(const std::string& from) {
-        Statement st(*app().db, "SELECT COUNT(*) FROM " + from);
+        Statement st(*app().stores().db, "SELECT COUNT(*) FROM " + from);
         st.step();
         return st.colInt(0);
     }

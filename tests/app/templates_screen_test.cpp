@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/frame/frame.h"
 #include "domain/apply_history.h"
 #include "domain/template_file.h"
 #include "store/db.h"
@@ -37,9 +38,9 @@ TemplateItem item(const std::string& title, const std::string& time = "", std::i
 
 class TemplatesScreenTest : public AppFrameTest {
 protected:
-    TemplatesScreenTest() { app().uiState.screen = kScreenTemplates; }
+    TemplatesScreenTest() { app().session().ui.screen = kScreenTemplates; }
 
-    TemplateRepository& templates() { return *app().templates; }
+    TemplateRepository& templates() { return *app().stores().templates; }
 
     long long addTemplate(const std::string& name, const std::vector<TemplateItem>& items, bool builtin = false) {
         Template tpl;
@@ -132,7 +133,7 @@ TEST_F(TemplatesScreenTest, NewTemplatesTakeAFreeNameAndANameIsStoredOnlyWhenVal
     ASSERT_EQ(templates().all().size(), 2u);
     EXPECT_TRUE(templates().findByName("New template"));
     const long long second = templates().findByName("New template (2)")->id;
-    EXPECT_EQ(app().uiState.templates.selectedId, second);
+    EXPECT_EQ(app().frame().screens.templates.state.selectedId, second);
 
     retype("New template (2)", "");
     EXPECT_TRUE(gui().shows("Enter a template name")) << gui().dump();
@@ -159,11 +160,12 @@ TEST_F(TemplatesScreenTest, SearchFoldsCaseAndDeleteSelectsTheFirstTemplate) {
     addTemplate("Morning", {});
     addTemplate("Week", {});
     gui().frame();
-    std::snprintf(app().uiState.templates.search, sizeof app().uiState.templates.search, "  уБОРка ");
+    char (&search)[128] = app().frame().screens.templates.state.search;
+    std::snprintf(search, sizeof search, "  уБОРка ");
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "Генеральная Уборка", kList), nullptr);
     EXPECT_EQ(probe::findIn(gui(), "Morning", kList), nullptr);
-    std::snprintf(app().uiState.templates.search, sizeof app().uiState.templates.search, "   ");
+    std::snprintf(search, sizeof search, "   ");
     gui().frame();
     EXPECT_NE(probe::findIn(gui(), "Week", kList), nullptr);
 
@@ -188,8 +190,8 @@ TEST_F(TemplatesScreenTest, ItemsAreAddedEditedReorderedAndDeleted) {
     ASSERT_TRUE(gui().shows("Template item")) << gui().dump();
     clickIn("Save", "Template item");
     EXPECT_TRUE(gui().shows("Enter a title"));  // a blank title stores nothing
-    std::snprintf(app().uiState.templates.item.data().form.titleBuf, 256, "E");
-    std::snprintf(app().uiState.templates.item.data().form.timeBuf, 16, "07:30");
+    std::snprintf(app().frame().screens.templates.state.item.data().form.titleBuf, 256, "E");
+    std::snprintf(app().frame().screens.templates.state.item.data().form.timeBuf, 16, "07:30");
     clickIn("Save", "Template item");
     EXPECT_FALSE(gui().shows("Template item"));
     EXPECT_EQ(titles(id), (std::vector<std::string>{"D", "B", "C", "A", "E"}));
@@ -216,10 +218,10 @@ TEST_F(TemplatesScreenTest, BuiltInTemplatesStayReadOnly) {
     retype("Routine", "Mine");
     EXPECT_EQ(templates().get(id)->name, "Routine");
     // Even a request made by hand opens no item dialog for it.
-    app().uiState.templates.itemRequest = {id, 0};
+    app().frame().screens.templates.state.itemRequest = {id, 0};
     gui().frames(2);
     EXPECT_FALSE(gui().shows("Template item"));
-    EXPECT_EQ(app().uiState.templates.itemRequest.templateId, 0);
+    EXPECT_EQ(app().frame().screens.templates.state.itemRequest.templateId, 0);
 
     click("Duplicate");
     EXPECT_TRUE(ui::toasts::showing("✓ Copy created: \"Routine (копия)\"", ""));
@@ -238,24 +240,24 @@ TEST_F(TemplatesScreenTest, ApplyThenRollBackWithTheExactCounts) {
     ASSERT_TRUE(gui().shows("Tasks to create: 3")) << gui().dump();
     clickIn("Apply", "Apply template");
     EXPECT_TRUE(ui::toasts::showing("✓ Template applied: \"Day off\"", "tasks created: 3"));
-    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app().settings, person);
+    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app().stores().settings, person);
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].tpl, id);
     EXPECT_EQ(history[0].date, "2025-03-05");
     ASSERT_EQ(history[0].series.size(), 3u);
 
     // One task is done: it stays, and its series ends yesterday instead of going.
-    const std::vector<TaskInstance> day = app().tasks->instancesForRange(person, "2025-03-05", "2025-03-05");
+    const std::vector<TaskInstance> day = app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-05");
     ASSERT_EQ(day.size(), 3u);
-    app().tasks->completeInstance(day[0].id, 0, false, "gui", "2025-03-05 09:00");
+    app().stores().tasks->completeInstance(day[0].id, 0, false, "gui", "2025-03-05 09:00");
 
     click("Undo apply");
     EXPECT_TRUE(gui().shows("Day off · from 05.03.2025 · 2 items")) << gui().dump();
     click("Roll back");
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 2 · series deleted: 2 · series clipped: 1"));
-    EXPECT_TRUE(tplsvc::loadBatches(*app().settings, person).empty());
+    EXPECT_TRUE(tplsvc::loadBatches(*app().stores().settings, person).empty());
     EXPECT_FALSE(gui().shows("Apply rollbacks"));
-    EXPECT_EQ(app().tasks->instancesForRange(person, "2025-03-05", "2025-03-05").size(), 1u);
+    EXPECT_EQ(app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-05").size(), 1u);
     gui().frame();
     EXPECT_EQ(probe::findIn(gui(), "Undo apply", kContent), nullptr);
 }
@@ -271,8 +273,8 @@ TEST_F(TemplatesScreenTest, TwoAppliesRollBackOneAtATimeNewestFirst) {
     click("›");  // the next day
     click("Only 06.03.2025 (one day)");
     clickIn("Apply", "Apply template");
-    ASSERT_EQ(tplsvc::loadBatches(*app().settings, person).size(), 2u);
-    EXPECT_EQ(app().tasks->instancesForRange(person, "2025-03-05", "2025-03-06").size(), 2u);
+    ASSERT_EQ(tplsvc::loadBatches(*app().stores().settings, person).size(), 2u);
+    EXPECT_EQ(app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-06").size(), 2u);
 
     click("Undo apply");
     const DrawnText* later = gui().find("Gym · from 06.03.2025 · 1 items");
@@ -281,7 +283,7 @@ TEST_F(TemplatesScreenTest, TwoAppliesRollBackOneAtATimeNewestFirst) {
     EXPECT_LT(later->pos.y, earlier->pos.y);
     click("Roll back");  // the first button: the later apply's
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 1 · series deleted: 1 · series clipped: 0"));
-    const std::vector<TaskInstance> left = app().tasks->instancesForRange(person, "2025-03-05", "2025-03-06");
+    const std::vector<TaskInstance> left = app().stores().tasks->instancesForRange(person, "2025-03-05", "2025-03-06");
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].date, "2025-03-05");
     gui().frame();
@@ -295,18 +297,18 @@ TEST_F(TemplatesScreenTest, ARecordNamingAnotherProfilesSeriesRollsNothingOfThem
     gui().frame();
     click("Apply…");
     clickIn("Apply", "Apply template");
-    const std::vector<long long> borisSeries = tplsvc::loadBatches(*app().settings, other)[0].series;
-    const int borisTasks = app().tasks->untouchedFutureCount(borisSeries, "2025-03-05");
+    const std::vector<long long> borisSeries = tplsvc::loadBatches(*app().stores().settings, other)[0].series;
+    const int borisTasks = app().stores().tasks->untouchedFutureCount(borisSeries, "2025-03-05");
     ASSERT_GT(borisTasks, 0);
 
     const long long anna = addPerson("Anna");  // now active
-    app().settings->set("last_apply_series_" + std::to_string(anna),
+    app().stores().settings->set("last_apply_series_" + std::to_string(anna),
                         std::to_string(borisSeries[0]));  // an old record, offered for every template
     click("Undo apply");
     EXPECT_TRUE(gui().shows("Previous apply · 0 items")) << gui().dump();
     click("Roll back");
     EXPECT_TRUE(ui::toasts::showing("✓ Apply undone", "tasks deleted: 0 · series deleted: 0 · series clipped: 0"));
-    EXPECT_EQ(app().tasks->untouchedFutureCount(borisSeries, "2025-03-05"), borisTasks);
+    EXPECT_EQ(app().stores().tasks->untouchedFutureCount(borisSeries, "2025-03-05"), borisTasks);
 }
 
 // --- Export and import ----------------------------------------------------------------------
@@ -336,7 +338,7 @@ protected:
 
     // Every stored column of the template's items but the ids, in order.
     std::string storedItems(long long templateId) {
-        Statement st(*app().db,
+        Statement st(*app().stores().db,
                      "SELECT title, category, start_time, duration_min, recurrence, weekday_mask, monthly_day, "
                      "sort_order, reschedulable, planned_amount_minor, checklist, notes FROM template_item "
                      "WHERE template_id=? ORDER BY sort_order");
@@ -372,10 +374,11 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     answer(1, file("out/mine"));
     fs::create_directories(file("out"));
     click("⭳ Export");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), "morning-routine-2.plumtide-template.json");
+    EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path),
+              "morning-routine-2.plumtide-template.json");
     clickIn("Browse…", "Export template");
     const std::string exported = file("out/mine.plumtide-template.json");
-    EXPECT_EQ(std::string(app().uiState.templates.exportDialog.data().path), exported);
+    EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path), exported);
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("✓ Exported: \"Morning Routine 2\"", ""));
     ASSERT_TRUE(fs::exists(exported));
@@ -387,7 +390,7 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->description, "о \"шаблоне\"");
     EXPECT_EQ(storedItems(copy->id), storedItems(id));
-    EXPECT_EQ(app().uiState.templates.selectedId, copy->id);
+    EXPECT_EQ(app().frame().screens.templates.state.selectedId, copy->id);
     gui().frame();
     EXPECT_NE(editorText("Morning Routine 2 (2)"), nullptr);
 }
@@ -424,14 +427,15 @@ TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
 
     std::ofstream(file("old.json")) << "old";
     click("⭳ Export");
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("no/such/folder/x.json").c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s",
+                  file("no/such/folder/x.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(ui::toasts::showing("Could not write the file", ""));
     EXPECT_TRUE(gui().shows("Export template"));  // the dialog stays for another path
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", files_.path().c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s", files_.path().c_str());
     clickIn("Export", "Export template");
     EXPECT_TRUE(fs::is_directory(files_.path()));
-    std::snprintf(app().uiState.templates.exportDialog.data().path, 1024, "%s", file("old.json").c_str());
+    std::snprintf(app().frame().screens.templates.state.exportDialog.data().path, 1024, "%s", file("old.json").c_str());
     clickIn("Export", "Export template");
     EXPECT_FALSE(gui().shows("Export template"));
     std::ifstream in(file("old.json"));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "app/time/time_cards.h"
 #include "app/time/time_figures.h"
@@ -24,8 +25,8 @@ protected:
         : clock_("2026-03-11 10:30"), harness_({}, display) {  // a Wednesday
         setLang(Lang::En);  // the App took the stored language
         app().createPerson("Anna");
-        anna_ = app().activePersonId;
-        app().uiState.screen = kScreenTime;
+        anna_ = app().session().activePersonId();
+        app().session().ui.screen = kScreenTime;
     }
 
     App& app() { return harness_.app(); }
@@ -40,20 +41,21 @@ protected:
         series.category = category;
         series.duration_min = plan;
         series.valid_from = date;
-        return app().tasks->insertInstanceIfMissing(*app().tasks->series(app().tasks->createSeries(series)), date);
+        TaskRepository& tasks = *app().stores().tasks;
+        return tasks.insertInstanceIfMissing(*tasks.series(tasks.createSeries(series)), date);
     }
 
     long long addPerson(const std::string& name) {
-        const long long active = app().activePersonId;
+        const long long active = app().session().activePersonId();
         app().createPerson(name);
-        const long long id = app().activePersonId;
+        const long long id = app().session().activePersonId();
         app().selectPerson(active);
         return id;
     }
 
     long long addGroup(const std::string& name, const std::vector<long long>& members) {
-        const ProfileGroup group = app().groups->create(name);
-        for (long long member : members) app().groups->setMembership(group.id, member, true);
+        const ProfileGroup group = app().stores().groups->create(name);
+        for (long long member : members) app().stores().groups->setMembership(group.id, member, true);
         return group.id;
     }
 
@@ -91,7 +93,7 @@ TEST_F(TimeScreenTest, AnEmptyWeekShowsZerosAndSaysSo) {
 
 TEST_F(TimeScreenTest, ARunningTasksMinutesAdvanceWithTheClock) {
     const long long id = addTask(anna_, "2026-03-11", 30, "Report");
-    app().tasks->startInstance(id, "2026-03-11 09:00");
+    app().stores().tasks->startInstance(id, "2026-03-11 09:00");
     gui().frames(2);
     EXPECT_NE(shown("1:30 running"), nullptr) << gui().dump();
     EXPECT_NE(shown("in progress · already +60 min over plan 30 → 90+"), nullptr) << gui().dump();
@@ -109,9 +111,9 @@ TEST_F(TimeScreenTest, AChangeInTheStoreShowsInTheNextFrame) {
     gui().frames(2);
     EXPECT_NE(shown("0/2"), nullptr) << gui().dump();
 
-    app().tasks->startInstance(first, "2026-03-10 09:00");
-    app().tasks->completeInstance(first, 0, false, "gui", "2026-03-10 10:30");
-    app().tasks->setSkipped(second);
+    app().stores().tasks->startInstance(first, "2026-03-10 09:00");
+    app().stores().tasks->completeInstance(first, 0, false, "gui", "2026-03-10 10:30");
+    app().stores().tasks->setSkipped(second);
     gui().frame();
     EXPECT_NE(shown("50%"), nullptr) << gui().dump();
     EXPECT_NE(shown("1/2"), nullptr);
@@ -122,7 +124,7 @@ TEST_F(TimeScreenTest, AChangeInTheStoreShowsInTheNextFrame) {
 }
 
 TEST_F(TimeScreenTest, DeviationRowsRunFromTheListsLeftEdgeToItsRightLessTheScrollBar) {
-    app().tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Swim"));
+    app().stores().tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Swim"));
     gui().frames(2);
     const DrawnText* title = shown("Deviations · week");
     ASSERT_NE(title, nullptr) << gui().dump();
@@ -137,7 +139,7 @@ TEST_F(TimeScreenTest, DeviationRowsRunFromTheListsLeftEdgeToItsRightLessTheScro
     EXPECT_NEAR(why->pos.x + why->width, right - 20, 0.5);
 
     // Enough rows to scroll: the right-hand texts keep clear of the scroll bar.
-    for (int i = 0; i < 12; ++i) app().tasks->setSkipped(addTask(anna_, "2026-03-12", 30, "More"));
+    for (int i = 0; i < 12; ++i) app().stores().tasks->setSkipped(addTask(anna_, "2026-03-12", 30, "More"));
     gui().frames(2);
     const DrawnText* scrolled = shown("skipped");
     ASSERT_NE(scrolled, nullptr);
@@ -148,15 +150,15 @@ TEST_F(TimeScreenTest, ThePeriodButtonsSwitchTheScopeAndTheFreePeriodStartsThisW
     gui().frames(2);
     gui().clickText("Month");
     gui().frame();
-    EXPECT_EQ(app().uiState.timePeriod, 1);
+    EXPECT_EQ(app().session().ui.timePeriod, 1);
     EXPECT_NE(shown("By category · month"), nullptr) << gui().dump();
     EXPECT_NE(shown("this month"), nullptr);
 
     gui().clickText("Period");
     gui().frame();
-    EXPECT_EQ(app().uiState.timePeriod, 2);
-    EXPECT_EQ(app().uiState.timeFrom, "2026-03-09");
-    EXPECT_EQ(app().uiState.timeTo, "2026-03-11");
+    EXPECT_EQ(app().session().ui.timePeriod, 2);
+    EXPECT_EQ(app().session().ui.timeFrom, "2026-03-09");
+    EXPECT_EQ(app().session().ui.timeTo, "2026-03-11");
     EXPECT_NE(shown("By category · mon 09.03 — wed 11.03"), nullptr) << gui().dump();
     EXPECT_NE(shown("in the period"), nullptr);
     EXPECT_NE(shown("from"), nullptr) << "the free period's picker";
@@ -168,7 +170,7 @@ protected:
         boris_ = addPerson("Boris");
         vera_ = addPerson("Vera");
         group_ = addGroup("Family", {anna_, boris_, vera_});
-        app().timeGroupScope = group_;
+        app().frame().screens.time.state.groupScope = group_;
     }
 
     long long boris_ = -1, vera_ = -1, group_ = -1;
@@ -176,12 +178,12 @@ protected:
 
 TEST_F(TimeScreenGroupTest, MembersRankByActualMinutesAndRowsNameTheirAuthor) {
     const long long borisTask = addTask(boris_, "2026-03-10", 60, "Run", "workout");
-    app().tasks->startInstance(borisTask, "2026-03-10 07:00");
-    app().tasks->completeInstance(borisTask, 0, false, "gui", "2026-03-10 08:30");
+    app().stores().tasks->startInstance(borisTask, "2026-03-10 07:00");
+    app().stores().tasks->completeInstance(borisTask, 0, false, "gui", "2026-03-10 08:30");
     const long long annaTask = addTask(anna_, "2026-03-09", 60, "Cook", "cooking");
-    app().tasks->startInstance(annaTask, "2026-03-09 18:00");
-    app().tasks->completeInstance(annaTask, 0, false, "gui", "2026-03-09 18:45");
-    app().tasks->setSkipped(addTask(vera_, "2026-03-11", 30, "Swim", "workout"));
+    app().stores().tasks->startInstance(annaTask, "2026-03-09 18:00");
+    app().stores().tasks->completeInstance(annaTask, 0, false, "gui", "2026-03-09 18:45");
+    app().stores().tasks->setSkipped(addTask(vera_, "2026-03-11", 30, "Swim", "workout"));
     gui().frames(2);
 
     EXPECT_NE(shown("group \"Family\" · 3 members · total for week"), nullptr) << gui().dump();
@@ -205,12 +207,12 @@ TEST_F(TimeScreenGroupTest, MembersRankByActualMinutesAndRowsNameTheirAuthor) {
 }
 
 TEST_F(TimeScreenGroupTest, YourTimerWhenTheActiveProfilesTaskRunsEvenIfAnotherComesFirst) {
-    app().tasks->startInstance(addTask(boris_, "2026-03-09", 30, "Early"), "2026-03-09 08:00");
+    app().stores().tasks->startInstance(addTask(boris_, "2026-03-09", 30, "Early"), "2026-03-09 08:00");
     gui().frames(2);
     EXPECT_NE(shown("Boris"), nullptr);
     EXPECT_EQ(shown("your timer"), nullptr);
 
-    app().tasks->startInstance(addTask(anna_, "2026-03-11", 30, "Late"), "2026-03-11 10:00");
+    app().stores().tasks->startInstance(addTask(anna_, "2026-03-11", 30, "Late"), "2026-03-11 10:00");
     gui().frame();
     EXPECT_NE(shown("your timer"), nullptr) << gui().dump();
     EXPECT_NE(shown("2"), nullptr);
@@ -220,20 +222,20 @@ TEST_F(TimeScreenGroupTest, ADeletedGroupFallsBackToTheActiveProfileForGood) {
     gui().frames(2);
     ASSERT_NE(shown("Members' contribution · fact, min"), nullptr) << gui().dump();
 
-    app().groups->remove(group_);
+    app().stores().groups->remove(group_);
     gui().frames(2);
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
     EXPECT_EQ(shown("Members' contribution · fact, min"), nullptr);
     EXPECT_NE(shown("efficiency statistics from the task lifecycle"), nullptr) << gui().dump();
     EXPECT_NE(shown("Deviations · week"), nullptr);
-    EXPECT_TRUE(app().fatalError.empty());
+    EXPECT_TRUE(app().fatalError().empty());
 }
 
 TEST_F(TimeScreenGroupTest, AGroupLeftWithoutMembersFallsBackToo) {
     gui().frames(2);
-    for (long long member : {anna_, boris_, vera_}) app().groups->setMembership(group_, member, false);
+    for (long long member : {anna_, boris_, vera_}) app().stores().groups->setMembership(group_, member, false);
     gui().frame();
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
     EXPECT_NE(shown("efficiency statistics from the task lifecycle"), nullptr) << gui().dump();
 }
 
@@ -256,12 +258,12 @@ protected:
 
 TEST_F(TimeScreenTinyTest, AWindowWithNoRoomForTheChartsStillDraws) {
     for (int day = 9; day <= 15; ++day) addTask(anna_, "2026-03-" + std::to_string(day), 30, "Task");
-    app().tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Skipped"));
-    app().uiState.timePeriod = 2;
-    app().uiState.timeFrom = "2025-01-01";  // more days than pixels
-    app().uiState.timeTo = "2026-12-31";
+    app().stores().tasks->setSkipped(addTask(anna_, "2026-03-10", 30, "Skipped"));
+    app().session().ui.timePeriod = 2;
+    app().session().ui.timeFrom = "2025-01-01";  // more days than pixels
+    app().session().ui.timeTo = "2026-12-31";
     gui().frames(3);
-    EXPECT_TRUE(app().fatalError.empty());
+    EXPECT_TRUE(app().fatalError().empty());
     EXPECT_NE(shown("Time tracking"), nullptr) << gui().dump();
 }
 

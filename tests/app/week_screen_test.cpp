@@ -17,9 +17,9 @@ protected:
         walk = addTask(kToday, "Walk");
         addTask(kToday, "Read", "22:30");
         rent = addTask("2025-03-07", "Rent", "", -150000);
-        app().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
-        app().tasks->startInstance(report, "2025-03-05 09:30");
-        app().tasks->setPostponed(walk, "2025-03-06");
+        app().stores().tasks->completeInstance(gym, 0, false, "gui", "2025-03-05 07:30");
+        app().stores().tasks->startInstance(report, "2025-03-05 09:30");
+        app().stores().tasks->setPostponed(walk, "2025-03-06");
     }
 
     long long gym = 0, report = 0, walk = 0, rent = 0;
@@ -36,8 +36,8 @@ TEST_F(WeekScreen, ASundayShowsTheWeekThatEndsOnIt) {
         lastX = header.pos.x;
         EXPECT_EQ(header.colour, i >= 5 ? kRed : kText);
     }
-    EXPECT_EQ(app().rangeFrom, "2025-03-03");
-    EXPECT_EQ(app().rangeTo, "2025-03-09");
+    EXPECT_EQ(app().windows().rangeFrom, "2025-03-03");
+    EXPECT_EQ(app().windows().rangeTo, "2025-03-09");
 
     show(kScreenWeek, "2025-03-10");  // a Monday starts its own week
     text("Mon 10", kColumn);
@@ -68,7 +68,7 @@ TEST_F(WeekScreen, TodaysColumnCountersAndCards) {
     EXPECT_EQ(rentCard->colour, kText);
 
     // What another thread changed shows in the next frame.
-    app().tasks->setSkipped(rent);
+    app().stores().tasks->setSkipped(rent);
     gui().frame();
     EXPECT_EQ(gui().find("--:-- Rent", false)->colour, kFaint);
     EXPECT_EQ(text("✗", kColumn).colour, kFaint);
@@ -77,8 +77,8 @@ TEST_F(WeekScreen, TodaysColumnCountersAndCards) {
 TEST_F(WeekScreen, ACardClickOpensItsDayOnTheDayScreen) {
     show(kScreenWeek, "2025-03-03");
     gui().click(gui().find("--:-- Rent", false)->centre());
-    EXPECT_EQ(app().uiState.screen, kScreenDay);
-    EXPECT_EQ(app().uiState.date, "2025-03-07");
+    EXPECT_EQ(app().session().ui.screen, kScreenDay);
+    EXPECT_EQ(app().session().ui.date, "2025-03-07");
 }
 
 TEST_F(WeekScreen, AFullColumnShowsTheCardsThatFitAndCountsThemAll) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "core/strings.h"
 #include "services/https_client.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     net::globalInit();
     setLang(Lang::En);
     App app(argv[1]);
-    std::printf("%s\n", app.fatalError.empty() ? "running" : app.fatalError.c_str());
+    std::printf("%s\n", app.fatalError().empty() ? "running" : app.fatalError().c_str());
     std::fflush(stdout);
     char byte = 0;
     while (::read(STDIN_FILENO, &byte, 1) > 0) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/frame/frame.h"
 #include "harness/gui_harness.h"
 #include "support/temp_dir.h"
 

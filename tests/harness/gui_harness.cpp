@@ -147,7 +147,7 @@ std::function<void()> appFrame(App& app) {
     return [&app] {
         // The ranges a frame handed to the background are whole before the next frame: a test
         // sees what the program shows once its worker has caught up, never a half-made range.
-        if (app.materializeWorker) app.materializeWorker->waitIdle();
+        if (app.materializeWorker()) app.materializeWorker()->waitIdle();
         drawFrameRecovering([&app] { app.drawFrame(); });
     };
 }

@@ -32,7 +32,7 @@ reset_tree() {
   write services/bot.cpp '#include "domain/actions.h"' '#include "platform/net_curl.h"' '#include "platform/file_write.h"'
   write ui/theme.cpp '#include "store/db.h"' '#include "platform/gui_fonts.h"' '#include "backends/imgui_impl_glfw.h"'
   write app/app.cpp '#include "ui/theme.h"' '#include "services/bot.h"' '#include "platform/gui_window.h"'
-  write app/app.h '#pragma once' '#include "app/finance/finance_state.h"'
+  write app/app.h '#pragma once' '#include "app/screen.h"'
   write app/shared/scope.h '#pragma once' '#include "app/app.h"'
   write app/finance/finance_state.h '#pragma once' '#include "app/finance/ledger.h"'
   write app/finance/screen.cpp '#include "app/app.h"' '#include "app/shared/scope.h"' '#include "app/finance/ledger.h"'
@@ -61,6 +61,7 @@ cases=(
   'app/shared/scope.cpp|#include "app/time/screen.h"|app/shared/scope.cpp:2: app/shared/ may not include "app/time/screen.h"'
   'app/shared/scope.cpp|#include "app/frame/bar.h"|app/shared/scope.cpp:2: app/shared/ may not include "app/frame/bar.h"'
   'app/ui_state.h|#include "app/time/screen.h"|app/ui_state.h:2: app/ may not include "app/time/screen.h"'
+  'app/app.h|#include "app/finance/finance_state.h"|app/app.h:2: app/ may not include "app/finance/finance_state.h"'
   'app/ui_state.h|#include "app/main.cpp"|app/ui_state.h:2: app/ may not include "app/main.cpp"'
 )
 for row in "${cases[@]}"; do

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 
+#include "app/frame/frame.h"
 #include "core/date.h"
 #include "harness/app_harness.h"
 #include "services/gui_event.h"
@@ -32,12 +33,12 @@ namespace {
 constexpr const char* kToday = "2024-03-01";
 
 long long count(App& app, const std::string& sql) {
-    Statement st(*app.db, sql);
+    Statement st(*app.stores().db, sql);
     return st.step() ? st.colInt(0) : -1;
 }
 
 long long instancesOf(App& app, long long personId, const std::string& date) {
-    Statement st(*app.db, "SELECT COUNT(*) FROM task_instance WHERE person_id=? AND date=?");
+    Statement st(*app.stores().db, "SELECT COUNT(*) FROM task_instance WHERE person_id=? AND date=?");
     st.bind(1, personId);
     st.bind(2, date);
     st.step();
@@ -70,16 +71,16 @@ protected:
 TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
     AppHarness h;
     App& app = h.app();
-    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
-    EXPECT_NE(app.scheduler, nullptr);
-    EXPECT_NE(app.bot, nullptr);
+    ASSERT_TRUE(app.fatalError().empty()) << app.fatalError();
+    EXPECT_NE(app.scheduler(), nullptr);
+    EXPECT_NE(app.bot(), nullptr);
     EXPECT_EQ(app.botStatus(), 0);  // no token: the bot thread does not run
-    EXPECT_TRUE(app.people().empty());
-    EXPECT_EQ(app.activePersonId, -1);
-    EXPECT_EQ(app.activePersonShared.load(), -1);
-    EXPECT_EQ(app.activePerson(), nullptr);
-    EXPECT_EQ(app.uiState.date, kToday);
-    EXPECT_EQ(app.dbPath, h.dataFolder() + "/plumtide.db");
+    EXPECT_TRUE(app.session().people().empty());
+    EXPECT_EQ(app.session().activePersonId(), -1);
+    EXPECT_EQ(app.session().activePersonShared().load(), -1);
+    EXPECT_EQ(app.session().activePerson(), nullptr);
+    EXPECT_EQ(app.session().ui.date, kToday);
+    EXPECT_EQ(app.stores().dbPath, h.dataFolder() + "/plumtide.db");
     EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance"), 0);
 
     h.gui().frame();
@@ -90,29 +91,29 @@ TEST_F(AppOnStore, AnEmptyDatabaseHasNoProfileAndOffersTheFirst) {
     EXPECT_EQ(prompt->colour, IM_COL32(0x96, 0x9C, 0xAB, 255));
     EXPECT_EQ(prompt->window, "##content");
     h.gui().clickText("Новый профиль");
-    EXPECT_TRUE(app.showNewPersonModal);
+    EXPECT_TRUE(app.frame().newProfile.shown);
 }
 
 TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
     AppHarness h;
     App& app = h.app();
-    app.financeGroupScope = 5;
+    app.frame().screens.finance.state.groupScope = 5;
     app.ensureRangeVisible("2024-05-01", "2024-05-07");
     app.createPerson("Аня");
-    ASSERT_EQ(app.people().size(), 1u);
-    const long long id = app.people()[0].id;
-    EXPECT_EQ(app.people()[0].name, "Аня");
-    EXPECT_EQ(app.activePersonId, id);
-    EXPECT_EQ(app.activePersonShared.load(), id);
-    EXPECT_EQ(app.activePerson(), &app.personList[0]);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), id);
-    EXPECT_EQ(app.financeGroupScope, 5);  // creating keeps the group scopes
-    EXPECT_TRUE(app.rangeFrom.empty());   // materialised: the remembered window is forgotten
+    ASSERT_EQ(app.session().people().size(), 1u);
+    const long long id = app.session().people()[0].id;
+    EXPECT_EQ(app.session().people()[0].name, "Аня");
+    EXPECT_EQ(app.session().activePersonId(), id);
+    EXPECT_EQ(app.session().activePersonShared().load(), id);
+    EXPECT_EQ(app.session().activePerson(), &app.session().people()[0]);
+    EXPECT_EQ(app.stores().settings->getInt("active_person_id", -1), id);
+    EXPECT_EQ(app.frame().screens.finance.state.groupScope, 5);  // creating keeps the group scopes
+    EXPECT_TRUE(app.windows().rangeFrom.empty());   // materialised: the remembered window is forgotten
 
     // Its series from now on are materialised for the selected day and the next 90 days.
     TaskSeries daily = makeSeries(id, RecurrenceKind::daily);
-    app.tasks->createSeries(daily);
-    app.uiState.date = "2024-12-31";
+    app.stores().tasks->createSeries(daily);
+    app.session().ui.date = "2024-12-31";
     app.ensureMaterialized();
     EXPECT_EQ(instancesOf(app, id, kToday), 1);
     EXPECT_EQ(instancesOf(app, id, date::addDays(kToday, 90)), 1);
@@ -126,10 +127,10 @@ TEST_F(AppOnStore, TheFirstProfileBecomesActiveStoredAndMaterialised) {
 TEST_F(AppOnStore, StartUpMaterialisesTheActiveProfilesNextNinetyDays) {
     AppHarness h(storeWith({"Аня", "Борис"}, {{"active_person_id", "2"}, {"language", "en"}}));
     App& app = h.app();
-    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
+    ASSERT_TRUE(app.fatalError().empty()) << app.fatalError();
     EXPECT_EQ(currentLang(), Lang::En);
-    EXPECT_EQ(app.activePersonId, 2);
-    EXPECT_EQ(app.activePerson()->name, "Борис");
+    EXPECT_EQ(app.session().activePersonId(), 2);
+    EXPECT_EQ(app.session().activePerson()->name, "Борис");
     EXPECT_EQ(instancesOf(app, 2, kToday), 1);
     EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 90)), 1);
     EXPECT_EQ(instancesOf(app, 2, date::addDays(kToday, 91)), 0);
@@ -138,25 +139,25 @@ TEST_F(AppOnStore, StartUpMaterialisesTheActiveProfilesNextNinetyDays) {
 TEST_F(AppOnStore, AStoredActiveProfileThatIsGoneFallsBackToTheFirstWithoutRewritingIt) {
     AppHarness h(storeWith({"Аня", "Борис"}, {{"active_person_id", "99"}}));
     App& app = h.app();
-    EXPECT_EQ(app.activePersonId, 1);
-    EXPECT_EQ(app.activePersonShared.load(), 1);
+    EXPECT_EQ(app.session().activePersonId(), 1);
+    EXPECT_EQ(app.session().activePersonShared().load(), 1);
     app.refreshPeople();
-    EXPECT_EQ(app.activePersonId, 1);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 99);
+    EXPECT_EQ(app.session().activePersonId(), 1);
+    EXPECT_EQ(app.stores().settings->getInt("active_person_id", -1), 99);
 }
 
 TEST_F(AppOnStore, SelectingAProfileStoresItResetsScopesAndMaterialisesItsSelectedDay) {
     AppHarness h(storeWith({"Аня", "Борис"}));
     App& app = h.app();
-    app.financeGroupScope = 3;
-    app.timeGroupScope = 4;
-    app.uiState.date = "2024-11-20";  // beyond the scheduler's 90 days
+    app.frame().screens.finance.state.groupScope = 3;
+    app.frame().screens.time.state.groupScope = 4;
+    app.session().ui.date = "2024-11-20";  // beyond the scheduler's 90 days
     app.selectPerson(2);
-    EXPECT_EQ(app.activePersonId, 2);
-    EXPECT_EQ(app.activePersonShared.load(), 2);
-    EXPECT_EQ(app.settings->getInt("active_person_id", -1), 2);
-    EXPECT_EQ(app.financeGroupScope, -1);
-    EXPECT_EQ(app.timeGroupScope, -1);
+    EXPECT_EQ(app.session().activePersonId(), 2);
+    EXPECT_EQ(app.session().activePersonShared().load(), 2);
+    EXPECT_EQ(app.stores().settings->getInt("active_person_id", -1), 2);
+    EXPECT_EQ(app.frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app.frame().screens.time.state.groupScope, -1);
     EXPECT_EQ(instancesOf(app, 2, "2024-11-20"), 1);
 }
 
@@ -166,12 +167,12 @@ TEST_F(AppOnStore, ARangeIsMaterialisedOnceUntilTheWindowIsForgotten) {
     const std::string from = "2024-09-01", to = "2024-09-07";  // beyond the scheduler's reach
     app.ensureRangeVisible(from, to);
     ASSERT_EQ(instancesOf(app, 1, from), 1);
-    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.stores().db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
     app.ensureRangeVisible(from, to);  // the same window: nothing done
     EXPECT_EQ(instancesOf(app, 1, from), 0);
     app.ensureRangeVisible(from, "2024-09-08");  // another window
     EXPECT_EQ(instancesOf(app, 1, from), 1);
-    app.db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
+    app.stores().db->exec("DELETE FROM task_instance WHERE date >= '2024-09-01'");
     app.ensureMaterialized();  // forgets the window
     app.ensureRangeVisible(from, "2024-09-08");
     EXPECT_EQ(instancesOf(app, 1, from), 1);
@@ -180,14 +181,14 @@ TEST_F(AppOnStore, ARangeIsMaterialisedOnceUntilTheWindowIsForgotten) {
 TEST_F(AppOnStore, AGroupRangeCoversItsMembersAndAnEmptyGroupIsRemembered) {
     AppHarness h(storeWith({"Аня", "Борис", "Вера"}));
     App& app = h.app();
-    const long long family = app.groups->create("Семья").id;
-    app.groups->setMembership(family, 1, true);
-    app.groups->setMembership(family, 3, true);
-    const long long empty = app.groups->create("Пусто").id;
+    const long long family = app.stores().groups->create("Семья").id;
+    app.stores().groups->setMembership(family, 1, true);
+    app.stores().groups->setMembership(family, 3, true);
+    const long long empty = app.stores().groups->create("Пусто").id;
 
     app.ensureGroupVisible(empty, "2024-10-01", "2024-10-03");
-    EXPECT_EQ(app.rangeGroupId, empty);
-    EXPECT_EQ(app.groupFrom, "2024-10-01");
+    EXPECT_EQ(app.windows().rangeGroupId, empty);
+    EXPECT_EQ(app.windows().groupFrom, "2024-10-01");
     EXPECT_EQ(count(app, "SELECT COUNT(*) FROM task_instance WHERE date >= '2024-10-01'"), 0);
 
     app.ensureGroupVisible(family, "2024-10-01", "2024-10-03");
@@ -200,11 +201,11 @@ TEST_F(AppOnStore, ProfileColoursFollowTheListAndWrapAfterSix) {
     AppHarness h(storeWith({"1", "2", "3", "4", "5", "6", "7"}));
     App& app = h.app();
     auto same = [](ImVec4 a, ImVec4 b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
-    EXPECT_TRUE(same(app.personColor(1), theme::rgb(0x6CC070)));
-    EXPECT_TRUE(same(app.personColor(2), theme::rgb(0xA478D9)));
-    EXPECT_TRUE(same(app.personColor(6), theme::rgb(0x4FB8B8)));
-    EXPECT_TRUE(same(app.personColor(7), app.personColor(1)));
-    EXPECT_TRUE(same(app.personColor(42), theme::rgb(0x6CC070)));
+    EXPECT_TRUE(same(app.session().personColor(1), theme::rgb(0x6CC070)));
+    EXPECT_TRUE(same(app.session().personColor(2), theme::rgb(0xA478D9)));
+    EXPECT_TRUE(same(app.session().personColor(6), theme::rgb(0x4FB8B8)));
+    EXPECT_TRUE(same(app.session().personColor(7), app.session().personColor(1)));
+    EXPECT_TRUE(same(app.session().personColor(42), theme::rgb(0x6CC070)));
 }
 
 // The frame takes the bot's notices before the scheduler's: as toasts (the newest lowest) and,
@@ -216,8 +217,8 @@ TEST_F(AppOnStore, BotNoticesComeBeforeSchedulerNotices) {
     tray::installSink([&](const std::string& title, const std::string&) { balloons.push_back(title); });
     h.gui().frame();
 
-    app.scheduler->events.push(GuiEvent{"от планировщика", "через 5 мин", true, 0});
-    app.bot->events.push(GuiEvent{"от бота", "", false, 0});
+    app.scheduler()->events.push(GuiEvent{"от планировщика", "через 5 мин", true, 0});
+    app.bot()->events.push(GuiEvent{"от бота", "", false, 0});
     h.gui().frame();
     const DrawnText* bot = h.gui().find("от бота");
     const DrawnText* scheduler = h.gui().find("от планировщика");
@@ -227,15 +228,15 @@ TEST_F(AppOnStore, BotNoticesComeBeforeSchedulerNotices) {
     EXPECT_EQ(bot->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
     EXPECT_EQ(balloons, (std::vector<std::string>{"от бота", "от планировщика"}));
 
-    app.settings->setInt("notify_windows", 0);
-    for (int i = 1; i <= 5; ++i) app.scheduler->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
+    app.stores().settings->setInt("notify_windows", 0);
+    for (int i = 1; i <= 5; ++i) app.scheduler()->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
     h.gui().frame();
     EXPECT_EQ(balloons.size(), 2u);  // no desktop notifications now
     EXPECT_FALSE(h.gui().shows("notice 1"));
     for (int i = 2; i <= 5; ++i) EXPECT_TRUE(h.gui().shows("notice " + std::to_string(i)));
 
-    app.settings->setInt("notify_windows", 1);
-    for (int i = 6; i <= 10; ++i) app.bot->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
+    app.stores().settings->setInt("notify_windows", 1);
+    for (int i = 6; i <= 10; ++i) app.bot()->events.push(GuiEvent{"notice " + std::to_string(i), "", true, 0});
     h.gui().frame();
     EXPECT_EQ(balloons.size(), 7u);  // every one of five, though only four stay as toasts
     tray::remove();
@@ -248,24 +249,24 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
     AppHarness h(storeWith({"Anna"}));
     App& app = h.app();
-    const long long anna = app.personList.front().id;
-    app.persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
+    const long long anna = app.session().people().front().id;
+    app.stores().persons->setLinkCode(anna, "ABC234", "2099-01-01 00:00");
     api.queueTextMessage(42, "/start ABC234");
 
     // Set while the bot thread is off; from its first wake on, the test plays the window's loop.
     std::mutex mutex;
     std::condition_variable woken;
     bool linkedAtWake = false;
-    app.bot->wakeWindow = [&] {
-        const bool linked = app.persons->get(anna)->telegram_chat_id == 42;
+    app.bot()->wakeWindow = [&] {
+        const bool linked = app.stores().persons->get(anna)->telegram_chat_id == 42;
         std::lock_guard lock(mutex);
         linkedAtWake = linkedAtWake || linked;
         woken.notify_all();
     };
     h.gui().frame();
     EXPECT_FALSE(h.gui().shows("Привязано: Anna"));
-    app.settings->setInt("telegram_enabled", 1);
-    app.settings->set("telegram_bot_token", "123456:test-token");
+    app.stores().settings->setInt("telegram_enabled", 1);
+    app.stores().settings->set("telegram_bot_token", "123456:test-token");
     h.gui().frame();  // the frame applies the configuration: the bot thread starts
 
     {
@@ -274,17 +275,17 @@ TEST_F(AppOnStore, ANoticeFromTheBotThreadIsDrawnInTheFrameAfterItsWakeUp) {
     }
     h.gui().frame();
     EXPECT_TRUE(h.gui().shows("Привязано: Anna")) << h.gui().dump();
-    app.settings->setInt("telegram_enabled", 0);
+    app.stores().settings->setInt("telegram_enabled", 0);
     h.gui().frame();  // the thread is joined before the hook's captures go
 }
 
 TEST_F(AppOnStore, AStoreFailureDuringAFrameShowsAsARedToastAndTheProgramGoesOn) {
     AppHarness h(storeWith({"Аня"}));
     App& app = h.app();
-    app.scheduler->stop();  // its passes would fail on the same table
-    app.db->exec("DROP TABLE app_setting");
+    app.scheduler()->stop();  // its passes would fail on the same table
+    app.stores().db->exec("DROP TABLE app_setting");
     // A schema change moves no row; the next write makes the frame read the store again.
-    app.db->exec("UPDATE person SET name = name");
+    app.stores().db->exec("UPDATE person SET name = name");
     h.gui().frames(3);
     const DrawnText* toast = h.gui().find("no such table: app_setting", false);
     ASSERT_NE(toast, nullptr) << h.gui().dump();
@@ -306,7 +307,7 @@ TEST_F(AppOnStore, AMaterialisingStepThatFailsOnTheWorkerShowsAsARedToast) {
                              "NEW.date > '") + kToday + "' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     });
     App& app = h.app();
-    ASSERT_TRUE(app.fatalError.empty()) << app.fatalError;
+    ASSERT_TRUE(app.fatalError().empty()) << app.fatalError();
     EXPECT_EQ(instancesOf(app, 1, kToday), kSeries);
     h.gui().frame();  // after the worker's steps
     const DrawnText* title = h.gui().find("Сбой при отрисовке экрана");
@@ -337,7 +338,7 @@ TEST_F(StartScreen, TheExactWordOpensItsScreenWithoutProfilesOrThePrompt) {
         SCOPED_TRACE(c.word);
         setenv("PLUMTIDE_SCREEN", c.word, 1);
         AppHarness h;
-        EXPECT_EQ(h.app().uiState.screen, c.screen);
+        EXPECT_EQ(h.app().session().ui.screen, c.screen);
         h.gui().frame();
         EXPECT_EQ(h.gui().shows("Нет профилей. Создайте первый профиль."), c.prompt) << h.gui().dump();
     }

@@ -22,7 +22,7 @@ protected:
 
     long long addPerson(const std::string& name) {
         app().createPerson(name);
-        return app().activePersonId;
+        return app().session().activePersonId();
     }
 
     // The first run equal to text in a window whose name starts with windowPrefix; fails the

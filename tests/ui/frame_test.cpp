@@ -31,17 +31,17 @@ TEST(FatalScreen, AStoreThatCannotOpenShowsOnlyItsTextAndStartsNoThread) {
     ScopedLang lang(Lang::En);
     AppHarness h(blockDatabase);
     App& app = h.app();
-    ASSERT_FALSE(app.fatalError.empty());
-    EXPECT_EQ(app.db, nullptr);
-    EXPECT_EQ(app.scheduler, nullptr);  // no scheduler thread
-    EXPECT_EQ(app.bot, nullptr);        // no bot thread
+    ASSERT_FALSE(app.fatalError().empty());
+    EXPECT_EQ(app.stores().db, nullptr);
+    EXPECT_EQ(app.scheduler(), nullptr);  // no scheduler thread
+    EXPECT_EQ(app.bot(), nullptr);        // no bot thread
     EXPECT_EQ(app.botStatus(), 0);
 
     ui::toasts::push("not drawn on the fatal screen", "", true, 0);
     h.gui().frames(2);
     ASSERT_EQ(h.gui().texts().size(), 1u) << h.gui().dump();
     const DrawnText& line = h.gui().texts()[0];
-    EXPECT_EQ(line.text, "Fatal: " + app.fatalError);
+    EXPECT_EQ(line.text, "Fatal: " + app.fatalError());
     EXPECT_EQ(line.colour, kSoftRed);
     EXPECT_EQ(line.window, "##fatal");
     EXPECT_FLOAT_EQ(line.fontSize, 18);

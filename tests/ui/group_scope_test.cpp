@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/frame/frame.h"
 #include "app/app.h"
 #include "draw_probe.h"
 #include "harness/gui_harness.h"
@@ -22,11 +23,12 @@ class MembersCard : public ::testing::Test {
 protected:
     MembersCard()
         : gui_(probe::inWindow([this] {
-              widgets::membersCard(*app_, "##members", txt::MembersExpenses, rows_, kCardX, kCardY, kCardW, kCardH);
+              widgets::membersCard(app_->context(), "##members", txt::MembersExpenses, rows_, kCardX, kCardY, kCardW,
+                                   kCardH);
           })),
           app_(std::make_unique<App>(dir_.path().string())) {
         for (const char* name : {"Анна", "Борис", "Вера"}) app_->createPerson(name);
-        ids_ = {app_->people()[0].id, app_->people()[1].id, app_->people()[2].id};
+        ids_ = {app_->session().people()[0].id, app_->session().people()[1].id, app_->session().people()[2].id};
         app_->selectPerson(ids_[0]);
         setLang(Lang::En);  // the App took the stored language
     }
@@ -60,7 +62,7 @@ TEST_F(MembersCard, RanksLargestFirstWithBarsToScaleAndAnIdleRowGreyed) {
     // Bars start at x + 100 of the list; each fills value / max of its own bar area.
     const float listLeft = kCardX;
     const auto barEnd = [&](long long id) {
-        const auto box = probe::colourBounds(ImGui::GetColorU32(app_->personColor(id)), "Probe/##members");
+        const auto box = probe::colourBounds(ImGui::GetColorU32(app_->session().personColor(id)), "Probe/##members");
         return box ? box->Max.x - (listLeft + 100) : -1.f;
     };
     const float area = [&](const char* valueText) { return kCardW - 130 - ImGui::CalcTextSize(valueText).x; }("12 ₽");
@@ -83,23 +85,23 @@ TEST_F(MembersCard, AnEmptyListStillShowsTitleAndHint) {
 
 TEST_F(MembersCard, ClickingANameMakesThatProfileActiveAndClearsTheScopes) {
     rows_ = {row(ids_[0], 5, "5"), row(ids_[2], 9, "9")};
-    app_->financeGroupScope = 42;
-    app_->timeGroupScope = 43;
+    app_->frame().screens.finance.state.groupScope = 42;
+    app_->frame().screens.time.state.groupScope = 43;
     gui_.frames(2);
     gui_.clickText("Вера");
-    EXPECT_EQ(app_->activePersonId, ids_[2]);
-    EXPECT_EQ(app_->financeGroupScope, -1);
-    EXPECT_EQ(app_->timeGroupScope, -1);
+    EXPECT_EQ(app_->session().activePersonId(), ids_[2]);
+    EXPECT_EQ(app_->frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app_->frame().screens.time.state.groupScope, -1);
 }
 
 TEST_F(MembersCard, AnUnknownProfileShowsAQuestionMarkAndCannotBeMadeActive) {
     rows_ = {row(999, 7, "7")};
     gui_.frames(2);
     EXPECT_TRUE(gui_.find("?")) << gui_.dump();
-    EXPECT_EQ(widgets::personName(*app_, 999), "?");
-    EXPECT_EQ(widgets::personName(*app_, ids_[1]), "Борис");
+    EXPECT_EQ(widgets::personName(app_->context(), 999), "?");
+    EXPECT_EQ(widgets::personName(app_->context(), ids_[1]), "Борис");
     gui_.clickText("?");
-    EXPECT_EQ(app_->activePersonId, ids_[0]);
+    EXPECT_EQ(app_->session().activePersonId(), ids_[0]);
 }
 
 TEST(MemberRanking, SortsByValueOnlyKeepingTiesInTheCallersOrder) {
@@ -126,7 +128,7 @@ TEST(MemberRanking, BarsScaleToTheLargestValueAndVanishBelowHalfAPixel) {
 class ResolveGroup : public MembersCard {};
 
 TEST_F(ResolveGroup, OnlyANamedGroupWithMembersIsUsable) {
-    GroupRepository& groups = *app_->groups;
+    GroupRepository& groups = *app_->stores().groups;
     const long long family = groups.create("Семья").id;
     for (long long id : {ids_[2], ids_[0], ids_[1]}) groups.setMembership(family, id, true);
     const long long empty = groups.create("Пустая").id;
@@ -136,7 +138,7 @@ TEST_F(ResolveGroup, OnlyANamedGroupWithMembersIsUsable) {
     groups.setMembership(deleted, ids_[0], true);
     groups.remove(deleted);
 
-    const widgets::GroupScope ok = widgets::resolveGroup(*app_, family);
+    const widgets::GroupScope ok = widgets::resolveGroup(app_->context(), family);
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.id, family);
     EXPECT_EQ(ok.name, "Семья");
@@ -148,7 +150,7 @@ TEST_F(ResolveGroup, OnlyANamedGroupWithMembersIsUsable) {
     } unusable[] = {{-1, ""}, {deleted, ""}, {unnamed, ""}, {empty, "Пустая"}};
     for (const auto& c : unusable) {
         SCOPED_TRACE(c.id);
-        const widgets::GroupScope scope = widgets::resolveGroup(*app_, c.id);
+        const widgets::GroupScope scope = widgets::resolveGroup(app_->context(), c.id);
         EXPECT_FALSE(scope.ok);
         EXPECT_EQ(scope.id, -1);
         EXPECT_EQ(scope.name, c.name);

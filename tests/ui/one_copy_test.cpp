@@ -128,11 +128,11 @@ TEST(OneCopy, TheSecondCopyLeavesTheStoreAloneAndStartsNoThread) {
         ASSERT_EQ(running->state(), platform::FileLock::State::held);
     });
     const App& app = h.app();
-    EXPECT_EQ(app.fatalError, alreadyRunning(h.folder(), Lang::Ru));  // no store: the default language
-    EXPECT_EQ(app.db, nullptr);
-    EXPECT_EQ(app.scheduler, nullptr);
-    EXPECT_EQ(app.bot, nullptr);
-    EXPECT_EQ(app.updates, nullptr);
+    EXPECT_EQ(app.fatalError(), alreadyRunning(h.folder(), Lang::Ru));  // no store: the default language
+    EXPECT_EQ(app.stores().db, nullptr);
+    EXPECT_EQ(app.scheduler(), nullptr);
+    EXPECT_EQ(app.bot(), nullptr);
+    EXPECT_EQ(app.updates(), nullptr);
     EXPECT_FALSE(fs::exists(h.dataFolder() + "/plumtide.db"));
     EXPECT_TRUE(fs::exists(h.dataFolder() + "/vesko.db"));
 }
@@ -155,8 +155,8 @@ TEST(OneCopy, TheSecondCopySaysSoInTheWindowsLanguage) {
             storeBefore = readFile(dbPath);
             running = std::make_unique<platform::FileLock>(programFolder + "/data/plumtide.lock");
         });
-        EXPECT_EQ(h.app().fatalError, alreadyRunning(h.folder(), lang));
-        EXPECT_EQ(h.app().db, nullptr);
+        EXPECT_EQ(h.app().fatalError(), alreadyRunning(h.folder(), lang));
+        EXPECT_EQ(h.app().stores().db, nullptr);
         EXPECT_EQ(readFile(h.dataFolder() + "/plumtide.db"), storeBefore);
 
         h.gui().frames(2);

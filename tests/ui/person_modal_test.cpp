@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "app/frame/frame.h"
 #include "app/shared/profile_name.h"
 #include "app_frame_fixture.h"
 
@@ -44,7 +45,7 @@ TEST(ProfileName, TrimsAndCutsToTwentyFourWholeCharacters) {
 class PersonModal : public AppFrameTest {
 protected:
     PersonModal() {
-        app().showNewPersonModal = true;
+        app().frame().newProfile.shown = true;
         gui().frames(2);
     }
 
@@ -57,7 +58,7 @@ protected:
 
     std::vector<std::string> names() {
         std::vector<std::string> out;
-        for (const Person& person : app().people()) out.push_back(person.name);
+        for (const Person& person : app().session().people()) out.push_back(person.name);
         return out;
     }
 };
@@ -70,9 +71,9 @@ TEST_F(PersonModal, CreatesTheTrimmedNameMakesItActiveAndClosesEmpty) {
     gui().type("  Анна  ");
     clickIn("Create", kDialog);
     EXPECT_EQ(names(), std::vector<std::string>{"Анна"});
-    EXPECT_EQ(app().activePerson()->name, "Анна");
-    EXPECT_FALSE(app().showNewPersonModal);
-    EXPECT_STREQ(app().newPersonName, "");
+    EXPECT_EQ(app().session().activePerson()->name, "Анна");
+    EXPECT_FALSE(app().frame().newProfile.shown);
+    EXPECT_STREQ(app().frame().newProfile.name, "");
     EXPECT_FALSE(probe::findIn(gui(), "Create", kDialog));
 }
 
@@ -80,9 +81,9 @@ TEST_F(PersonModal, ANameOfSpacesIsRefusedAndTheDialogStaysOpen) {
     focusName();
     gui().type("    ");
     clickIn("Create", kDialog);
-    EXPECT_TRUE(app().people().empty());
-    EXPECT_TRUE(app().showNewPersonModal);
-    EXPECT_STREQ(app().newPersonName, "    ");
+    EXPECT_TRUE(app().session().people().empty());
+    EXPECT_TRUE(app().frame().newProfile.shown);
+    EXPECT_STREQ(app().frame().newProfile.name, "    ");
 }
 
 TEST_F(PersonModal, TypingStopsAtTwentyFourCharactersCyrillicCountingOnce) {
@@ -90,36 +91,36 @@ TEST_F(PersonModal, TypingStopsAtTwentyFourCharactersCyrillicCountingOnce) {
     std::string typed;
     for (int i = 0; i < 30; ++i) typed += "я";
     gui().type(typed);
-    EXPECT_EQ(utf8CharCount(app().newPersonName), 24u);
+    EXPECT_EQ(utf8CharCount(app().frame().newProfile.name), 24u);
     clickIn("Create", kDialog);
-    ASSERT_EQ(app().people().size(), 1u);
-    EXPECT_EQ(app().people()[0].name, typed.substr(0, 48));
+    ASSERT_EQ(app().session().people().size(), 1u);
+    EXPECT_EQ(app().session().people()[0].name, typed.substr(0, 48));
 }
 
 TEST_F(PersonModal, ALongerTextThatGotInIsStoredCut) {
-    std::strcpy(app().newPersonName, "abcdefghijklmnopqrstuvwxyz0123");  // as a paste could leave it
+    std::strcpy(app().frame().newProfile.name, "abcdefghijklmnopqrstuvwxyz0123");  // as a paste could leave it
     gui().frame();
     clickIn("Create", kDialog);
-    ASSERT_EQ(app().people().size(), 1u);
-    EXPECT_EQ(app().people()[0].name, "abcdefghijklmnopqrstuvwx");
+    ASSERT_EQ(app().session().people().size(), 1u);
+    EXPECT_EQ(app().session().people()[0].name, "abcdefghijklmnopqrstuvwx");
 }
 
 TEST_F(PersonModal, CloseHidesTheDialogAndKeepsItsText) {
     focusName();
     gui().type("Вера");
     clickIn("Close", kDialog);
-    EXPECT_FALSE(app().showNewPersonModal);
-    EXPECT_TRUE(app().people().empty());
-    app().showNewPersonModal = true;
+    EXPECT_FALSE(app().frame().newProfile.shown);
+    EXPECT_TRUE(app().session().people().empty());
+    app().frame().newProfile.shown = true;
     gui().frames(2);
     textIn("Вера", kDialog);
 }
 
 TEST_F(PersonModal, TheNoProfilePromptOpensIt) {
-    app().showNewPersonModal = false;
+    app().frame().newProfile.shown = false;
     gui().frames(2);
     clickIn("New profile", "##content");
-    EXPECT_TRUE(app().showNewPersonModal);
+    EXPECT_TRUE(app().frame().newProfile.shown);
     textIn("Name", kDialog);
 }
 

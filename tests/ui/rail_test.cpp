@@ -47,7 +47,7 @@ TEST_F(Rail, ItemsSwitchThePlannerScreensAndShowWhichIsSelected) {
     EXPECT_EQ(textIn("Week", kRail).colour, kNormal);
     EXPECT_FLOAT_EQ(textIn("Day", kRail).fontSize, 13);
     gui().click(item(1));
-    EXPECT_EQ(app().uiState.screen, kScreenWeek);
+    EXPECT_EQ(app().session().ui.screen, kScreenWeek);
     gui().moveMouse(ImVec2(600, 400));
     gui().frame();
     EXPECT_EQ(textIn("Week", kRail).colour, kSelected);
@@ -56,7 +56,7 @@ TEST_F(Rail, ItemsSwitchThePlannerScreensAndShowWhichIsSelected) {
     ASSERT_TRUE(fill);
     EXPECT_NEAR(fill->Min.y, 48 + 80, 1);  // the selected look sits on the week item
     gui().click(item(2));
-    EXPECT_EQ(app().uiState.screen, kScreenMonth);
+    EXPECT_EQ(app().session().ui.screen, kScreenMonth);
 }
 
 TEST_F(Rail, TheMoreMenuOpensTheOtherScreensAndOnlyTemplatesSelectsMore) {
@@ -75,7 +75,7 @@ TEST_F(Rail, TheMoreMenuOpensTheOtherScreensAndOnlyTemplatesSelectsMore) {
         openMenu();
         EXPECT_EQ(textIn(r.row, kMenu).colour, IM_COL32(232, 234, 239, 255));
         clickIn(r.row, kMenu);
-        EXPECT_EQ(app().uiState.screen, r.screen);
+        EXPECT_EQ(app().session().ui.screen, r.screen);
         EXPECT_FALSE(probe::findIn(gui(), r.row, kMenu)) << "the menu closes";
         gui().moveMouse(ImVec2(600, 400));
         gui().frame();
@@ -88,21 +88,21 @@ TEST_F(Rail, TheLastRowCopiesTheDayReportOfTheSelectedDay) {
     const long long anna = addPerson("Анна");
     const long long other = addPerson("Борис");
     for (const char* status : {"done", "done", "in_progress", "skipped", "pending", "pending", "pending"}) {
-        Statement st(*app().db, "UPDATE task_instance SET status = ? WHERE id = ?");
+        Statement st(*app().stores().db, "UPDATE task_instance SET status = ? WHERE id = ?");
         st.bind(1, std::string(status));
-        st.bind(2, insertTaskRow(*app().db, anna, "2025-03-04"));
+        st.bind(2, insertTaskRow(*app().stores().db, anna, "2025-03-04"));
         st.step();
     }
-    insertTaskRow(*app().db, other, "2025-03-04");  // another profile's task is not counted
+    insertTaskRow(*app().stores().db, other, "2025-03-04");  // another profile's task is not counted
     app().selectPerson(anna);
-    app().uiState.date = "2025-03-04";
+    app().session().ui.date = "2025-03-04";
     gui().frames(2);
     openMenu();
     EXPECT_EQ(textIn("Day report: copy", kMenu).colour, IM_COL32(90, 95, 108, 255));
     clickIn("Day report: copy", kMenu);
     EXPECT_STREQ(ImGui::GetClipboardText(),
                  "Plumtide · 2025-03-04\nDone 2/7\ndone 2 · in progress 1 · skipped 1 · postponed 0");
-    EXPECT_EQ(app().uiState.screen, kScreenDay);
+    EXPECT_EQ(app().session().ui.screen, kScreenDay);
     EXPECT_FALSE(probe::findIn(gui(), "Day report: copy", kMenu));
 }
 

@@ -47,7 +47,7 @@ TEST_F(StatusBar, TheLeftLineShowsStoreBotAndReminders) {
     const DrawnText& line = textIn("Ready · БД: data/plumtide.db · Bot: off · Reminders: on", kBar);
     EXPECT_FLOAT_EQ(line.pos.x, 80);
     EXPECT_EQ(line.colour, kText);
-    app().settings->setInt("notify_gui", 0);
+    app().stores().settings->setInt("notify_gui", 0);
     gui().frame();
     textIn("Ready · БД: data/plumtide.db · Bot: off · Reminders: off", kBar);
 }
@@ -56,7 +56,7 @@ TEST_F(StatusBar, TheActiveProfilesRunningTimerShowsAtTheRightAcrossMidnight) {
     clock_.set("2025-03-05 23:50:00");
     const long long anna = addPerson("Анна");
     addPerson("Борис");  // active, with no timer
-    app().timeEntries->start(anna, std::nullopt, "");
+    app().stores().timeEntries->start(anna, std::nullopt, "");
     gui().frames(2);
     EXPECT_FALSE(gui().shows("Timer")) << gui().dump();
     app().selectPerson(anna);

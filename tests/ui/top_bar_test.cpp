@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "app/frame/frame.h"
 #include "app/frame/date_navigation.h"
 #include "app/frame/scope_check.h"
 #include "app_frame_fixture.h"
@@ -136,10 +137,10 @@ TEST_F(TopBar, EveryTextOfTheBarSitsOnOneLineOnEveryScreenWithAndWithoutAGroup) 
         {kScreenTime, "03.03 — 09.03.2025", true},
     };
     for (bool inGroup : {false, true}) {
-        if (inGroup) app().groups->setMembership(app().groups->create("Семья").id, anna, true);
+        if (inGroup) app().stores().groups->setMembership(app().stores().groups->create("Семья").id, anna, true);
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "screen " << c.screen << (inGroup ? " in a group" : ""));
-            app().uiState.screen = c.screen;
+            app().session().ui.screen = c.screen;
             gui().frames(2);
             std::vector<std::string> texts = {"Bot", "RU", "|", "EN", "10:15:00"};
             if (*c.dateLabel) texts.push_back(c.dateLabel);
@@ -153,43 +154,43 @@ TEST_F(TopBar, EveryTextOfTheBarSitsOnOneLineOnEveryScreenWithAndWithoutAGroup) 
 TEST_F(TopBar, ArrowsStepTheSelectedDayAndTodayComesBack) {
     gui().frames(2);
     clickIn("<", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-03-04");
+    EXPECT_EQ(app().session().ui.date, "2025-03-04");
     clickIn(">", kBar);
     clickIn(">", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-03-06");
+    EXPECT_EQ(app().session().ui.date, "2025-03-06");
     textIn("Thursday, 06 March 2025", kBar);
     clickIn("Today", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-03-05");
+    EXPECT_EQ(app().session().ui.date, "2025-03-05");
 }
 
 TEST_F(TopBar, TheProfilesAndSettingsScreensStepDaysToo) {
     for (std::int32_t screen : {kScreenPeople, kScreenSettings}) {
         SCOPED_TRACE(screen);
-        app().uiState.screen = screen;
-        app().uiState.date = "2025-03-05";
+        app().session().ui.screen = screen;
+        app().session().ui.date = "2025-03-05";
         gui().frames(2);
         textIn("Wednesday, 05 March 2025", kBar);
         textIn("Today", kBar);
         clickIn(">", kBar);
-        EXPECT_EQ(app().uiState.date, "2025-03-06");
+        EXPECT_EQ(app().session().ui.date, "2025-03-06");
     }
 }
 
 TEST_F(TopBar, WeekModeStepsSevenDaysAndThisWeekSetsToday) {
-    app().uiState.screen = kScreenWeek;
-    app().uiState.date = "2025-12-31";
+    app().session().ui.screen = kScreenWeek;
+    app().session().ui.date = "2025-12-31";
     gui().frames(2);
     textIn("29.12.2025 — 04.01.2026", kBar);
     clickIn("<", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-12-24");
+    EXPECT_EQ(app().session().ui.date, "2025-12-24");
     textIn("22.12 — 28.12.2025", kBar);
     clickIn("This week", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-03-05");  // today, not its Monday
+    EXPECT_EQ(app().session().ui.date, "2025-03-05");  // today, not its Monday
 }
 
 TEST_F(TopBar, MonthAndTemplatesScreensHaveNoDateNavigation) {
     for (std::int32_t screen : {kScreenMonth, kScreenTemplates}) {
-        app().uiState.screen = screen;
+        app().session().ui.screen = screen;
         gui().frames(2);
         EXPECT_FALSE(probe::findIn(gui(), "<", kBar)) << gui().dump();
         EXPECT_FALSE(probe::findIn(gui(), "Today", kBar));
@@ -199,14 +200,14 @@ TEST_F(TopBar, MonthAndTemplatesScreensHaveNoDateNavigation) {
 
 TEST_F(TopBar, FinanceStepsMonthsAndTheTimeScreenFollowsItsPeriod) {
     addPerson("Анна");
-    app().uiState.screen = kScreenFinance;
-    app().uiState.date = "2025-03-31";
+    app().session().ui.screen = kScreenFinance;
+    app().session().ui.date = "2025-03-31";
     gui().frames(2);
     textIn("march 2025", kBar);
     clickIn("<", kBar);
-    EXPECT_EQ(app().uiState.date, "2025-02-28");
+    EXPECT_EQ(app().session().ui.date, "2025-02-28");
 
-    app().uiState.screen = kScreenTime;
+    app().session().ui.screen = kScreenTime;
     const struct {
         std::int32_t period;
         const char* label;
@@ -219,13 +220,13 @@ TEST_F(TopBar, FinanceStepsMonthsAndTheTimeScreenFollowsItsPeriod) {
     };
     for (const auto& p : periods) {
         SCOPED_TRACE(p.period);
-        app().uiState.timePeriod = p.period;
-        app().uiState.date = "2025-02-28";
+        app().session().ui.timePeriod = p.period;
+        app().session().ui.date = "2025-02-28";
         gui().frames(2);
         textIn(p.label, kBar);
         textIn(p.button, kBar);
         clickIn("<", kBar);
-        EXPECT_EQ(app().uiState.date, p.previous);
+        EXPECT_EQ(app().session().ui.date, p.previous);
     }
 }
 
@@ -233,30 +234,30 @@ TEST_F(TopBar, TheProfileSelectorListsProfilesAndChoosingTheActiveOneClearsTheSc
     const long long anna = addPerson("Анна");
     const long long boris = addPerson("Борис");
     gui().frames(2);
-    EXPECT_EQ(app().activePersonId, boris);
+    EXPECT_EQ(app().session().activePersonId(), boris);
     clickIn("Борис", kBar);
     textIn("Анна", kList);
     clickIn("Анна", kList);
-    EXPECT_EQ(app().activePersonId, anna);
+    EXPECT_EQ(app().session().activePersonId(), anna);
     textIn("Анна", kBar);
 
-    app().financeGroupScope = 7;
-    app().timeGroupScope = 8;
+    app().frame().screens.finance.state.groupScope = 7;
+    app().frame().screens.time.state.groupScope = 8;
     clickIn("Анна", kBar);
     clickIn("Анна", kList);
-    EXPECT_EQ(app().activePersonId, anna);
-    EXPECT_EQ(app().financeGroupScope, -1);
-    EXPECT_EQ(app().timeGroupScope, -1);
+    EXPECT_EQ(app().session().activePersonId(), anna);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
 }
 
 TEST_F(TopBar, TheScopeHighlightMovesFromTheProfileToTheChosenGroup) {
     const long long anna = addPerson("Анна");
-    GroupRepository& groups = *app().groups;
+    GroupRepository& groups = *app().stores().groups;
     const long long family = groups.create("Семья").id;
     const long long work = groups.create("Работа").id;
     groups.setMembership(family, anna, true);
     groups.setMembership(work, anna, true);
-    app().uiState.screen = kScreenFinance;
+    app().session().ui.screen = kScreenFinance;
     gui().frames(2);
     EXPECT_EQ(textIn("Анна", kBar).colour, kHighlightText);
     EXPECT_EQ(textIn("Show:", kBar).colour, kMuted);
@@ -268,35 +269,35 @@ TEST_F(TopBar, TheScopeHighlightMovesFromTheProfileToTheChosenGroup) {
     EXPECT_FLOAT_EQ(heading.fontSize, 13);
     EXPECT_LT(textIn("Семья", kList).pos.y, textIn("Работа", kList).pos.y);  // ascending ids
     clickIn("Работа", kList);
-    EXPECT_EQ(app().financeGroupScope, work);
-    EXPECT_EQ(app().timeGroupScope, -1);  // each screen has its own
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, work);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);  // each screen has its own
     gui().frame();
     EXPECT_EQ(textIn("Работа", kBar).colour, kHighlightText);
     EXPECT_EQ(textIn("Анна", kBar).colour, kBright);
 
     groups.remove(work);  // the group behind the scope goes: the next frame resets it
     gui().frame();
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     EXPECT_EQ(textIn("Анна", kBar).colour, kHighlightText);  // still in Семья
 }
 
 TEST_F(TopBar, AProfileInNoGroupHasNoScopeSelectorAndLosesAnOldScope) {
     addPerson("Анна");
-    app().uiState.screen = kScreenTime;
-    app().timeGroupScope = 3;
-    app().financeGroupScope = 4;  // not the time screen's: left alone
+    app().session().ui.screen = kScreenTime;
+    app().frame().screens.time.state.groupScope = 3;
+    app().frame().screens.finance.state.groupScope = 4;  // not the time screen's: left alone
     gui().frames(2);
-    EXPECT_EQ(app().timeGroupScope, -1);
-    EXPECT_EQ(app().financeGroupScope, 4);
+    EXPECT_EQ(app().frame().screens.time.state.groupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, 4);
     EXPECT_FALSE(probe::findIn(gui(), "Show:", kBar));
     EXPECT_EQ(textIn("Анна", kBar).colour, kBright);
 }
 
 TEST_F(TopBar, WithoutProfilesTheScreensScopeIsReset) {
-    app().uiState.screen = kScreenFinance;
-    app().financeGroupScope = 3;
+    app().session().ui.screen = kScreenFinance;
+    app().frame().screens.finance.state.groupScope = 3;
     gui().frames(2);
-    EXPECT_EQ(app().financeGroupScope, -1);
+    EXPECT_EQ(app().frame().screens.finance.state.groupScope, -1);
     textIn("---", kBar);
     EXPECT_FALSE(probe::findIn(gui(), "Show:", kBar));
 }
@@ -310,14 +311,14 @@ TEST_F(TopBar, RuEnSwitchesTheLanguageAtOnceAndStoresNothing) {
     EXPECT_EQ(textIn("RU", kBar).colour, kBright);
     clickIn("EN", kBar);
     EXPECT_EQ(currentLang(), Lang::En);
-    EXPECT_EQ(app().settings->get("language", "unset"), "unset");
+    EXPECT_EQ(app().stores().settings->get("language", "unset"), "unset");
 }
 
 TEST_F(TopBar, TheBotDotTurnsGreenWhenTheBotIsConnected) {
     FakeBotApi api;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());
-    app().settings->set("telegram_bot_token", "123:abc");
-    app().settings->setInt("telegram_enabled", 1);
+    app().stores().settings->set("telegram_bot_token", "123:abc");
+    app().stores().settings->setInt("telegram_enabled", 1);
     ASSERT_TRUE(testwait::eventually([&] {
         gui().frame();  // each frame applies the bot settings
         return app().botConnected();
