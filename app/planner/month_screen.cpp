@@ -156,11 +156,18 @@ void drawHeader(App& app) {
 }
 
 // The grid's aggregates, folded again only when the profile, the range or the store changed
-// (after a write off the GUI thread, over the connection the read is given).
+// (after a write off the GUI thread, over the connection the read is given). A grid of more
+// tasks than a frame folds in time is read off the GUI thread the first time too.
 const std::map<std::string, planner::DayAgg>& monthDays(App& app, long long personId, const planner::MonthGrid& grid) {
-    return app.planner.monthDays.get(*app.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
-        return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
-    });
+    constexpr int kMostTasksReadInFrame = 4000;
+    return app.planner.monthDays.get(
+        *app.db, MonthKey{personId, grid.start},
+        [end = grid.end](Db& db, const MonthKey& key) {
+            return planner::aggregateDays(TaskRepository(db).dayFigures(key.first, key.second, end));
+        },
+        [end = grid.end](Db& db, const MonthKey& key) {
+            return !TaskRepository(db).rangeHoldsMoreThan(key.first, key.second, end, kMostTasksReadInFrame);
+        });
 }
 
 }  // namespace
