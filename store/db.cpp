@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
 constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
-constexpr long long kLogBytesKept = 8 * 1024 * 1024;
+constexpr long long kLogBytesKept = 16 * 1024 * 1024;
 
 // Takes every access of group and others from a regular file; anything else is left alone.
 void removeOthersAccess(const std::string& path) {

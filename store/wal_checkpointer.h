@@ -30,7 +30,7 @@ public:
     // The log size, in pages, past which a commit asks for a checkpoint (SQLite's default).
     static constexpr int kPagesBeforeCheckpoint = 1000;
     // The log size, in pages, past which restartLogIfLong() waits for the log to start over.
-    static constexpr int kPagesBeforeRestart = 8000;
+    static constexpr int kPagesBeforeRestart = 2000;
     static constexpr auto kMostWaitForReaders = std::chrono::milliseconds(200);
 
     // Watches the commits of `writer` (an open connection to the file at path in WAL mode).
