@@ -63,15 +63,22 @@ void BM_Start20000Series(benchmark::State& state) {
         app->session().ui.screen = kScreenMonth;
         double worst = 0;
         int frames = 0;
+        int slowFrames = 0;
         const auto framesStart = std::chrono::steady_clock::now();
         while (msSince(framesStart) < kFramesSeconds * 1000) {
             const auto frameStart = std::chrono::steady_clock::now();
             gui.frame();
-            worst = std::max(worst, msSince(frameStart));
+            const double ms = msSince(frameStart);
+            worst = std::max(worst, ms);
+            if (ms > 16) ++slowFrames;
             ++frames;
         }
         state.counters["month_frames"] = frames;
         state.counters["worst_frame_ms"] = worst;
+        state.counters["frames_over_16ms"] = slowFrames;
+        std::error_code noWal;
+        const auto walBytes = std::filesystem::file_size(dir.path() / "data/plumtide.db-wal", noWal);
+        state.counters["wal_mb_at_close"] = noWal ? 0.0 : double(walBytes) / (1024 * 1024);
 
         const auto closeStart = std::chrono::steady_clock::now();
         app.reset();

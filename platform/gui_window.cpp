@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/gui_gl_texture.h"
 #include "platform/gui_icon.h"
 
 namespace platform {
@@ -42,8 +43,38 @@ struct WindowState {
     ImVec2 lastDisplaySize{float(kWidth), float(kHeight)};
     std::chrono::steady_clock::time_point lastFrameEnd{};
     std::chrono::steady_clock::time_point lastInput{};
+    bool rendererReady = false;
+    ImTextureID fontTexture = nullptr;  // ours, when the atlas is on the GPU at one byte a pixel
 };
 WindowState g;
+
+// The renderer's device objects, with the font atlas at one byte a pixel. The renderer uploads
+// the atlas as RGBA when it makes them (four bytes a pixel, kept by the driver for the whole
+// run); it is shown a one-pixel atlas for that, whose texture then gives way to ours. Without
+// OpenGL 3.3 the renderer's own RGBA texture stays.
+void makeRendererObjects() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* coverage = nullptr;
+    int width = 0;
+    int height = 0;
+    atlas.GetTexDataAsAlpha8(&coverage, &width, &height);
+    g.fontTexture = coverage ? createCoverageTexture(coverage, width, height) : nullptr;
+    if (!g.fontTexture) {
+        ImGui_ImplOpenGL3_NewFrame();
+        return;
+    }
+    unsigned int onePixel = 0;
+    unsigned int* const rgba = atlas.TexPixelsRGBA32;
+    atlas.TexPixelsRGBA32 = &onePixel;
+    atlas.TexWidth = 1;
+    atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_NewFrame();
+    atlas.TexPixelsRGBA32 = rgba;
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    atlas.SetTexID(g.fontTexture);
+}
 
 // wakeWindow() from other threads: it posts only while the window lives, and closeWindow waits
 // for a post under way before GLFW goes. Atomics only, so it is callable under any lock.
@@ -187,7 +218,12 @@ void wakeWindow() {
 }
 
 void beginFrame() {
-    ImGui_ImplOpenGL3_NewFrame();
+    if (!g.rendererReady) {
+        makeRendererObjects();
+        g.rendererReady = true;
+    } else {
+        ImGui_ImplOpenGL3_NewFrame();
+    }
     ImGui_ImplGlfw_NewFrame();
     // A minimised window may report 0 x 0; the frame keeps the last real size so the layout
     // never sees an empty viewport.
@@ -223,6 +259,12 @@ void requestQuit() {
 }
 
 void shutdownGuiBackends() {
+    if (g.fontTexture) {
+        deleteTexture(g.fontTexture);
+        ImGui::GetIO().Fonts->SetTexID(nullptr);
+        g.fontTexture = nullptr;
+    }
+    g.rendererReady = false;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
 }

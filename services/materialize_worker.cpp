@@ -55,6 +55,10 @@ void MaterializeWorker::run() {
         lock.unlock();
         long long next = Materializer::kDone;
         try {
+            materializer_.waitForCheckpoints([this] {
+                std::lock_guard stopping(mutex_);
+                return stopping_;
+            });
             next = materializer_.step(range.personId, range.from, range.to, range.afterSeriesId);
         } catch (const std::exception& e) {
             // A failed step (a full disk, a damaged file) leaves the rest of its range to the

@@ -7,11 +7,13 @@
 
 #include "core/failure_log.h"
 #include "store/sql_functions.h"
+#include "store/wal_checkpointer.h"
 
 namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
 constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr long long kLogBytesKept = 16 * 1024 * 1024;
 
 // Takes every access of group and others from a regular file; anything else is left alone.
 void removeOthersAccess(const std::string& path) {
@@ -106,12 +108,24 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     // statement journals the pages it touches, and a temporary file makes that the cost of
     // a materialisation.
     db->exec("PRAGMA temp_store=MEMORY");
+    // A log grown while background reads held it open shrinks back once it starts over.
+    db->exec("PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept));
     registerSqlFunctions(handle);
     db->migrate();
+    if (!db->path_.empty()) db->checkpointer_ = std::make_unique<WalCheckpointer>(handle, db->path_);
     return db;
 }
 
+void Db::waitForCheckpoints() {
+    if (checkpointer_) checkpointer_->waitIdle();
+}
+
+void Db::restartLogIfLong(const std::function<bool()>& giveUp) {
+    if (checkpointer_) checkpointer_->restartLogIfLong(giveUp);
+}
+
 Db::~Db() {
+    checkpointer_.reset();  // before the close, whose own checkpoint copies what is left
     for (auto& [sql, stmt] : idle_) sqlite3_finalize(stmt);
     if (handle_) sqlite3_close(handle_);
 }

@@ -7,6 +7,7 @@
 // holds it too. Nothing slow may run under it and no other lock is taken while it is held.
 
 #include <atomic>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class WalCheckpointer;
 
 // what() is the store's own fixed text ("step failed", "prepare: …"); code() is SQLite's extended
 // result code (SQLITE_CONSTRAINT_UNIQUE, SQLITE_READONLY, …), by which a caller tells failures
@@ -86,6 +88,12 @@ public:
     // self-contained file in rollback-journal mode; this connection keeps WAL.
     void backupTo(const std::string& path);
     void migrate();
+    // Blocks until the checkpoints that commits have asked for so far have run on their own
+    // thread (wal_checkpointer.h); at once for a database without one. The tests' exact wait.
+    void waitForCheckpoints();
+    // For a thread that writes step after step, between its steps: a long log is copied whole
+    // and started over before its next step (WalCheckpointer::restartLogIfLong).
+    void restartLogIfLong(const std::function<bool()>& giveUp);
 
     // The store lock; hold it across every statement of one operation.
     [[nodiscard]] Lock lock() { return Lock(mutex_); }
@@ -108,6 +116,7 @@ private:
 
     sqlite3* handle_ = nullptr;
     std::string path_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // a file's writing connection only
     std::recursive_mutex mutex_;
     std::atomic<bool> interrupted_{false};  // read by the progress handler while a statement runs
     IdleList idle_;  // most recently used first

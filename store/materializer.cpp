@@ -62,6 +62,10 @@ void Materializer::waitForFrame() {
     frameEnded_.wait_for(lock, mostWaitForFrame_, [this] { return !frameDrawing_; });
 }
 
+void Materializer::waitForCheckpoints(const std::function<bool()>& giveUp) {
+    db_->restartLogIfLong(giveUp);
+}
+
 long long Materializer::stepOver(long long personId, const std::vector<CalendarDay>& days, long long afterSeriesId) {
     waitForFrame();
     // One transaction from reading the series to the last insert: a series another thread

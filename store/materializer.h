@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,6 +65,11 @@ public:
     // One step of ensureRange: the series with ids above afterSeriesId (0: from the first).
     // Returns the id to pass to the next step, or kDone.
     long long step(long long personId, const std::string& from, const std::string& to, long long afterSeriesId);
+
+    // For a thread that writes step after step (the materializing worker), between steps: the
+    // log's pages go into the file first, and a long log starts over, rather than grow for as
+    // long as the steps go on (Db::restartLogIfLong); the wait ends once giveUp() says so.
+    void waitForCheckpoints(const std::function<bool()>& giveUp);
 
 private:
     // The days of a call's range, or none for an invalid one.

@@ -118,46 +118,80 @@ public:
     // connection, so it must use only what it is given.
     template <typename Read>
     const Value& get(Db& db, const Inputs& inputs, Read read) {
+        return get(db, inputs, read, [](Db&, const Inputs&) { return true; });
+    }
+
+    // As get(), for inputs whose first read may itself be too slow for a frame: when
+    // readNow(db, inputs) (a bounded look at the store, under the store lock) says so, the first
+    // read for new inputs goes to the background too, and until it is in, get() returns an empty
+    // Value, as a screen looks before anything is read for it.
+    template <typename Read, typename ReadNow>
+    const Value& get(Db& db, const Inputs& inputs, Read read, ReadNow readNow) {
         takeReady();
+        const bool newInputs = !value_ || !(inputs == inputs_);
+        if (newInputs) abandonRead();  // before the store lock: it waits for the read to stop
         const Db::Lock held = db.lock();
         const long long changes = db.changeCount();
-        if (value_ && inputs == inputs_ && (changes == changes_ || (pending_.valid() && changes == pendingChanges_)))
+        if (!newInputs && (changes == changes_ || (pending_.valid() && changes == pendingChanges_))) return *value_;
+        const bool ownConnectionOnly = db.inTransaction() || db.path().empty();
+        if (newInputs && !ownConnectionOnly && !readHereNext_ && !readNow(db, inputs)) {
+            value_.emplace();
+            inputs_ = inputs;
+            changes_ = -1;
+            startRead(db, inputs, read, changes);
             return *value_;
-        if (!value_ || !(inputs == inputs_) || db.inTransaction() || db.path().empty()) {
+        }
+        if (newInputs || ownConnectionOnly) {
             // Nothing to show meanwhile (or figures of other inputs): read here.
             if (worker_.joinable()) worker_.join();
             pending_ = {};
+            readHereNext_ = false;
             value_.emplace(read(db, inputs));
             inputs_ = inputs;
             changes_ = db.inTransaction() ? -1 : changes;
             return *value_;
         }
-        if (!pending_.valid()) {
-            pendingChanges_ = changes;
-            if (worker_.joinable()) worker_.join();
-            std::promise<Value> promise;
-            pending_ = promise.get_future();
-            background_reads::started();
-            worker_ = std::thread([promise = std::move(promise), path = db.path(), inputs, read,
-                                   wake = wakeWindow, reading = reading_]() mutable {
-                try {
-                    const std::unique_ptr<Db> reader = Db::openReader(path);
-                    const ReadingConnection::Scope shown(*reading, *reader);
-                    const Db::ReadTransaction snapshot(*reader);
-                    promise.set_value(read(*reader, inputs));
-                } catch (...) {
-                    promise.set_exception(std::current_exception());
-                }
-                background_reads::finished();  // after the value is ready: a waiter sees it
-                if (wake) wake();
-            });
-        }
+        if (!pending_.valid()) startRead(db, inputs, read, changes);
         return *value_;
     }
 
     std::function<void()> wakeWindow;
 
 private:
+    // Reads inputs on a thread of its own, over a connection of its own, for the store as it is
+    // at `changes`.
+    template <typename Read>
+    void startRead(Db& db, const Inputs& inputs, Read read, long long changes) {
+        pendingChanges_ = changes;
+        if (worker_.joinable()) worker_.join();  // its figures are taken: it has ended
+        std::promise<Value> promise;
+        pending_ = promise.get_future();
+        background_reads::started();
+        worker_ = std::thread([promise = std::move(promise), path = db.path(), inputs, read, wake = wakeWindow,
+                               reading = reading_]() mutable {
+            try {
+                const std::unique_ptr<Db> reader = Db::openReader(path);
+                const ReadingConnection::Scope shown(*reading, *reader);
+                const Db::ReadTransaction snapshot(*reader);
+                promise.set_value(read(*reader, inputs));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+            background_reads::finished();  // after the value is ready: a waiter sees it
+            if (wake) wake();
+        });
+    }
+
+    // A read under way whose figures are no longer wanted ends at its next step; the next read
+    // gets a connection that is not interrupted.
+    void abandonRead() {
+        pending_ = {};
+        if (!worker_.joinable()) return;
+        reading_->interrupt();
+        worker_.join();
+        reading_ = std::make_shared<ReadingConnection>();
+    }
+
     // The background read's figures, once ready, become the kept ones.
     void takeReady() {
         if (!pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
@@ -167,6 +201,7 @@ private:
             changes_ = pendingChanges_;
         } catch (...) {
             value_.reset();  // get() reads again itself, so a lasting fault reaches the frame
+            readHereNext_ = true;
         }
     }
 
@@ -177,4 +212,5 @@ private:
     std::future<Value> pending_;
     std::thread worker_;
     long long pendingChanges_ = -1;  // the count the pending read was started for
+    bool readHereNext_ = false;      // a background read failed: the next one runs in get()
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Stored as its word in task_instance.status; pending and in_progress are the open ones.
 enum class TaskStatus : std::uint8_t { pending = 0, in_progress = 1, done = 2, skipped = 3, postponed = 4 };
@@ -86,4 +87,15 @@ struct TaskStats {
     std::int32_t pending = 0;
 
     std::int32_t total() const { return done + inProgress + skipped + postponed + pending; }
+};
+
+// One date's instances folded for a calendar cell, in the day's display order.
+struct DayFigures {
+    std::string date;
+    std::int32_t total = 0;  // every status
+    std::int32_t done = 0;
+    std::int32_t inProgress = 0;
+    std::vector<std::string> categories;  // distinct keys, in the order the day lists them
+    std::string moneyTitle;               // the first instance with a planned amount, if any
+    long long moneyAmountMinor = 0;       // its planned amount; 0 = none
 };

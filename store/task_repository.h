@@ -101,6 +101,11 @@ public:
     std::vector<TaskInstance> instancesForDate(long long personId, const std::string& date) const;
     std::vector<TaskInstance> instancesForRange(long long personId, const std::string& from,
                                                 const std::string& to) const;
+    // The dates of [from, to] that have instances, ascending, each folded (DayFigures): one
+    // pass over a few columns of the range, without sorting it, for ranges of many thousands.
+    std::vector<DayFigures> dayFigures(long long personId, const std::string& from, const std::string& to) const;
+    // Whether the range holds more than `count` instances; reads at most count + 1 index entries.
+    bool rangeHoldsMoreThan(long long personId, const std::string& from, const std::string& to, int count) const;
     std::vector<TaskInstance> instancesForPersons(const std::vector<long long>& personIds, const std::string& from,
                                                   const std::string& to) const;
 

@@ -1,7 +1,11 @@
 // What a day holds: the listings in display order, the status counts, and the
 // scheduler's reminder and open-task queries. Read-only.
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +35,31 @@ TaskStats countByStatus(Statement& st) {
     }
     return stats;
 }
+
+// An instance's place in the day's display order: timed by start time, untimed last, ties by id.
+struct DisplayPlace {
+    bool untimed = true;
+    std::string startTime;
+    long long id = 0;
+
+    bool operator<(const DisplayPlace& other) const {
+        return std::tie(untimed, startTime, id) < std::tie(other.untimed, other.startTime, other.id);
+    }
+};
+
+// One date being folded: each category with the place it is first met at, and the first
+// instance with a planned amount.
+struct DayFold {
+    DayFigures figures;
+    std::vector<std::pair<DisplayPlace, std::string>> categories;
+    std::optional<DisplayPlace> money;
+
+    DayFigures finish() {
+        std::sort(categories.begin(), categories.end());
+        for (auto& [place, category] : categories) figures.categories.push_back(std::move(category));
+        return std::move(figures);
+    }
+};
 
 int minutesOfDay(const std::string& hhmm) {
     return std::atoi(hhmm.substr(0, 2).c_str()) * 60 + std::atoi(hhmm.substr(3, 2).c_str());
@@ -69,6 +98,61 @@ std::vector<TaskInstance> TaskRepository::instancesForRange(long long personId, 
     st.bind(2, from);
     st.bind(3, to);
     return readInstances(st);
+}
+
+std::vector<DayFigures> TaskRepository::dayFigures(long long personId, const std::string& from,
+                                                   const std::string& to) const {
+    // The (person, date, status) index hands the rows over date by date; nothing is sorted.
+    Statement st(*db_,
+                 "SELECT date, status, category, start_time, id, planned_amount_minor, title FROM task_instance "
+                 "WHERE person_id=? AND date>=? AND date<=? ORDER BY date");
+    st.bind(1, personId);
+    st.bind(2, from);
+    st.bind(3, to);
+    std::vector<DayFigures> days;
+    std::optional<DayFold> day;
+    while (st.step()) {
+        std::string date = st.colText(0);
+        if (day && day->figures.date != date) days.push_back(day->finish());
+        if (!day || day->figures.date != date) {
+            day.emplace();
+            day->figures.date = std::move(date);
+        }
+        DayFigures& figures = day->figures;
+        ++figures.total;
+        const TaskStatus status = taskStatusFromWord(st.colText(1));
+        if (status == TaskStatus::done) ++figures.done;
+        if (status == TaskStatus::in_progress) ++figures.inProgress;
+        std::string startTime = st.colText(3);
+        DisplayPlace place{startTime.empty(), std::move(startTime), st.colInt(4)};
+        std::string category = st.colText(2);
+        const auto met = std::find_if(day->categories.begin(), day->categories.end(),
+                                      [&category](const auto& known) { return known.second == category; });
+        if (met == day->categories.end()) {
+            day->categories.emplace_back(place, std::move(category));
+        } else if (place < met->first) {
+            met->first = place;
+        }
+        const long long amount = st.colInt(5);
+        if (amount != 0 && (!day->money || place < *day->money)) {
+            figures.moneyTitle = st.colText(6);
+            figures.moneyAmountMinor = amount;
+            day->money = std::move(place);
+        }
+    }
+    if (day) days.push_back(day->finish());
+    return days;
+}
+
+bool TaskRepository::rangeHoldsMoreThan(long long personId, const std::string& from, const std::string& to,
+                                        int count) const {
+    Statement st(*db_,
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM task_instance WHERE person_id=? AND date>=? AND date<=? LIMIT ?)");
+    st.bind(1, personId);
+    st.bind(2, from);
+    st.bind(3, to);
+    st.bind(4, static_cast<long long>(count) + 1);
+    return st.step() && st.colInt(0) > count;
 }
 
 std::vector<TaskInstance> TaskRepository::instancesForPersons(const std::vector<long long>& personIds,

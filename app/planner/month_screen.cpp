@@ -156,12 +156,19 @@ void drawHeader(AppContext& app) {
 }
 
 // The grid's aggregates, folded again only when the profile, the range or the store changed
-// (after a write off the GUI thread, over the connection the read is given).
+// (after a write off the GUI thread, over the connection the read is given). A grid of more
+// tasks than a frame folds in time is read off the GUI thread the first time too.
 const std::map<std::string, planner::DayAgg>& monthDays(AppContext& app, PlannerState& state, long long personId,
                                                         const planner::MonthGrid& grid) {
-    return state.monthDays.get(*app.stores.db, MonthKey{personId, grid.start}, [end = grid.end](Db& db, const MonthKey& key) {
-        return planner::aggregateDays(TaskRepository(db).instancesForRange(key.first, key.second, end));
-    });
+    constexpr int kMostTasksReadInFrame = 4000;
+    return state.monthDays.get(
+        *app.stores.db, MonthKey{personId, grid.start},
+        [end = grid.end](Db& db, const MonthKey& key) {
+            return planner::aggregateDays(TaskRepository(db).dayFigures(key.first, key.second, end));
+        },
+        [end = grid.end](Db& db, const MonthKey& key) {
+            return !TaskRepository(db).rangeHoldsMoreThan(key.first, key.second, end, kMostTasksReadInFrame);
+        });
 }
 
 }  // namespace

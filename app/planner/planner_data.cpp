@@ -38,19 +38,18 @@ std::string firstOfNextMonth(const std::string& date) {
     return date::addMonths(date::formatDate(date::yearOf(date), date::monthOf(date), 1), 1);
 }
 
-std::map<std::string, DayAgg> aggregateDays(const std::vector<TaskInstance>& instances) {
-    std::map<std::string, DayAgg> days;
-    for (const TaskInstance& instance : instances) {
-        DayAgg& day = days[instance.date];
-        ++day.total;
-        if (instance.status == TaskStatus::done) ++day.done;
-        if (instance.status == TaskStatus::in_progress) ++day.inProgress;
-        if (std::find(day.categories.begin(), day.categories.end(), instance.category) == day.categories.end())
-            day.categories.push_back(instance.category);
-        if (day.moneyLine.empty() && instance.planned_amount_minor != 0)
-            day.moneyLine = instance.title + " · " + widgets::formatMoney(instance.planned_amount_minor, true);
+std::map<std::string, DayAgg> aggregateDays(const std::vector<DayFigures>& days) {
+    std::map<std::string, DayAgg> byDate;
+    for (const DayFigures& figures : days) {
+        DayAgg& day = byDate[figures.date];
+        day.total = figures.total;
+        day.done = figures.done;
+        day.inProgress = figures.inProgress;
+        day.categories = figures.categories;
+        if (figures.moneyAmountMinor != 0)
+            day.moneyLine = figures.moneyTitle + " · " + widgets::formatMoney(figures.moneyAmountMinor, true);
     }
-    return days;
+    return byDate;
 }
 
 int runningMinutes(const std::string& startedAt, const date::LocalTime& now) {

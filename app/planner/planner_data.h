@@ -41,8 +41,9 @@ struct DayAgg {
     std::vector<std::string> categories;  // distinct keys, first met first
     std::string moneyLine;                // the first money-planning task: "title · +1 500 ₽"
 };
-// The instances (in the store's order) folded by date; a date without instances has no entry.
-std::map<std::string, DayAgg> aggregateDays(const std::vector<TaskInstance>& instances);
+// The store's folded dates by date, with the money line written out; a date without instances
+// has no entry.
+std::map<std::string, DayAgg> aggregateDays(const std::vector<DayFigures>& days);
 
 // Whole minutes from startedAt ("YYYY-MM-DD HH:MM") to now, counting across midnight; 0 for a
 // shorter stamp and never below 0.

@@ -71,27 +71,21 @@ TEST(PlannerRanges, TheMonthArrowsGoToTheFirstOfTheNeighbouringMonths) {
     EXPECT_EQ(firstOfPreviousMonth("1970-01-15"), "1969-12-01");
 }
 
-TEST(DayAggregates, CountCategoriesAndTheFirstMoneyLinePerDate) {
-    const std::vector<TaskInstance> instances = {
-        task("2025-03-05", "Gym", TaskStatus::done, "07:00", 0, "workout"),
-        task("2025-03-05", "Rent", TaskStatus::skipped, "09:00", -1500000, "finance"),
-        task("2025-03-05", "Salary", TaskStatus::in_progress, "10:00", 5000000, "finance"),
-        task("2025-03-05", "Lunch", TaskStatus::postponed, "", 0, "meal"),
-        task("2025-03-05", "Sleep", TaskStatus::pending, "", 0, "sleep"),
-        task("2025-03-05", "Code", TaskStatus::done, "", 0, "work"),
-        task("2025-03-06", "Walk", TaskStatus::skipped),
+TEST(DayAggregates, KeepTheStoresFiguresByDateWithTheMoneyLineWrittenOut) {
+    const std::vector<DayFigures> figures = {
+        {"2025-03-05", 6, 2, 1, {"workout", "finance", "meal"}, "Rent", -1500000},
+        {"2025-03-06", 1, 0, 0, {"general"}, "", 0},
     };
-    const auto days = aggregateDays(instances);
+    const auto days = aggregateDays(figures);
     ASSERT_EQ(days.size(), 2u);
     const DayAgg& busy = days.at("2025-03-05");
     EXPECT_EQ(busy.total, 6);
     EXPECT_EQ(busy.done, 2);
     EXPECT_EQ(busy.inProgress, 1);
-    EXPECT_EQ(busy.categories, (std::vector<std::string>{"workout", "finance", "meal", "sleep", "work"}));
-    EXPECT_EQ(busy.moneyLine, "Rent · −15 000 ₽");  // the first that plans money, whatever its status
+    EXPECT_EQ(busy.categories, (std::vector<std::string>{"workout", "finance", "meal"}));
+    EXPECT_EQ(busy.moneyLine, "Rent · −15 000 ₽");
     const DayAgg& quiet = days.at("2025-03-06");
     EXPECT_EQ(quiet.total, 1);
-    EXPECT_EQ(quiet.done, 0);
     EXPECT_EQ(quiet.moneyLine, "");
     EXPECT_EQ(days.count("2025-03-07"), 0u);
 }

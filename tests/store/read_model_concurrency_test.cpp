@@ -76,4 +76,32 @@ TEST_F(ReadModelConcurrencyTest, AClosedModelDoesNotWaitForALongReadToEnd) {
     SUCCEED();
 }
 
+// Inputs that change while their first reads run in the background beside a writer: a read of
+// other inputs is stopped, never shown for these, and these end at the last write.
+TEST_F(ReadModelConcurrencyTest, FirstReadsInTheBackgroundForChangingInputsEndAtTheLastWrite) {
+    constexpr long long kWrites = 200;
+    BackgroundReadModel<int, long long> model;
+    const auto shown = [&](int inputs) {
+        return model.get(
+            db(), inputs, [](Db& reader, int plus) { return counterOf(reader) * 1000 + plus; },
+            [](Db&, int) { return false; });
+    };
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        for (long long v = 1; v <= kWrites; ++v) db().exec("UPDATE counter SET v=" + std::to_string(v));
+        written = true;
+    });
+    for (int round = 0; !written; ++round) {
+        const int inputs = round % 3;
+        const long long now = shown(inputs);
+        ASSERT_TRUE(now == 0 || now % 1000 == inputs) << "figures of other inputs: " << now;
+    }
+    writer.join();
+    shown(2);
+    background_reads::waitAll();
+    shown(2);
+    background_reads::waitAll();
+    EXPECT_EQ(shown(2), kWrites * 1000 + 2);
+}
+
 }  // namespace

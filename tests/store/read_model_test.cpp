@@ -81,4 +81,50 @@ TEST_F(ReadModelTest, TheBackgroundModelShowsTheLastValueUntilTheNewOneIsIn) {
     EXPECT_EQ(background_reads::startedSoFar(), started + 1) << "nothing moved since: nothing read";
 }
 
+// Inputs whose first read is too large for a frame: read off the GUI thread too, an empty value
+// on show meanwhile, and never the figures of the inputs asked for before.
+TEST_F(ReadModelTest, AFirstReadTooLargeForAFrameGoesToTheBackground) {
+    BackgroundReadModel<long long, long long> model;
+    const auto get = [&](long long key, bool small) {
+        return model.get(
+            db(), key, [](Db& reader, long long k) { return valueOf(reader, k); },
+            [small](Db&, long long) { return small; });
+    };
+    const long long started = background_reads::startedSoFar();
+    EXPECT_EQ(get(1, false), 0) << "nothing read yet";
+    EXPECT_EQ(background_reads::startedSoFar(), started + 1);
+    EXPECT_EQ(get(2, false), 0) << "other inputs: the read of the first ones is dropped";
+    background_reads::waitAll();
+    EXPECT_EQ(get(2, false), 20);
+    EXPECT_EQ(get(2, false), 20);
+    EXPECT_EQ(background_reads::startedSoFar(), started + 2);
+
+    EXPECT_EQ(get(1, true), 10) << "a small first read happens in get";
+    EXPECT_EQ(background_reads::startedSoFar(), started + 2);
+    setValue(1, 11);
+    EXPECT_EQ(get(1, false), 10) << "after a write the last value stays on show";
+    background_reads::waitAll();
+    EXPECT_EQ(get(1, false), 11);
+}
+
+// A background read that fails is not tried in the background again: the next read runs in
+// get(), where its fault reaches the frame.
+TEST_F(ReadModelTest, AFailedBackgroundFirstReadIsReadAgainInGet) {
+    BackgroundReadModel<long long, long long> model;
+    const auto get = [&] {
+        return model.get(
+            db(), 1,
+            [this](Db& reader, long long k) {
+                if (&reader != &db()) throw SqlError("background read failed");
+                return valueOf(reader, k);
+            },
+            [](Db&, long long) { return false; });
+    };
+    EXPECT_EQ(get(), 0);
+    background_reads::waitAll();
+    const long long started = background_reads::startedSoFar();
+    EXPECT_EQ(get(), 10);
+    EXPECT_EQ(background_reads::startedSoFar(), started);
+}
+
 }  // namespace

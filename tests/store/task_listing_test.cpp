@@ -148,4 +148,64 @@ TEST_F(TaskListingTest, OpenTimedTasksOfTheDay) {
     EXPECT_EQ(idsOf(tasks.todayTimedOpen(person, "2024-05-10")), (std::vector<long long>{running, flagged, late}));
 }
 
+// The month cells' fold: each date's counts, its categories in the order the day lists them
+// (timed by time, untimed last, ties by id, whatever order the rows were made in), and the first
+// instance in that order that plans money.
+TEST_F(TaskListingTest, DayFiguresFoldEachDateInTheDaysOwnOrder) {
+    struct Row {
+        std::string date, start, category, title, status;
+        long long amount;
+    };
+    const Row rows[] = {
+        {"2024-05-10", "", "meal", "Lunch", "postponed", 0},
+        {"2024-05-10", "10:00", "finance", "Salary", "in_progress", 5000000},
+        {"2024-05-10", "09:00", "work", "Code", "done", 0},
+        {"2024-05-10", "09:00", "finance", "Rent", "skipped", -1500000},  // same time: the later id
+        {"2024-05-10", "07:00", "workout", "Gym", "done", 0},
+        {"2024-05-10", "", "sleep", "Sleep", "pending", 700},
+        {"2024-05-10", "06:00", "meal", "Tea", "pending", 0},  // meal is met here first
+        {"2024-05-11", "", "general", "Walk", "done", 0},
+        {"2024-05-09", "08:00", "general", "Before", "pending", 100},  // outside the range
+        {"2024-05-13", "08:00", "general", "After", "pending", 100},
+    };
+    for (const Row& row : rows) {
+        TaskSeries s = makeSeries(person, RecurrenceKind::once, row.date);
+        s.start_time = row.start;
+        s.category = row.category;
+        s.title = row.title;
+        s.planned_amount_minor = row.amount;
+        setInstanceColumn(tasks.insertInstanceIfMissing(create(s), row.date), "status", row.status);
+    }
+    addTask("2024-05-12", "08:00", insertPerson(db(), "B"));  // another profile's
+
+    const std::vector<DayFigures> days = tasks.dayFigures(person, "2024-05-10", "2024-05-12");
+    ASSERT_EQ(days.size(), 2u);
+    const DayFigures& busy = days[0];
+    EXPECT_EQ(busy.date, "2024-05-10");
+    EXPECT_EQ(busy.total, 7);
+    EXPECT_EQ(busy.done, 2);
+    EXPECT_EQ(busy.inProgress, 1);
+    EXPECT_EQ(busy.categories, (std::vector<std::string>{"meal", "workout", "work", "finance", "sleep"}));
+    EXPECT_EQ(busy.moneyTitle, "Rent");
+    EXPECT_EQ(busy.moneyAmountMinor, -1500000);
+    const DayFigures& quiet = days[1];
+    EXPECT_EQ(quiet.date, "2024-05-11");
+    EXPECT_EQ(quiet.total, 1);
+    EXPECT_EQ(quiet.done, 1);
+    EXPECT_EQ(quiet.categories, (std::vector<std::string>{"general"}));
+    EXPECT_EQ(quiet.moneyTitle, "");
+    EXPECT_EQ(quiet.moneyAmountMinor, 0);
+    EXPECT_TRUE(tasks.dayFigures(person, "2024-05-12", "2024-05-10").empty());
+}
+
+TEST_F(TaskListingTest, ARangeSaysWhetherItHoldsMoreThanACount) {
+    for (int i = 0; i < 3; ++i) addTask("2024-05-10", "");
+    addTask("2024-05-11", "");
+    EXPECT_TRUE(tasks.rangeHoldsMoreThan(person, "2024-05-10", "2024-05-11", 3));
+    EXPECT_FALSE(tasks.rangeHoldsMoreThan(person, "2024-05-10", "2024-05-11", 4));
+    EXPECT_FALSE(tasks.rangeHoldsMoreThan(person, "2024-05-10", "2024-05-10", 3));
+    EXPECT_TRUE(tasks.rangeHoldsMoreThan(person, "2024-05-10", "2024-05-10", 0));
+    EXPECT_FALSE(tasks.rangeHoldsMoreThan(person, "2024-05-12", "2024-05-31", 0));
+}
+
 }  // namespace
