@@ -17,23 +17,34 @@ bool canSwizzle() {
     return major > 3 || (major == 3 && minor >= 3);
 }
 
-}  // namespace
-
-ImTextureID createRgbaTexture(const unsigned char* rgba, int width, int height) {
+void clearErrors() {
     while (glGetError() != GL_NO_ERROR) {
     }
+}
+
+struct TextureFormat {
+    GLint internalFormat;
+    GLenum format;
+    GLint filter;
+    const GLint* swizzle;  // null: the channels as stored
+};
+
+// A new texture of one byte a channel, leaving the bound texture as it was; null when OpenGL
+// refuses it (the caller has cleared earlier errors).
+ImTextureID upload(const TextureFormat& f, const unsigned char* pixels, int width, int height) {
     GLuint id = 0;
     glGenTextures(1, &id);
     if (id == 0) return nullptr;
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f.filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f.filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (f.swizzle) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, f.swizzle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, f.internalFormat, width, height, 0, f.format, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &id);
@@ -42,28 +53,18 @@ ImTextureID createRgbaTexture(const unsigned char* rgba, int width, int height) 
     return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id));
 }
 
+}  // namespace
+
+ImTextureID createRgbaTexture(const unsigned char* rgba, int width, int height) {
+    clearErrors();
+    return upload({GL_RGBA, GL_RGBA, GL_NEAREST, nullptr}, rgba, width, height);
+}
+
 ImTextureID createCoverageTexture(const unsigned char* coverage, int width, int height) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearErrors();
     if (!canSwizzle()) return nullptr;
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    if (id == 0) return nullptr;
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint whiteWithCoverage[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithCoverage);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
-    glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &id);
-        return nullptr;
-    }
-    return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id));
+    static const GLint whiteWithCoverage[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    return upload({GL_R8, GL_RED, GL_LINEAR, whiteWithCoverage}, coverage, width, height);
 }
 
 void deleteTexture(ImTextureID texture) {
