@@ -307,9 +307,15 @@ void drawTaskPanel(AppContext& app, PlannerState& state, const DayTasks& day, fl
         if (instances.empty()) {
             ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
         } else {
+            // Only the rows in view are drawn; the clipper moves the cursor over the others by
+            // their height (the row and the spacing after it), so what follows stays in place.
             ImDrawList* drawList = ImGui::GetWindowDrawList();
-            for (const TaskInstance& instance : instances)
-                drawTaskRow(app, state, drawList, instance, contentWidth, kRowHeight);
+            ImGuiListClipper clipper;
+            clipper.Begin(int(instances.size()), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
+            while (clipper.Step()) {
+                for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+                    drawTaskRow(app, state, drawList, instances[std::size_t(i)], contentWidth, kRowHeight);
+            }
         }
         drawGhostRow(state, contentWidth);
         ImGui::PushFont(draw::smallFont());

@@ -1,9 +1,12 @@
 // The day and week screens on a day of more tasks than a frame reads (a file grown far past a
 // household's size): read off the GUI thread, they still show the right rows, counts and report
-// once read, and after a write; a household's day and week are still read inside the frame.
+// once read, and after a write; a household's day and week are still read inside the frame. The
+// day's list draws only the rows in view, at their places.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include <fmt/format.h>
@@ -108,6 +111,46 @@ TEST_F(LargeDay, AHouseholdDayAndWeekShowAWriteInTheVeryNextFrame) {
         EXPECT_EQ(background_reads::startedSoFar(), before);
         gui().catchUpWithBackground(true);
     }
+}
+
+// The rows' list draws only the rows in view, each where the whole list would put it: one row
+// every 50 px (a 44 px row and the spacing after it), and after the last row the ghost row at the
+// same distance as below a household's day.
+TEST_F(LargeDay, TheRowsInViewAreDrawnAtTheirPlacesAndTheGhostRowFollowsTheLast) {
+    addTask("2025-03-06", "Only", "09:00");
+    show(kScreenDay, "2025-03-06");
+    const float ghostGap = text("+ New task…", kPanel).pos.y - text("Only", kPanel).pos.y;
+
+    fillToday();
+    show(kScreenDay, kToday);
+    constexpr float kPitch = 50;
+    // The titles drawn in the panel, by their index in the day.
+    const auto drawnRows = [this] {
+        std::vector<std::pair<int, float>> rows;
+        for (const DrawnText& t : gui().texts())
+            if (t.window.find(kPanel) != std::string::npos && t.text.rfind("Task ", 0) == 0)
+                rows.emplace_back(std::stoi(t.text.substr(5)), t.pos.y);
+        return rows;
+    };
+    const auto expectAtTheirPlaces = [&](int anchor) {
+        const float anchorY = text(fmt::format("Task {:04d}", anchor), kPanel).pos.y;
+        const auto rows = drawnRows();
+        EXPECT_GT(rows.size(), 3u);
+        EXPECT_LT(rows.size(), 100u) << "rows out of view were drawn";
+        for (const auto& [index, y] : rows) EXPECT_FLOAT_EQ(y - anchorY, float(index - anchor) * kPitch) << index;
+    };
+    expectAtTheirPlaces(0);
+    EXPECT_FALSE(gui().shows("+ New task…"));
+
+    afterFrame = [] {
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+            if (std::string(window->Name).find("##rows") != std::string::npos) ImGui::SetScrollY(window, 1e9f);
+    };
+    gui().frames(2);
+    afterFrame = nullptr;
+    expectAtTheirPlaces(kLargeDay - 1);
+    EXPECT_FLOAT_EQ(text("+ New task…", kPanel).pos.y - text("Task 1000", kPanel).pos.y, ghostGap);
+    EXPECT_TRUE(gui().shows("States: empty — pending"));
 }
 
 }  // namespace
