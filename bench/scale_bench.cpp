@@ -1,13 +1,15 @@
 // A large file: one profile with 20,000 recurring series and nothing materialised yet, as a
 // household file grown far past its usual size. Measures, headless, the program's start-up to
-// its first frame (the App made, then one whole frame of the day screen), then the month screen's
-// frames while the rest of the materialising goes on in the background (the worst of them), and
-// the close asked for meanwhile (the App destroyed: its threads stopped and joined). Targets:
-// first frame within 2 s, no frame over 16 ms, a close within 100 ms.
+// its first frame (the App made, then one whole frame of the day screen), then one screen's frames
+// (month, week or day: the argument) while the rest of the materialising goes on in the
+// background (the worst of them), and the close asked for meanwhile (the App destroyed: its
+// threads stopped and joined). Targets: first frame within 2 s, no frame over 16 ms, a close
+// within 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -60,7 +62,7 @@ void BM_Start20000Series(benchmark::State& state) {
         gui.frame();
         state.counters["first_frame_ms"] = msSince(start);
 
-        app->session().ui.screen = kScreenMonth;
+        app->session().ui.screen = static_cast<std::int32_t>(state.range(0));
         double worst = 0;
         int frames = 0;
         int slowFrames = 0;
@@ -73,7 +75,7 @@ void BM_Start20000Series(benchmark::State& state) {
             if (ms > 16) ++slowFrames;
             ++frames;
         }
-        state.counters["month_frames"] = frames;
+        state.counters["frames"] = frames;
         state.counters["worst_frame_ms"] = worst;
         state.counters["frames_over_16ms"] = slowFrames;
         std::error_code noWal;
@@ -94,7 +96,13 @@ void BM_Start20000Series(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Start20000Series)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Start20000Series)
+    ->ArgName("screen")
+    ->Arg(kScreenMonth)
+    ->Arg(kScreenWeek)
+    ->Arg(kScreenDay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Materialising a profile's 91 days from scratch on this thread, step after step: linear in what
 // it makes (compare us_per_instance of the two sizes).

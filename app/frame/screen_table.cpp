@@ -9,6 +9,8 @@ static_assert(kScreenDay == 0 && kScreenWeek == 1 && kScreenMonth == 2 && kScree
 ScreenTable::ScreenTable()
     : byCode_{&planner.day(), &planner.week(), &planner.month(), &templates, &finance, &time, &people, &settings} {
     planner.state.monthDays.wakeWindow = platform::wakeWindow;
+    planner.state.day.wakeWindow = platform::wakeWindow;
+    planner.state.week.wakeWindow = platform::wakeWindow;
     finance.state.ledger.wakeWindow = platform::wakeWindow;
     time.state.period.wakeWindow = platform::wakeWindow;
 }

@@ -1,7 +1,7 @@
 // The day screen: the selected day of the active profile. On the left the task panel with the
 // day's progress and one row per task (status box, context menu, double-click to edit) and a
 // ghost row that leads to the quick-add form; on the right the quick-add card and the day report
-// card. Everything is read from the store every frame.
+// card. The day is read again only after the store changed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@
 #include "core/date.h"
 #include "core/strings.h"
 #include "core/text_format.h"
+#include "store/db.h"
 #include "store/finance_repository.h"
 #include "store/task_repository.h"
 #include "ui/draw.h"
@@ -267,20 +268,29 @@ void drawPanelHeader(const std::string& date, const TaskStats& stats, float pane
     ImGui::PopStyleColor();
 }
 
-// The day's tasks, counts and money, read from the store only when it or the day changed.
+// The most tasks of a day read inside a frame; a day of more is read off the GUI thread.
+constexpr int kMostTasksReadInFrame = 1000;
+
+// The day's tasks, counts and money, read from the store only when it or the day changed; all
+// three in one read, so the counts, the next task and the money line agree with the rows.
 const DayTasks& dayTasks(AppContext& app, PlannerState& state, long long personId) {
-    return state.day.get(*app.stores.db, DayKey{personId, app.session.ui.date}, [&app](const DayKey& day) {
-        const auto& [person, date] = day;
-        return DayTasks{app.stores.tasks->statsForDate(person, date), app.stores.tasks->instancesForDate(person, date),
-                        app.stores.finance->forDate(person, date)};
-    });
+    return state.day.get(
+        *app.stores.db, DayKey{personId, app.session.ui.date},
+        [](Db& db, const DayKey& day) {
+            const auto& [person, date] = day;
+            const TaskRepository tasks(db);
+            return DayTasks{tasks.statsForDate(person, date), tasks.instancesForDate(person, date),
+                            FinanceRepository(db).forDate(person, date)};
+        },
+        [](Db& db, const DayKey& day) {
+            return TaskRepository(db).rangeHoldsMoreThan(day.first, day.second, day.second, kMostTasksReadInFrame);
+        });
 }
 
-void drawTaskPanel(AppContext& app, PlannerState& state, long long personId, float panelWidth) {
+void drawTaskPanel(AppContext& app, PlannerState& state, const DayTasks& day, float panelWidth) {
     const std::string& date = app.session.ui.date;
-    const DayTasks& day = dayTasks(app, state, personId);
     const TaskStats& stats = day.stats;
-    const std::vector<TaskInstance>& instances = day.instances;  // good until the next dayTasks
+    const std::vector<TaskInstance>& instances = day.instances;
     const float contentWidth = draw::atLeastOne(panelWidth - 2 * kPanelPadding.x);
 
     drawPanelHeader(date, stats, panelWidth);
@@ -297,9 +307,15 @@ void drawTaskPanel(AppContext& app, PlannerState& state, long long personId, flo
         if (instances.empty()) {
             ImGui::TextColored(theme::rgb(palette::kTextMuted), "%s", tr(txt::NoTasksForThisDay));
         } else {
+            // Only the rows in view are drawn; the clipper moves the cursor over the others by
+            // their height (the row and the spacing after it), so what follows stays in place.
             ImDrawList* drawList = ImGui::GetWindowDrawList();
-            for (const TaskInstance& instance : instances)
-                drawTaskRow(app, state, drawList, instance, contentWidth, kRowHeight);
+            ImGuiListClipper clipper;
+            clipper.Begin(int(instances.size()), kRowHeight + ImGui::GetStyle().ItemSpacing.y);
+            while (clipper.Step()) {
+                for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i)
+                    drawTaskRow(app, state, drawList, instances[std::size_t(i)], contentWidth, kRowHeight);
+            }
         }
         drawGhostRow(state, contentWidth);
         ImGui::PushFont(draw::smallFont());
@@ -313,14 +329,13 @@ void drawTaskPanel(AppContext& app, PlannerState& state, long long personId, flo
     ImGui::EndChild();
 }
 
-void drawReport(AppContext& app, PlannerState& state, long long personId) {
+void drawReport(AppContext& app, const DayTasks& day) {
     const std::string& date = app.session.ui.date;
     ImGui::PushFont(draw::semiboldFont());
     ImGui::TextUnformatted(tr(txt::DayReport));
     ImGui::PopFont();
     ImGui::Spacing();
 
-    const DayTasks& day = dayTasks(app, state, personId);
     const TaskStats& stats = day.stats;
     progressBar(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), ImVec2(kReportBarWidth, kReportBarHeight),
                 stats);
@@ -342,7 +357,7 @@ void drawReport(AppContext& app, PlannerState& state, long long personId) {
     }
 }
 
-void drawRightColumn(AppContext& app, PlannerState& state, long long personId, float height) {
+void drawRightColumn(AppContext& app, PlannerState& state, const DayTasks& day, float height) {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4(0, 0, 0, 0));
     const bool visible = ImGui::BeginChild("##rightcol", ImVec2(kRightColumnWidth, height), false,
@@ -359,7 +374,7 @@ void drawRightColumn(AppContext& app, PlannerState& state, long long personId, f
         ImGui::PopStyleVar();
         if (report) {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, kCardSpacing);
-            drawReport(app, state, personId);
+            drawReport(app, day);
             ImGui::PopStyleVar();
         }
         ImGui::EndChild();
@@ -378,15 +393,18 @@ void drawDayScreen(AppContext& app, PlannerState& state) {
     const float panelWidth = window.x - kPanelWidthLoss;
     if (height < 1 || panelWidth < 1) return;  // a window too small (or minimised) has no body
 
+    // Read once for the whole frame (good until the next dayTasks), so the panel and the report
+    // show the same read even when a read off the GUI thread comes in meanwhile.
+    const DayTasks& day = dayTasks(app, state, personId);
     ImGui::SetCursorPos(ImVec2(kPanelLeft, kAreaTop));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, kPanelPadding);
     const bool panel = ImGui::BeginChild("##taskspanel", ImVec2(panelWidth, height), true);
     ImGui::PopStyleVar();
-    if (panel) drawTaskPanel(app, state, personId, panelWidth);
+    if (panel) drawTaskPanel(app, state, day, panelWidth);
     ImGui::EndChild();
 
     ImGui::SetCursorPos(ImVec2(panelWidth + kColumnGap, kAreaTop));
-    drawRightColumn(app, state, personId, height);
+    drawRightColumn(app, state, day, height);
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/planner/planner_data.h"
+#include "app/planner/sized_read.h"
 #include "app/planner/task_dialog_state.h"
 #include "core/strings.h"
 
@@ -37,7 +38,8 @@ struct QuickAddState {
 using MonthKey = std::pair<long long, std::string>;  // profile, the grid's first day
 using MonthDays = BackgroundReadModel<MonthKey, std::map<std::string, planner::DayAgg>>;
 
-// What the day screen shows of one profile's day, read once per change of the store.
+// What the day screen shows of one profile's day, read once per change of the store: the counts,
+// rows and money of one read, so they always agree.
 struct DayTasks {
     TaskStats stats;
     std::vector<TaskInstance> instances;
@@ -56,7 +58,7 @@ struct PlannerState {
     ui::Modal<std::string> dayPopup;
     MonthDays monthDays;
     ReadModel<DayKey, std::vector<TaskInstance>> popupDay;  // the day popup's profile and date
-    ReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
-    ReadModel<WeekKey, WeekTasks> week;
+    SizedReadModel<DayKey, DayTasks> day;  // the day screen's profile and date
+    SizedReadModel<WeekKey, WeekTasks> week;
     TaskDialogsState taskDialogs;  // the edit and completion dialogs and their requests
 };

@@ -1,6 +1,7 @@
 // The week screen: the week of the selected date, Monday to Sunday, as seven day columns of the
 // active profile's tasks. A card click opens that day on the day screen; the screen itself
-// changes no task. The week is materialised once per change of week and read every frame.
+// changes no task. The week is materialised once per change of week and read again only after
+// the store changed.
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include "core/date.h"
 #include "core/strings.h"
 #include "core/text_format.h"
+#include "store/db.h"
 #include "store/task_repository.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
@@ -29,6 +31,8 @@ namespace {
 using draw::textWidth;
 
 constexpr int kDays = 7;
+// The most tasks of a week read inside a frame; a week of more is read off the GUI thread.
+constexpr int kMostTasksReadInFrame = 1000;
 constexpr float kMargin = 16;
 constexpr float kGap = 9;
 constexpr float kTop = 12;
@@ -169,12 +173,18 @@ void drawWeekScreen(AppContext& app, PlannerState& state) {
 
     const planner::WeekRange week = planner::weekOf(app.session.ui.date);
     app.services.ensureRangeVisible(week.monday, week.sunday);
-    const WeekTasks& byDate =
-        state.week.get(*app.stores.db, WeekKey{personId, week.monday}, [&app, &week](const WeekKey& key) {
+    const WeekTasks& byDate = state.week.get(
+        *app.stores.db, WeekKey{personId, week.monday},
+        [](Db& db, const WeekKey& key) {
             WeekTasks read;
-            for (TaskInstance& instance : app.stores.tasks->instancesForRange(key.first, week.monday, week.sunday))
+            for (TaskInstance& instance :
+                 TaskRepository(db).instancesForRange(key.first, key.second, date::addDays(key.second, kDays - 1)))
                 read[instance.date].push_back(std::move(instance));
             return read;
+        },
+        [](Db& db, const WeekKey& key) {
+            return TaskRepository(db).rangeHoldsMoreThan(key.first, key.second, date::addDays(key.second, kDays - 1),
+                                                          kMostTasksReadInFrame);
         });
     static const std::vector<TaskInstance> kNoTasks;
 
