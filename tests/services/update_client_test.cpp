@@ -76,6 +76,9 @@ public:
                                          return true;
                                      });
         });
+        // A client starved of the processor for a few seconds (a loaded machine) must not end
+        // the answer: only the test's own close may, so the site waits as long as the hang guard.
+        server_.set_write_timeout(std::chrono::minutes(10));
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
