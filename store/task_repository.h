@@ -104,6 +104,17 @@ public:
     // The dates of [from, to] that have instances, ascending, each folded (DayFigures): one
     // pass over a few columns of the range, without sorting it, for ranges of many thousands.
     std::vector<DayFigures> dayFigures(long long personId, const std::string& from, const std::string& to) const;
+    // The first `perDay` instances of each date of [from, to] in display order (ascending by
+    // date), whatever a day holds: what a column of cards can show.
+    std::vector<TaskInstance> firstInstancesPerDay(long long personId, const std::string& from,
+                                                   const std::string& to, int perDay) const;
+    // Each date of [from, to] that has instances, with its count and how many are done.
+    struct DayCount {
+        std::string date;
+        int total = 0;
+        int done = 0;
+    };
+    std::vector<DayCount> dayCounts(long long personId, const std::string& from, const std::string& to) const;
     // Whether the range holds more than `count` instances; reads at most count + 1 index entries.
     bool rangeHoldsMoreThan(long long personId, const std::string& from, const std::string& to, int count) const;
     std::vector<TaskInstance> instancesForPersons(const std::vector<long long>& personIds, const std::string& from,

@@ -100,6 +100,34 @@ std::vector<TaskInstance> TaskRepository::instancesForRange(long long personId, 
     return readInstances(st);
 }
 
+std::vector<TaskInstance> TaskRepository::firstInstancesPerDay(long long personId, const std::string& from,
+                                                               const std::string& to, int perDay) const {
+    // Only the ids and the order's columns are ranked; whole rows are read for the few kept.
+    Statement st(*db_, selectInstances(std::string("id IN (SELECT id FROM (SELECT id, ROW_NUMBER() OVER (PARTITION "
+                                                   "BY date ORDER BY ") +
+                                       kDisplayOrder +
+                                       ") AS place FROM task_instance WHERE person_id=? AND date>=? AND date<=?) "
+                                       "WHERE place<=?) ORDER BY date ASC, " + kDisplayOrder));
+    st.bind(1, personId);
+    st.bind(2, from);
+    st.bind(3, to);
+    st.bind(4, perDay);
+    return readInstances(st);
+}
+
+std::vector<TaskRepository::DayCount> TaskRepository::dayCounts(long long personId, const std::string& from,
+                                                                 const std::string& to) const {
+    Statement st(*db_,
+                 "SELECT date, COUNT(*), SUM(status='done') FROM task_instance "
+                 "WHERE person_id=? AND date>=? AND date<=? GROUP BY date ORDER BY date");
+    st.bind(1, personId);
+    st.bind(2, from);
+    st.bind(3, to);
+    std::vector<DayCount> counts;
+    while (st.step()) counts.push_back({st.colText(0), int(st.colInt(1)), int(st.colInt(2))});
+    return counts;
+}
+
 std::vector<DayFigures> TaskRepository::dayFigures(long long personId, const std::string& from,
                                                    const std::string& to) const {
     // The (person, date, status) index hands the rows over date by date; nothing is sorted.

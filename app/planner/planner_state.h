@@ -47,8 +47,15 @@ struct DayTasks {
 };
 using DayKey = std::pair<long long, std::string>;  // profile, date
 
-// The week screen's tasks by date.
-using WeekTasks = std::map<std::string, std::vector<TaskInstance>>;
+// One day of the week screen: its first tasks in display order (as many as the tallest column
+// can show), and the counts of all of them.
+struct WeekDay {
+    std::vector<TaskInstance> cards;
+    int total = 0;
+    int done = 0;
+};
+// The week screen's days by date.
+using WeekTasks = std::map<std::string, WeekDay>;
 using WeekKey = std::pair<long long, std::string>;  // profile, Monday
 
 struct PlannerState {

@@ -33,6 +33,8 @@ using draw::textWidth;
 constexpr int kDays = 7;
 // The most tasks of a week read inside a frame; a week of more is read off the GUI thread.
 constexpr int kMostTasksReadInFrame = 1000;
+// The most cards of a day read: more than a column of any screen's height shows (26 px each).
+constexpr int kMostCardsPerDay = 200;
 constexpr float kMargin = 16;
 constexpr float kGap = 9;
 constexpr float kTop = 12;
@@ -114,7 +116,7 @@ void drawCard(AppContext& app, ImDrawList* drawList, const std::string& date, co
                       theme::rgbU32(look.markColour), mark.c_str());
 }
 
-void drawColumn(AppContext& app, const std::string& date, const std::vector<TaskInstance>& instances, bool isToday) {
+void drawColumn(AppContext& app, const std::string& date, const WeekDay& day, bool isToday) {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -124,11 +126,9 @@ void drawColumn(AppContext& app, const std::string& date, const std::vector<Task
     drawList->AddRectFilled(p, ImVec2(p.x + w, p.y + h), theme::rgbU32(look.fill), kRounding);
     drawList->AddRect(p, ImVec2(p.x + w, p.y + h), theme::rgbU32(look.border), kRounding, 0, look.borderWidth);
 
-    // The counter comes from the day's instances of the week's one query: the same rows that
-    // statsForDate would count, without seven more queries a frame.
-    const int total = int(instances.size());
-    const auto done = std::count_if(instances.begin(), instances.end(),
-                                    [](const TaskInstance& i) { return i.status == TaskStatus::done; });
+    // The counter counts every task of the day, however few of them the column shows.
+    const int total = day.total;
+    const int done = day.done;
     const int weekday = date::weekday(date);
     ImFont* semibold = draw::semiboldFont();
     draw::text(drawList, semibold, ImVec2(p.x + kInset, p.y + kHeaderTop),
@@ -143,7 +143,7 @@ void drawColumn(AppContext& app, const std::string& date, const std::vector<Task
     drawList->AddLine(ImVec2(p.x + kInset, p.y + kRuleY), ImVec2(p.x + w - kInset, p.y + kRuleY), theme::rgbU32(look.rule));
 
     float y = p.y + kCardsTop;
-    for (const TaskInstance& instance : instances) {
+    for (const TaskInstance& instance : day.cards) {
         if (y + kCardHeight > p.y + h - kCardsBottomReserve) break;
         drawCard(app, drawList, date, instance, p, w, y);
         y += kCardHeight;
@@ -176,17 +176,23 @@ void drawWeekScreen(AppContext& app, PlannerState& state) {
     const WeekTasks& byDate = state.week.get(
         *app.stores.db, WeekKey{personId, week.monday},
         [](Db& db, const WeekKey& key) {
+            // Only what the columns can show, so a week of many thousand tasks reads a few hundred;
+            // the counts and the cards from one state of the store.
+            const Db::Lock oneState = db.lock();
+            const TaskRepository tasks(db);
+            const std::string sunday = date::addDays(key.second, kDays - 1);
             WeekTasks read;
-            for (TaskInstance& instance :
-                 TaskRepository(db).instancesForRange(key.first, key.second, date::addDays(key.second, kDays - 1)))
-                read[instance.date].push_back(std::move(instance));
+            for (TaskRepository::DayCount& count : tasks.dayCounts(key.first, key.second, sunday))
+                read[count.date] = WeekDay{{}, count.total, count.done};
+            for (TaskInstance& instance : tasks.firstInstancesPerDay(key.first, key.second, sunday, kMostCardsPerDay))
+                read[instance.date].cards.push_back(std::move(instance));
             return read;
         },
         [](Db& db, const WeekKey& key) {
             return TaskRepository(db).rangeHoldsMoreThan(key.first, key.second, date::addDays(key.second, kDays - 1),
                                                           kMostTasksReadInFrame);
         });
-    static const std::vector<TaskInstance> kNoTasks;
+    static const WeekDay kNoTasks;
 
     const std::string today = date::today();
     for (int i = 0; i < kDays; ++i) {

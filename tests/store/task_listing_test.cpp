@@ -208,4 +208,31 @@ TEST_F(TaskListingTest, ARangeSaysWhetherItHoldsMoreThanACount) {
     EXPECT_FALSE(tasks.rangeHoldsMoreThan(person, "2024-05-12", "2024-05-31", 0));
 }
 
+TEST_F(TaskListingTest, EachDaysFirstTasksInDisplayOrderAndTheCountsOfAll) {
+    // 10 May: five tasks, two done; only the first three in the day's order are kept.
+    const long long untimed = addTask("2024-05-10", "");
+    const long long nine = addTask("2024-05-10", "09:00");
+    const long long seven = addTask("2024-05-10", "07:00");
+    const long long nineAgain = addTask("2024-05-10", "09:00");
+    addTask("2024-05-10", "12:00");
+    setInstanceColumn(untimed, "status", "done");
+    setInstanceColumn(seven, "status", "done");
+    const long long eleventh = addTask("2024-05-11", "");
+    addTask("2024-05-09", "08:00");                               // before the range
+    addTask("2024-05-10", "06:00", insertPerson(db(), "B"));   // another profile's
+
+    EXPECT_EQ(idsOf(tasks.firstInstancesPerDay(person, "2024-05-10", "2024-05-12", 3)),
+              (std::vector<long long>{seven, nine, nineAgain, eleventh}));
+    EXPECT_EQ(idsOf(tasks.firstInstancesPerDay(person, "2024-05-10", "2024-05-12", 100)).size(), 6u);
+
+    const std::vector<TaskRepository::DayCount> counts = tasks.dayCounts(person, "2024-05-10", "2024-05-12");
+    ASSERT_EQ(counts.size(), 2u);
+    EXPECT_EQ(counts[0].date, "2024-05-10");
+    EXPECT_EQ(counts[0].total, 5);
+    EXPECT_EQ(counts[0].done, 2);
+    EXPECT_EQ(counts[1].date, "2024-05-11");
+    EXPECT_EQ(counts[1].total, 1);
+    EXPECT_EQ(counts[1].done, 0);
+}
+
 }  // namespace
