@@ -182,6 +182,16 @@ void drawWeekScreen(AppContext& app, PlannerState& state) {
             const TaskRepository tasks(db);
             const std::string sunday = date::addDays(key.second, kDays - 1);
             WeekTasks read;
+            if (!tasks.rangeHoldsMoreThan(key.first, key.second, sunday, kMostCardsPerDay)) {
+                // A household's week: every task in one read, counted as the columns show them.
+                for (TaskInstance& instance : tasks.instancesForRange(key.first, key.second, sunday)) {
+                    WeekDay& day = read[instance.date];
+                    ++day.total;
+                    if (instance.status == TaskStatus::done) ++day.done;
+                    day.cards.push_back(std::move(instance));
+                }
+                return read;
+            }
             for (TaskRepository::DayCount& count : tasks.dayCounts(key.first, key.second, sunday))
                 read[count.date] = WeekDay{{}, count.total, count.done};
             for (TaskInstance& instance : tasks.firstInstancesPerDay(key.first, key.second, sunday, kMostCardsPerDay))
