@@ -183,7 +183,7 @@ void drawWeekScreen(AppContext& app, PlannerState& state) {
             const std::string sunday = date::addDays(key.second, kDays - 1);
             WeekTasks read;
             if (!tasks.rangeHoldsMoreThan(key.first, key.second, sunday, kMostCardsPerDay)) {
-                // A household's week: every task in one read, counted as the columns show them.
+                // A week of no more tasks than a column shows: every task in one read, counted here.
                 for (TaskInstance& instance : tasks.instancesForRange(key.first, key.second, sunday)) {
                     WeekDay& day = read[instance.date];
                     ++day.total;
