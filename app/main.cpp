@@ -2,8 +2,10 @@
 // the notifications, the application object; the frame loop; then everything torn down in
 // order, the application object last (it outlives the window and the renderer).
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <imgui.h>
 
@@ -25,19 +27,27 @@ int main() {
     failure::nameThread("gui");
     net::globalInit();  // before any thread starts
 
+    // The fonts are read and rasterised while the window and its context are made, which takes
+    // as long again; the GUI context comes only after, as building the atlas needs none to exist.
+    IMGUI_CHECKVERSION();
+    const auto fonts = std::make_unique<ImFontAtlas>();
+    std::thread fontBuilder([&fonts] {
+        failure::nameThread("fonts");
+        theme::loadFonts(*fonts);
+    });
     std::string whyNot;
-    if (!platform::openWindow(whyNot)) {
+    const bool windowOpened = platform::openWindow(whyNot);
+    fontBuilder.join();
+    if (!windowOpened) {
         std::fprintf(stderr, "plumtide: %s\n", whyNot.c_str());
         return 1;
     }
     tray::install();
 
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGui::CreateContext(fonts.get());
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     io.IniFilename = "plumtide.ini";  // in the current working folder
-    theme::loadFonts();
     ImGui::StyleColorsDark();
     theme::applyStyle();
     platform::initGuiBackends();

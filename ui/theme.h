@@ -2,8 +2,8 @@
 // The look of the whole program: the GUI style set once at start-up, the fonts the screens
 // switch to, and the colours of stored colours, category keys and task statuses.
 //
-// applyStyle, loadFonts and categoryU32 need the GUI context (GUI thread); rgb, categoryColor
-// and statusColor are safe on any thread.
+// applyStyle, releaseFontSources and categoryU32 need the GUI context (GUI thread); loadFonts
+// needs only its atlas; rgb, categoryColor and statusColor are safe on any thread.
 
 #include <cstdint>
 #include <string>
@@ -26,10 +26,12 @@ extern ImFont* fontSmall;
 inline constexpr const char* kSymbols = "₽✓✗▶↗‹›≡▸↻＋−·«»—–…⭱⭳↑↓✕";
 
 // Loads the regular (18 px, the GUI's default), semibold (19 px) and small (13 px) fonts into
-// the current context's atlas, each with the symbol glyphs merged in, and sets the two
-// pointers above. A font file that is missing is skipped; with none at all the GUI's built-in
-// font is used. Once per context, before its first frame.
-void loadFonts();
+// atlas, each with the symbol glyphs merged in, builds it, and sets the two pointers above. A
+// font file that is missing is skipped; with none at all the GUI's built-in font is used. Once
+// per process, before the first frame of a context using the atlas. It needs no GUI context, so
+// it may run on another thread while the window opens, provided no GUI context exists meanwhile
+// (the library counts its allocations in the current context, unguarded).
+void loadFonts(ImFontAtlas& atlas);
 // Once the atlas's texture is on the GPU (after the first frame): drops the font files' bytes
 // and the atlas's CPU-side pixels, which nothing reads again. Between frames only.
 void releaseFontSources();

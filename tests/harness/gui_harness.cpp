@@ -22,7 +22,7 @@ ImFontAtlas& sharedAtlas() {
     static ImFontAtlas* atlas = [] {
         auto* built = new ImFontAtlas();  // lives as long as the process, like the program's
         ImGuiContext* loader = ImGui::CreateContext(built);
-        theme::loadFonts();
+        theme::loadFonts(*built);
         unsigned char* pixels = nullptr;
         int width = 0, height = 0;
         built->GetTexDataAsRGBA32(&pixels, &width, &height);

@@ -135,7 +135,10 @@ TEST(Fonts, EveryCharacterOfEveryTextTheWindowDrawsHasAGlyphInAllThreeFonts) {
 TEST(Fonts, SharedFileBytesBuildTheSameAtlasAndItOutlivesItsSources) {
     ImFontAtlas shared;
     ImGuiContext* context = ImGui::CreateContext(&shared);
-    theme::loadFonts();
+    // The fonts the other tests draw with stay those of their own atlas, which outlives this one.
+    ImFont* const semibold = theme::fontSemibold;
+    ImFont* const small = theme::fontSmall;
+    theme::loadFonts(shared);
     ImFontAtlas separate;  // every size and symbol file loaded from its file again
     std::vector<float> sizes;  // of each font, symbol files merged into it
     for (int i = 0; i < shared.ConfigData.Size; ++i) {
@@ -176,6 +179,8 @@ TEST(Fonts, SharedFileBytesBuildTheSameAtlasAndItOutlivesItsSources) {
     EXPECT_EQ(shared.Fonts[0]->Glyphs.Size, glyphs);
     EXPECT_NE(shared.Fonts[0]->FindGlyphNoFallback(ImWchar(0x0416)), nullptr);  // Ж
     ImGui::DestroyContext(context);
+    theme::fontSemibold = semibold;
+    theme::fontSmall = small;
 }
 
 }  // namespace
