@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Start-up time and memory of the real program beside a bare GLFW window (bench/bare_window.cpp),
-# in one run under one virtual X server (Mesa's software OpenGL), taking turns so both see the
-# same load. Each start is timed from just before exec to the return of its first
-# glfwSwapBuffers (bench/first_frame_probe.cpp, preloaded); once it has rested a few seconds its
-# resident memory (VmRSS) and the anonymous part of it (RssAnon) are read from
-# /proc/PID/status, then it is closed with SIGTERM. The program starts in a folder of its own,
-# on a new database or a copy of DATABASE. Prints each start, then the minimum and median of
-# each figure and the program's ratio to the bare window.
+# Start-up time and memory of the real program beside two anchors, in one run under one virtual
+# X server (Mesa's software OpenGL), taking turns so all see the same load: a bare GLFW window
+# (bench/bare_window.cpp) and the smallest Dear ImGui window (bench/bare_imgui_window.cpp), which
+# shows what drawing anything through the toolkit costs on this machine. Each start is timed from
+# just before exec to the return of its first glfwSwapBuffers (bench/first_frame_probe.cpp,
+# preloaded); once it has rested a few seconds its resident memory (VmRSS) and the anonymous part
+# of it (RssAnon) are read from /proc/PID/status, then it is closed with SIGTERM. The program
+# starts in a folder of its own, on a new database or a copy of DATABASE. Prints each start, then
+# the minimum and median of each figure and the program's ratio to each anchor.
 # Usage: bench/startup.sh BUILD_DIR [RUNS=5] [DATABASE] [SCREEN=day]
 set -euo pipefail
 build=$(realpath "$1")
@@ -60,6 +61,7 @@ one_start() {
 
 for ((i = 0; i < runs; ++i)); do
   one_start "$build/bench/bare_window" "$work/bare"
+  one_start "$build/bench/bare_imgui_window" "$work/imgui"
   one_start "$build/plumtide" "$work/plumtide"
 done
 
@@ -75,12 +77,19 @@ report() {
     "$(bc -l <<<"$amin/1024")" "$(bc -l <<<"$amed/1024")"
 }
 echo "each start (ms, RSS kB, anonymous kB):"
-paste -d' ' <(sed 's/^/bare /' "$work/bare") <(sed 's/^/plumtide /' "$work/plumtide")
+paste -d' ' <(sed 's/^/bare /' "$work/bare") <(sed 's/^/imgui /' "$work/imgui") <(sed 's/^/plumtide /' "$work/plumtide")
 report "bare window" "$work/bare"
+report "Dear ImGui" "$work/imgui"
 report "plumtide" "$work/plumtide"
-read -r bare_t _ <<<"$(stat "$work/bare" 1)"
-read -r app_t _ <<<"$(stat "$work/plumtide" 1)"
-read -r bare_r _ <<<"$(stat "$work/bare" 2)"
-read -r app_r _ <<<"$(stat "$work/plumtide" 2)"
-awk -v a="$app_t" -v b="$bare_t" -v ar="$app_r" -v br="$bare_r" \
-  'BEGIN { printf "ratio of minimum first frame: %.2fx; RSS over the bare window: %+.1f MB\n", a / b, (ar - br) / 1024 }'
+# The program's minimum first frame and RSS against an anchor's: "NAME ratio, +MB".
+versus() {
+  local name=$1 file=$2 anchor_t anchor_r app_t app_r
+  read -r anchor_t _ <<<"$(stat "$file" 1)"
+  read -r anchor_r _ <<<"$(stat "$file" 2)"
+  read -r app_t _ <<<"$(stat "$work/plumtide" 1)"
+  read -r app_r _ <<<"$(stat "$work/plumtide" 2)"
+  awk -v n="$name" -v a="$app_t" -v b="$anchor_t" -v ar="$app_r" -v br="$anchor_r" \
+    'BEGIN { printf "over the %s: first frame %.2fx, RSS %+.1f MB\n", n, a / b, (ar - br) / 1024 }'
+}
+versus "bare window" "$work/bare"
+versus "smallest Dear ImGui window" "$work/imgui"

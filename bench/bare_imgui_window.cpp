@@ -1,0 +1,64 @@
+// The second anchor of bench/startup.sh: the smallest Dear ImGui window, with the library's own
+// GLFW and OpenGL 3 back ends and its built-in font, drawing one window of one line every frame.
+// What it costs over the bare window is what drawing anything through this toolkit costs (the
+// renderer's shaders, compiled at start, and their first draw); what Plumtide costs over it is
+// the program's own.
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include "backends/imgui_impl_glfw.h"
+#include "backends/imgui_impl_opengl3.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void onStop(int) { g_stop = 1; }
+
+}  // namespace
+
+int main() {
+    std::signal(SIGTERM, onStop);
+    if (!glfwInit()) return 1;
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    GLFWwindow* window = glfwCreateWindow(1280, 800, "bare Dear ImGui window", nullptr, nullptr);
+    if (!window) {
+        std::fprintf(stderr, "bare_imgui_window: no OpenGL 3.0 context\n");
+        glfwTerminate();
+        return 1;
+    }
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    while (!g_stop && !glfwWindowShouldClose(window)) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        ImGui::Begin("Window");
+        ImGui::TextUnformatted("A line of text.");
+        ImGui::End();
+        ImGui::Render();
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(window, &width, &height);
+        glViewport(0, 0, width, height);
+        glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        glfwSwapBuffers(window);
+        glfwWaitEventsTimeout(1.0);
+    }
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    glfwDestroyWindow(window);
+    glfwTerminate();
+    return 0;
+}
