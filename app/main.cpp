@@ -75,6 +75,7 @@ int main() {
         rest = ui::frameRestSeconds();
     }
 
+    platform::hideWindow();
     tray::remove();
     ui::qr::setDevice(nullptr);  // the textures go while their context exists
     platform::shutdownGuiBackends();

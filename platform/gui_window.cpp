@@ -258,6 +258,10 @@ void requestQuit() {
     if (g.window) glfwSetWindowShouldClose(g.window, GLFW_TRUE);
 }
 
+void hideWindow() {
+    if (g.window) glfwHideWindow(g.window);
+}
+
 void shutdownGuiBackends() {
     if (g.fontTexture) {
         deleteTexture(g.fontTexture);

@@ -48,6 +48,9 @@ void endFrame();
 // Ends the loop after the current pass, as the close box does. Nothing without a window.
 void requestQuit();
 
+// Takes the window off the screen at once, as the close begins; the rest of the close (the
+// threads, the store, the driver) then happens out of sight. Nothing without a window.
+void hideWindow();
 // Stops the back ends (before the Dear ImGui context is destroyed).
 void shutdownGuiBackends();
 // Destroys the window and its context, and GLFW with them.
