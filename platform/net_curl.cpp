@@ -1,7 +1,5 @@
 #include "platform/net_curl.h"
 
-#include "platform/os_library.h"
-
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -13,6 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+
+#include "platform/os_library.h"
 
 namespace platform {
 namespace {
@@ -73,8 +73,8 @@ CurlFunctions loadCurl() {
     f.failure = library.failure();
     // The set-up runs on whichever thread makes the first exchange, while others run: libcurl
     // makes that safe since 7.84 when its features say CURL_VERSION_THREADSAFE (Debian 12's
-    // 7.88 does). An older one is still set up only once, here, and what its set-up touches
-    // besides (OpenSSL, whose own set-up is thread-safe) no other thread starts.
+    // 7.88 does). An older one is still set up once, here; of the libraries its set-up touches
+    // only OpenSSL is used by another thread (for digests), and OpenSSL sets itself up safely.
     if (f.failure.empty() && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) f.failure = "curl_global_init failed";
     return f;
 }
