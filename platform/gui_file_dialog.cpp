@@ -6,9 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <glib.h>
-
 #include <cerrno>
+#include <stdexcept>
+
+#include "platform/gui_utf8.h"
 
 extern char** environ;
 
@@ -101,7 +102,13 @@ bool exists(const std::string& path) {
 }
 
 FileDialogResult runRound(const FileDialogRequest& request, const std::string& proposedName) {
-    const Spawned spawned = runProgram(fileDialogArguments(request, proposedName));
+    std::vector<std::string> arguments;
+    try {
+        arguments = fileDialogArguments(request, proposedName);
+    } catch (const std::runtime_error&) {
+        return {};  // no GLib to make the texts safe, so no zenity (a GLib program) either
+    }
+    const Spawned spawned = runProgram(arguments);
     const std::string path = chosenPath(spawned.output);
     if (spawned.outcome != FileDialogOutcome::chosen) return {spawned.outcome, {}};
     if (path.empty()) return {FileDialogOutcome::failed, {}};
@@ -109,23 +116,6 @@ FileDialogResult runRound(const FileDialogRequest& request, const std::string& p
 }
 
 }  // namespace
-
-std::string validUtf8(const std::string& text) {
-    gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
-    std::string out(valid);
-    g_free(valid);
-    return out;
-}
-
-std::string cutToUtf16Units(const std::string& text, std::size_t maxUnits) {
-    std::size_t units = 0;
-    const char* begin = text.c_str();
-    for (const char* p = begin; *p; p = g_utf8_next_char(p)) {
-        units += g_utf8_get_char(p) > 0xFFFF ? 2 : 1;
-        if (units > maxUnits) return std::string(begin, p);
-    }
-    return text;
-}
 
 std::vector<std::string> fileDialogArguments(const FileDialogRequest& request, const std::string& proposedName) {
     std::vector<std::string> arguments = {

@@ -42,9 +42,4 @@ FileDialogResult runFileDialog(const FileDialogRequest& request);
 // request's when not empty (the second round of a save).
 std::vector<std::string> fileDialogArguments(const FileDialogRequest& request, const std::string& proposedName);
 
-// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
-std::string validUtf8(const std::string& text);
-// The longest prefix of whole characters of valid UTF-8 text within maxUnits UTF-16 units.
-std::string cutToUtf16Units(const std::string& text, std::size_t maxUnits);
-
 }  // namespace platform

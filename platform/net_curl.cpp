@@ -8,15 +8,88 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
+
+#include "platform/os_library.h"
 
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
+// The functions of libcurl in use. libcurl, and the TLS, name and authentication libraries it
+// pulls in, are loaded by the first exchange rather than at program start.
+struct CurlFunctions {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_set) url_set = nullptr;
+    decltype(&curl_url_get) url_get = nullptr;
+    decltype(&curl_url_cleanup) url_cleanup = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    std::string failure;  // why the exchanges cannot run; empty once loaded and set up
+};
+
+CurlFunctions loadCurl() {
+    CurlFunctions f;
+    SharedLibrary library(kCurlLibrary);
+    library.resolve(f.global_init, "curl_global_init");
+    library.resolve(f.easy_init, "curl_easy_init");
+    library.resolve(f.easy_setopt, "curl_easy_setopt");
+    library.resolve(f.easy_getinfo, "curl_easy_getinfo");
+    library.resolve(f.easy_strerror, "curl_easy_strerror");
+    library.resolve(f.easy_cleanup, "curl_easy_cleanup");
+    library.resolve(f.multi_init, "curl_multi_init");
+    library.resolve(f.multi_add_handle, "curl_multi_add_handle");
+    library.resolve(f.multi_perform, "curl_multi_perform");
+    library.resolve(f.multi_poll, "curl_multi_poll");
+    library.resolve(f.multi_info_read, "curl_multi_info_read");
+    library.resolve(f.multi_remove_handle, "curl_multi_remove_handle");
+    library.resolve(f.multi_cleanup, "curl_multi_cleanup");
+    library.resolve(f.url, "curl_url");
+    library.resolve(f.url_set, "curl_url_set");
+    library.resolve(f.url_get, "curl_url_get");
+    library.resolve(f.url_cleanup, "curl_url_cleanup");
+    library.resolve(f.free, "curl_free");
+    library.resolve(f.slist_append, "curl_slist_append");
+    library.resolve(f.slist_free_all, "curl_slist_free_all");
+    f.failure = library.failure();
+    // The set-up runs on whichever thread makes the first exchange, while others run: libcurl
+    // makes that safe since 7.84 when its features say CURL_VERSION_THREADSAFE (Debian 12's
+    // 7.88 does). An older one is still set up once, here; of the libraries its set-up touches
+    // only OpenSSL is used by another thread (for digests), and OpenSSL sets itself up safely.
+    if (f.failure.empty() && f.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) f.failure = "curl_global_init failed";
+    return f;
+}
+
+// Loaded by the first caller, once, whichever thread it runs on.
+const CurlFunctions& curl() {
+    static const CurlFunctions functions = loadCurl();
+    return functions;
+}
+
+// Each exchange starts here, so the functions are there for every later call of curl().
+void requireCurl() {
+    if (const std::string& failure = curl().failure; !failure.empty())
+        throw std::runtime_error("curl init failed: " + failure);
+}
 
 constexpr const char* kUserAgent = "Plumtide/1.0";
 // WinHTTP bounds name resolution and the connection apart; curl bounds them together.
@@ -52,11 +125,11 @@ struct Transfer {
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
-        if (added) curl_multi_remove_handle(multi, easy);
-        if (easy) curl_easy_cleanup(easy);
-        if (multi) curl_multi_cleanup(multi);
-        if (url) curl_url_cleanup(url);
-        if (headers) curl_slist_free_all(headers);
+        if (added) curl().multi_remove_handle(multi, easy);
+        if (easy) curl().easy_cleanup(easy);
+        if (multi) curl().multi_cleanup(multi);
+        if (url) curl().url_cleanup(url);
+        if (headers) curl().slist_free_all(headers);
     }
 };
 
@@ -68,7 +141,7 @@ struct Transfer {
 // are what keeps the exchange safe.
 template <typename T>
 void setOption(CURL* easy, CURLoption option, T value) {
-    if (curl_easy_setopt(easy, option, value) != CURLE_OK) fail("open request failed", "option refused");
+    if (curl().easy_setopt(easy, option, value) != CURLE_OK) fail("open request failed", "option refused");
 }
 
 // Past the caller's bound the body is refused before it is kept.
@@ -123,7 +196,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     t->headReceived = true;
     if (isLocationHeader(std::string_view(data, size * count))) {
         long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         t->redirecting = isRedirectStatus(status);
     }
     return size * count;
@@ -169,19 +242,19 @@ void buildUrl(Transfer& t, const HttpExchange& x) {
     if (!isToken(x.method)) fail("open request failed", "bad method");
     if (x.path.empty() || x.path[0] != '/' || hasControlOrSpace(x.path)) fail("open request failed", "bad path");
     if (x.port < 1 || x.port > 65535) fail("open request failed", "bad port");
-    t.url = curl_url();
+    t.url = curl().url();
     if (!t.url) fail("curl init failed", "out of memory");
     std::string host = x.host.find(':') != std::string::npos ? "[" + x.host + "]" : x.host;
     size_t query = x.path.find('?');
     std::string path = x.path.substr(0, query);
-    if (curl_url_set(t.url, CURLUPART_SCHEME, x.https ? "https" : "http", 0) != CURLUE_OK ||
-        curl_url_set(t.url, CURLUPART_PORT, std::to_string(x.port).c_str(), 0) != CURLUE_OK ||
-        curl_url_set(t.url, CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
+    if (curl().url_set(t.url, CURLUPART_SCHEME, x.https ? "https" : "http", 0) != CURLUE_OK ||
+        curl().url_set(t.url, CURLUPART_PORT, std::to_string(x.port).c_str(), 0) != CURLUE_OK ||
+        curl().url_set(t.url, CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
         fail("open request failed", "bad url");
-    if (x.host.empty() || curl_url_set(t.url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK)
+    if (x.host.empty() || curl().url_set(t.url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK)
         fail("open request failed", "bad host");
     if (query != std::string::npos &&
-        curl_url_set(t.url, CURLUPART_QUERY, x.path.substr(query + 1).c_str(), 0) != CURLUE_OK)
+        curl().url_set(t.url, CURLUPART_QUERY, x.path.substr(query + 1).c_str(), 0) != CURLUE_OK)
         fail("open request failed", "bad query");
 }
 
@@ -199,7 +272,7 @@ void setMethodAndBody(CURL* easy, const HttpExchange& x) {
 }
 
 void appendHeader(Transfer& t, const std::string& line) {
-    curl_slist* grown = curl_slist_append(t.headers, line.c_str());
+    curl_slist* grown = curl().slist_append(t.headers, line.c_str());
     if (!grown) fail("curl init failed", "out of memory");
     t.headers = grown;
 }
@@ -293,15 +366,15 @@ private:
 
     curl_off_t uploaded() const {
         curl_off_t sent = 0;
-        curl_easy_getinfo(t_.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        curl().easy_getinfo(t_.easy, CURLINFO_SIZE_UPLOAD_T, &sent);
         return sent;
     }
 
     Activity sample() const {
         curl_off_t received = 0;
         long headerBytes = 0;
-        curl_easy_getinfo(t_.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
-        curl_easy_getinfo(t_.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+        curl().easy_getinfo(t_.easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+        curl().easy_getinfo(t_.easy, CURLINFO_HEADER_SIZE, &headerBytes);
         return {t_.requestsStarted, uploaded(), received, headerBytes};
     }
 
@@ -326,12 +399,12 @@ CURLcode drive(Transfer& t, const HttpExchange& x) {
     size_t reported = 0;
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(t.multi, &running) != CURLM_OK) fail("receive response failed", "curl multi error");
+        if (curl().multi_perform(t.multi, &running) != CURLM_OK) fail("receive response failed", "curl multi error");
         reportProgress(t, x, reported);
         if (!running) break;
         if (const char* reason = stopReason(t)) failStopped(reason);
         long long left = idle.remainingMs();
-        if (left == 0) fail(stepOf(t, idle.uploading()), curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+        if (left == 0) fail(stepOf(t, idle.uploading()), curl().easy_strerror(CURLE_OPERATION_TIMEDOUT));
         long long waitMs = left < 0 ? kLongestPollMs : std::min<long long>(left, kLongestPollMs);
         // A stop flag is looked at between short waits; the deadline ends the wait it falls in.
         if (x.cancel) waitMs = std::min<long long>(waitMs, kCancelCheckMs);
@@ -340,11 +413,11 @@ CURLcode drive(Transfer& t, const HttpExchange& x) {
                 std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count() + 1;
             waitMs = std::clamp<long long>(untilDeadline, 0, waitMs);
         }
-        if (curl_multi_poll(t.multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
+        if (curl().multi_poll(t.multi, nullptr, 0, static_cast<int>(waitMs), nullptr) != CURLM_OK)
             fail("receive response failed", "curl multi error");
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(t.multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(t.multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == t.easy) return message->data.result;
     }
     return CURLE_RECV_ERROR;
@@ -352,12 +425,7 @@ CURLcode drive(Transfer& t, const HttpExchange& x) {
 
 }  // namespace
 
-void netGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl init failed");
-    });
-}
+void netGlobalInit() {}
 
 namespace {
 
@@ -381,8 +449,8 @@ HopResult performHop(const HttpExchange& exchange, Clock::time_point deadline, S
     t.maxBody = stream.maxBody;
     if (const char* reason = stopReason(t)) failStopped(reason);
     buildUrl(t, exchange);
-    t.easy = curl_easy_init();
-    t.multi = curl_multi_init();
+    t.easy = curl().easy_init();
+    t.multi = curl().multi_init();
     if (!t.easy || !t.multi) fail("curl init failed", "out of memory");
     configure(t, exchange);
     if (t.sink) {
@@ -390,7 +458,7 @@ HopResult performHop(const HttpExchange& exchange, Clock::time_point deadline, S
         // A length announced beyond the bound is refused before any byte of the body.
         setOption(t.easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
     }
-    if (curl_multi_add_handle(t.multi, t.easy) != CURLM_OK) fail("curl init failed", "cannot add handle");
+    if (curl().multi_add_handle(t.multi, t.easy) != CURLM_OK) fail("curl init failed", "cannot add handle");
     t.added = true;
 
     CURLcode result = drive(t, exchange);
@@ -398,14 +466,14 @@ HopResult performHop(const HttpExchange& exchange, Clock::time_point deadline, S
     if (t.bodyTooLarge) fail("read body failed", "body too large");
     if (result == CURLE_ABORTED_BY_CALLBACK) failStopped(stopReason(t) ? stopReason(t) : "request cancelled");
     if (result == CURLE_FILESIZE_EXCEEDED) throw std::runtime_error("reply too large");
-    if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl_easy_strerror(result));
+    if (result != CURLE_OK) fail(stepOf(t, failedBeforeSending(result)), curl().easy_strerror(result));
 
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     HopResult hop{HttpReply{static_cast<int>(status), std::move(t.body)}, {}};
     if (t.redirecting) {
         const char* location = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        curl().easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
         if (!location || !*location) fail("send request failed", "redirect refused");
         hop.location = location;
     }
@@ -418,17 +486,17 @@ HopResult performHop(const HttpExchange& exchange, Clock::time_point deadline, S
 
 std::string urlPart(CURLU* url, CURLUPart part, unsigned flags = 0) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+    if (curl().url_get(url, part, &text, flags) != CURLUE_OK) return {};
     std::string copy(text);
-    curl_free(text);
+    curl().free(text);
     return copy;
 }
 
 // Points the exchange at the redirect's address, or throws when the rule does not let it go
 // there: https anywhere; plain http only from plain http, to a host the caller allows.
 void followRedirect(HttpExchange& x, const std::string& location, int status) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) refuseRedirect();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl().url(), curl().url_cleanup);
+    if (!url || curl().url_set(url.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) refuseRedirect();
     const std::string scheme = urlPart(url.get(), CURLUPART_SCHEME);
     std::string host = urlPart(url.get(), CURLUPART_HOST);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -456,14 +524,14 @@ namespace {
 
 // Follows redirects itself so that every address is held to the first one's rule.
 HttpReply performFollowing(const HttpExchange& exchange, StreamTarget stream) {
-    netGlobalInit();
+    requireCurl();
     Clock::time_point deadline = Clock::time_point::max();
     if (exchange.totalTimeoutMs > 0) deadline = Clock::now() + std::chrono::milliseconds(exchange.totalTimeoutMs);
     HopResult hop = performHop(exchange, deadline, stream);
     if (hop.location.empty()) return std::move(hop.reply);
     HttpExchange next = exchange;
     for (long redirects = 1;; ++redirects) {
-        if (redirects > kMaxRedirects) fail("send request failed", curl_easy_strerror(CURLE_TOO_MANY_REDIRECTS));
+        if (redirects > kMaxRedirects) fail("send request failed", curl().easy_strerror(CURLE_TOO_MANY_REDIRECTS));
         followRedirect(next, hop.location, hop.reply.status);
         hop = performHop(next, deadline, stream);
         if (hop.location.empty()) return std::move(hop.reply);

@@ -1,7 +1,8 @@
 #pragma once
 // Stand-in for WinHTTP: one blocking HTTP or HTTPS exchange over libcurl.
 //
-// Needs: libcurl; netGlobalInit() once at program start, before any thread starts.
+// Needs: libcurl (libcurl.so.4), loaded and set up by the first exchange, on its thread;
+// without it every exchange fails with "curl init failed: cannot load libcurl.so.4...".
 // Implements:
 //  - one easy handle per exchange (no shared state between exchanges, any thread may call);
 //  - user agent "Plumtide/1.0", certificate checks on, no signals, the proxy from the
@@ -55,14 +56,16 @@ struct HttpReply {
     std::string body;
 };
 
-// Initialises libcurl once per process; later calls do nothing.
+// Nothing is left to do before threads start (the first exchange loads libcurl); kept for the
+// program's start-up, which still calls it.
 void netGlobalInit();
 
 // Runs the exchange; any HTTP status is a reply. Throws std::runtime_error when the exchange
-// fails, with a text that starts with the failing step: "curl init failed", "open request
-// failed", "send request failed", "receive response failed" or "read body failed"; a raised
-// stop flag throws "request cancelled", a passed whole-exchange limit "request took too long"
-// and a body longer than maxBodyBytes "read body failed: body too large" (as soon as it passes).
+// fails, with a text that starts with the failing step: "curl init failed" (libcurl missing
+// included), "open request failed", "send request failed", "receive response failed" or
+// "read body failed"; a raised stop flag throws "request cancelled", a passed whole-exchange
+// limit "request took too long" and a body longer than maxBodyBytes "read body failed: body
+// too large" (as soon as it passes).
 // A redirect that breaks the rule above throws "send request failed: redirect refused" before
 // anything goes to its address.
 HttpReply netPerform(const HttpExchange& exchange);

@@ -1,6 +1,7 @@
 #pragma once
 // The SHA-256 digest that checks a downloaded file against the one its offer names (OpenSSL's
-// libcrypto does the hashing).
+// libcrypto does the hashing; it is loaded by the first digest, and without it every digest
+// throws "sha256 failed: cannot load libcrypto.so.3...").
 
 #include <string>
 #include <string_view>

@@ -13,6 +13,7 @@
 
 #include "harness/gui_harness.h"
 #include "platform/gui_file_dialog.h"
+#include "platform/gui_utf8.h"
 #include "support/fake_bot_api.h"  // ScopedEnv
 #include "support/scoped_lang.h"
 #include "support/temp_dir.h"
