@@ -16,7 +16,6 @@
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
 #include "platform/os_memory.h"
-#include "services/https_client.h"
 #include "ui/frame_rest.h"
 #include "ui/qr.h"
 #include "ui/theme.h"
@@ -25,7 +24,6 @@
 int main() {
     platform::keepFreedMemorySmall();  // before anything is allocated in earnest
     failure::nameThread("gui");
-    net::globalInit();  // before any thread starts
 
     // The fonts are read and rasterised while the window and its context are made, which takes
     // as long again; the GUI context comes only after, as building the atlas needs none to exist.

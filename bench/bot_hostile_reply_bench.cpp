@@ -87,7 +87,6 @@ private:
 void BM_HostileReply(benchmark::State& state) {
     const bool nested = state.range(0) == 1;
     ServiceProcess service(nested);  // before any thread of this process starts
-    net::globalInit();
     bench::BotStores stores;
     SettingsRepository& settings = stores.settings;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", service.baseUrl());

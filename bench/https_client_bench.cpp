@@ -10,7 +10,6 @@
 namespace {
 
 void BM_Download(benchmark::State& state) {
-    net::globalInit();
     FakeBotApi api;
     std::string body(static_cast<size_t>(state.range(0)), 'x');
     api.setDefaultReply("/file", FakeReply::raw(200, body, "application/octet-stream"));

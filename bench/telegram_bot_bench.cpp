@@ -15,7 +15,6 @@ constexpr const char* kToken = "123456:bench-token";
 constexpr long long kChat = 42;
 
 void BM_ThousandQueuedPresses(benchmark::State& state) {
-    net::globalInit();
     bench::BotStores stores;
     FakeBotApi api;
     ScopedEnv url("PLUMTIDE_BOT_API_URL", api.baseUrl());

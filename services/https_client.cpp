@@ -54,10 +54,6 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void globalInit() {
-    platform::netGlobalInit();
-}
-
 UrlParts splitUrl(const std::string& url) {
     UrlParts parts;
     std::string rest;

@@ -43,9 +43,6 @@ private:
     std::string body_;
 };
 
-// Call once at program start, before any thread starts (libcurl's global set-up).
-void globalInit();
-
 // Splits "https://host[:port][/path]" or "http://…". Throws std::runtime_error
 // "bad url scheme: ", "bad url host: " or "bad url port: " followed by the URL.
 UrlParts splitUrl(const std::string& url);

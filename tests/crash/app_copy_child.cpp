@@ -10,11 +10,9 @@
 
 #include "app/app.h"
 #include "core/strings.h"
-#include "services/https_client.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    net::globalInit();
     setLang(Lang::En);
     App app(argv[1]);
     std::printf("%s\n", app.fatalError().empty() ? "running" : app.fatalError().c_str());

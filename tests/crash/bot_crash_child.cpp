@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 
-#include "services/https_client.h"
 #include "services/telegram_bot.h"
 #include "store/db.h"
 #include "store/finance_repository.h"
@@ -21,7 +20,6 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
-    net::globalInit();
     TestClock clock(argv[2]);  // the test's clock, so both processes see the same day
     std::unique_ptr<Db> db = Db::open(argv[1]);
     PersonRepository persons(*db);

@@ -15,8 +15,6 @@ const std::string kMarkup = R"({"inline_keyboard":[[{"callback_data":"m:today","
 
 class BotApiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { net::globalInit(); }
-
     // The one request a call made.
     RecordedRequest onlyRequest() {
         auto recorded = api.requests();

@@ -14,8 +14,6 @@ const std::string kToken = "7:fake";
 
 class FakeBotApiTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { net::globalInit(); }
-
     nlohmann::json poll(long long offset) { return nlohmann::json::parse(bot::getUpdates(kToken, offset)); }
 
     static std::vector<long long> ids(const nlohmann::json& response) {

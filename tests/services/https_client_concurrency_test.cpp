@@ -16,8 +16,6 @@ const std::string kToken = "42:concurrent";
 
 class HttpsClientConcurrency : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { net::globalInit(); }
-
     FakeBotApi api;
     ScopedEnv url{bot::kBotApiUrlVariable, api.baseUrl()};
 };

@@ -28,8 +28,6 @@ const std::string kSecretPath = "/botSECRET/x";
 
 class HttpsClientTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { net::globalInit(); }
-
     std::string call(const std::string& method, const std::string& path, const std::string& body = "",
                      int32_t timeoutMs = 5000, const std::function<void(uint64_t)>* progress = nullptr) {
         return net::request(method, api.host(), api.port(), path, body, timeoutMs, false, progress);

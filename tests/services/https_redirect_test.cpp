@@ -16,8 +16,6 @@ namespace {
 
 class HttpsRedirectTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { net::globalInit(); }
-
     std::string get(const std::string& path, const std::function<void(uint64_t)>* progress = nullptr) {
         return net::request("GET", api.host(), api.port(), path, "", 5000, false, progress);
     }
