@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t kExecSqlPrefixBytes = 60;
 constexpr const char* kSideFileSuffixes[] = {"-wal", "-shm", "-journal"};
-constexpr long long kLogBytesKept = 16 * 1024 * 1024;
+constexpr long long kLogBytesKept = 32 * 1024 * 1024;
 
 // Takes every access of group and others from a regular file; anything else is left alone.
 void removeOthersAccess(const std::string& path) {
@@ -108,16 +108,23 @@ std::unique_ptr<Db> Db::open(const std::string& path) {
     // statement journals the pages it touches, and a temporary file makes that the cost of
     // a materialisation.
     db->exec("PRAGMA temp_store=MEMORY");
-    // A log grown while background reads held it open shrinks back once it starts over.
+    // A log grown while background reads held it open shrinks back once it starts over. The
+    // limit lies well above the size at which the writers let the log start over
+    // (WalCheckpointer::kPagesBeforeRestart), so the commit that starts it over, which runs
+    // under the store lock, seldom has a file to cut.
     db->exec("PRAGMA journal_size_limit=" + std::to_string(kLogBytesKept));
     registerSqlFunctions(handle);
     db->migrate();
-    if (!db->path_.empty()) db->checkpointer_ = std::make_unique<WalCheckpointer>(handle, db->path_);
+    if (!db->path_.empty()) db->checkpointer_ = std::make_unique<WalCheckpointer>(*db);
     return db;
 }
 
 void Db::waitForCheckpoints() {
     if (checkpointer_) checkpointer_->waitIdle();
+}
+
+std::shared_ptr<const std::atomic<bool>> Db::logRestartUnderWay() const {
+    return checkpointer_ ? checkpointer_->restartUnderWay() : nullptr;
 }
 
 void Db::restartLogIfLong(const std::function<bool()>& giveUp) {
@@ -290,15 +297,22 @@ bool Statement::isNull(int col) const {
     return sqlite3_column_type(handle_, col) == SQLITE_NULL;
 }
 
-Transaction::Transaction(Db& db) : db_(db), lock_(db.lock()) {
-    db_.exec("SAVEPOINT tx");
+Transaction::Transaction(Db& db) : db_(db), lock_(db.lock()), outermost_(!db.inTransaction()) {
+    // The outermost one takes the log's write lock at once, where the busy wait applies: a
+    // transaction that had read first would fail outright on finding that lock held for a moment
+    // by another connection (a reader or the checkpointer re-reading the log's header).
+    db_.exec(outermost_ ? "BEGIN IMMEDIATE" : "SAVEPOINT tx");
 }
 
 Transaction::~Transaction() {
     if (done_) return;
     try {
-        db_.exec("ROLLBACK TO tx");
-        db_.exec("RELEASE tx");
+        if (outermost_) {
+            db_.exec("ROLLBACK");
+        } else {
+            db_.exec("ROLLBACK TO tx");
+            db_.exec("RELEASE tx");
+        }
     } catch (const SqlError&) {
         // The rollback of a failed operation has no caller left to report to.
         failure::logCaught("rolling back a failed operation");
@@ -306,6 +320,6 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    db_.exec("RELEASE tx");
+    db_.exec(outermost_ ? "COMMIT" : "RELEASE tx");
     done_ = true;
 }

@@ -92,8 +92,15 @@ public:
     // thread (wal_checkpointer.h); at once for a database without one. The tests' exact wait.
     void waitForCheckpoints();
     // For a thread that writes step after step, between its steps: a long log is copied whole
-    // and started over before its next step (WalCheckpointer::restartLogIfLong).
+    // so that its next step starts it over; a short one costs no wait
+    // (WalCheckpointer::restartLogIfLong).
     void restartLogIfLong(const std::function<bool()>& giveUp);
+
+    // Whether this connection's log is being emptied to start over (WalCheckpointer); null for
+    // a connection without a checkpointer.
+    std::shared_ptr<const std::atomic<bool>> logRestartUnderWay() const;
+    // Whether interrupt() has been called.
+    bool interrupted() const { return interrupted_.load(); }
 
     // The store lock; hold it across every statement of one operation.
     [[nodiscard]] Lock lock() { return Lock(mutex_); }
@@ -151,8 +158,9 @@ private:
     sqlite3_stmt* handle_ = nullptr;
 };
 
-// One transaction (a savepoint, so it may nest) under the store lock. It rolls back
-// when destroyed without commit(), so a throw part-way leaves the file as it was.
+// One transaction under the store lock: the outermost one begun as the writer at once (BEGIN
+// IMMEDIATE), a nested one a savepoint. It rolls back when destroyed without commit(), so a
+// throw part-way leaves the file as it was.
 class Transaction {
 public:
     explicit Transaction(Db& db);
@@ -165,5 +173,6 @@ public:
 private:
     Db& db_;
     Db::Lock lock_;
+    bool outermost_;  // begun outside any transaction of this connection
     bool done_ = false;
 };

@@ -32,6 +32,7 @@ bool Materializer::ensureRange(long long personId, const std::string& from, cons
     for (long long after = stepOver(personId, days, 0); after != kDone; after = stepOver(personId, days, after)) {
         if (stop && *stop) return false;
         std::this_thread::sleep_for(kPauseBetweenSteps);
+        if (stop) waitForCheckpoints([stop] { return stop->load(); });
     }
     return true;
 }
@@ -56,10 +57,27 @@ Materializer::FrameScope::~FrameScope() {
     materializer_.frameEnded_.notify_all();
 }
 
-void Materializer::waitForFrame() {
-    std::unique_lock lock(frameMutex_);
-    if (!frameDrawing_ || frameThread_ == std::this_thread::get_id()) return;  // its own steps go on
-    frameEnded_.wait_for(lock, mostWaitForFrame_, [this] { return !frameDrawing_; });
+Materializer::StepTurn::StepTurn(Materializer& materializer) : materializer_(materializer) {
+    std::unique_lock lock(materializer_.frameMutex_);
+    // The frame's own thread never waits: its steps are part of its frame.
+    if (materializer_.frameThread_ == std::this_thread::get_id()) return;
+    // One step of the other threads at a time, and none while a frame is drawn: a frame that
+    // starts meanwhile waits for the store lock behind the one step under way, never behind a
+    // second one that was waiting for the lock beside it.
+    materializer_.frameEnded_.wait_for(lock, materializer_.mostWaitForFrame_, [this] {
+        return !materializer_.frameDrawing_ && materializer_.otherSteps_ == 0;
+    });
+    ++materializer_.otherSteps_;
+    taken_ = true;
+}
+
+Materializer::StepTurn::~StepTurn() {
+    if (!taken_) return;
+    {
+        std::lock_guard lock(materializer_.frameMutex_);
+        --materializer_.otherSteps_;
+    }
+    materializer_.frameEnded_.notify_all();
 }
 
 void Materializer::waitForCheckpoints(const std::function<bool()>& giveUp) {
@@ -67,7 +85,8 @@ void Materializer::waitForCheckpoints(const std::function<bool()>& giveUp) {
 }
 
 long long Materializer::stepOver(long long personId, const std::vector<CalendarDay>& days, long long afterSeriesId) {
-    waitForFrame();
+    // Taken before the store lock and given back after it: the turn outlives the transaction.
+    const StepTurn turn(*this);
     // One transaction from reading the series to the last insert: a series another thread
     // deletes or edits meanwhile is seen either wholly before or wholly after.
     Transaction tx(*db_);

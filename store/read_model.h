@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "store/db.h"
+#include "store/wal_checkpointer.h"
 
 // The background reads in flight in this process, so a test can wait for their exact end.
 namespace background_reads {
@@ -168,10 +169,13 @@ private:
         pending_ = promise.get_future();
         background_reads::started();
         worker_ = std::thread([promise = std::move(promise), path = db.path(), inputs, read, wake = wakeWindow,
-                               reading = reading_]() mutable {
+                               reading = reading_, restarting = db.logRestartUnderWay()]() mutable {
             try {
                 const std::unique_ptr<Db> reader = Db::openReader(path);
                 const ReadingConnection::Scope shown(*reading, *reader);
+                // Begun while the writer's log is being emptied, the read would keep it from
+                // starting over for as long as it lasts.
+                WalCheckpointer::waitOutRestart(restarting, [&reader] { return reader->interrupted(); });
                 const Db::ReadTransaction snapshot(*reader);
                 promise.set_value(read(*reader, inputs));
             } catch (...) {

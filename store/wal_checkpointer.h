@@ -13,28 +13,32 @@
 // finds every page of it copied with no reader still in it; a writer that writes step after
 // step while background reads come and go would let it grow for as long as it writes, and a
 // close then pays for the whole file. Such a writer calls restartLogIfLong() between its steps:
-// past kPagesBeforeRestart it waits (at most kMostWaitForReaders) while the readers under way
-// end and passive checkpoints copy the log whole, so its next step starts it over. No
-// checkpoint here ever takes the writer's lock, so no other thread's write waits for one.
+// below kPagesBeforeRestart it goes straight on; past it, it waits (at most kMostWaitForReaders)
+// while the readers under way end and passive checkpoints copy the log whole, so its next commit
+// starts it over. No checkpoint copies or flushes anything under the writer's lock or the store
+// lock: the restart's own look, which takes both for a moment, runs only once nothing is left
+// to copy.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
 struct sqlite3;
+class Db;
 
 class WalCheckpointer {
 public:
     // The log size, in pages, past which a commit asks for a checkpoint (SQLite's default).
     static constexpr int kPagesBeforeCheckpoint = 1000;
     // The log size, in pages, past which restartLogIfLong() waits for the log to start over.
-    static constexpr int kPagesBeforeRestart = 2000;
+    static constexpr int kPagesBeforeRestart = 4000;
     static constexpr auto kMostWaitForReaders = std::chrono::milliseconds(200);
 
-    // Watches the commits of `writer` (an open connection to the file at path in WAL mode).
-    WalCheckpointer(sqlite3* writer, std::string path);
+    // Watches the commits of `writer` (an open file in WAL mode, not in memory).
+    explicit WalCheckpointer(Db& writer);
     // Stops watching, ends a checkpoint under way, and joins; before the writer closes.
     ~WalCheckpointer();
     WalCheckpointer(const WalCheckpointer&) = delete;
@@ -42,18 +46,31 @@ public:
 
     // Blocks until every checkpoint asked for so far has run (the tests' exact wait).
     void waitIdle();
-    // For a writer between its steps (outside the store lock): past kPagesBeforeRestart, the
-    // log copied whole, waiting up to kMostWaitForReaders for the
-    // readers; else as waitIdle(). Either wait ends early once giveUp() says so (a stop).
+    // For a writer between its steps (outside the store lock): past kPagesBeforeRestart, waits
+    // for the log to be copied whole, up to kMostWaitForReaders for the readers in it, or until
+    // giveUp() says so (a stop); below it, returns at once.
     void restartLogIfLong(const std::function<bool()>& giveUp);
     // Checkpoints made so far.
     long long made() const { return made_.load(); }
 
+    // Whether the log is being emptied to start over; shared with the readers of other
+    // connections (it outlives the checkpointer).
+    std::shared_ptr<const std::atomic<bool>> restartUnderWay() const { return restartUnderWay_; }
+    // For a reader of another connection, before its read begins: a read that begins while the
+    // log is being emptied holds the pages left in it until it ends, and so keeps the log from
+    // starting over (a read that begins once the log is in the file whole does not). Waits at
+    // most kMostWaitForReaders for the restart under way, and none once stop() says so.
+    static void waitOutRestart(const std::shared_ptr<const std::atomic<bool>>& underWay,
+                               const std::function<bool()>& stop);
+
 private:
     static int onCommit(void* self, sqlite3* writer, const char* schema, int pages);
     void run();
+    // A passive checkpoint, then, once it has copied the whole log, a restart: SQLITE_OK when the
+    // writer's next commit starts the log over, SQLITE_BUSY while a reader is still in it.
+    int letLogStartOver(sqlite3* own);
 
-    sqlite3* writer_;
+    Db& writer_;
     std::string path_;
     std::atomic<sqlite3*> own_{nullptr};  // the thread's connection, closed after the join
     std::atomic<long long> asked_{0};  // requests so far
@@ -62,5 +79,6 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> logPages_{0};         // the log's size at the last commit
     std::atomic<bool> restartAsked_{false};
+    std::shared_ptr<std::atomic<bool>> restartUnderWay_ = std::make_shared<std::atomic<bool>>(false);
     std::thread thread_;
 };
