@@ -3,41 +3,20 @@
 // What it costs over the bare window is what drawing anything through this toolkit costs (the
 // renderer's shaders, compiled at start, and their first draw); what Plumtide costs over it is
 // the program's own.
-#include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include "anchor_window.h"
 #include "backends/imgui_impl_glfw.h"
 #include "backends/imgui_impl_opengl3.h"
 
-#include <csignal>
-#include <cstdio>
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void onStop(int) { g_stop = 1; }
-
-}  // namespace
-
 int main() {
-    std::signal(SIGTERM, onStop);
-    if (!glfwInit()) return 1;
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-    GLFWwindow* window = glfwCreateWindow(1280, 800, "bare Dear ImGui window", nullptr, nullptr);
-    if (!window) {
-        std::fprintf(stderr, "bare_imgui_window: no OpenGL 3.0 context\n");
-        glfwTerminate();
-        return 1;
-    }
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
+    GLFWwindow* window = anchor::openWindow("bare Dear ImGui window", 3, 0, false);
+    if (!window) return 1;
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
-    while (!g_stop && !glfwWindowShouldClose(window)) {
+    while (!anchor::stop && !glfwWindowShouldClose(window)) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
