@@ -20,6 +20,10 @@ int main() {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
         ImGui::NewFrame();
+        // Placed and sized, so it is drawn in the very first frame, as the program's windows are
+        // (a window that sizes itself stays hidden for its first frame).
+        ImGui::SetNextWindowPos(ImVec2(40, 40));
+        ImGui::SetNextWindowSize(ImVec2(400, 120));
         ImGui::Begin("Window");
         ImGui::TextUnformatted("A line of text.");
         ImGui::End();
