@@ -22,11 +22,10 @@
 #include "ui/tray.h"
 
 int main() {
-    platform::keepFreedMemorySmall();  // before anything is allocated in earnest
     failure::nameThread("gui");
 
     // The fonts are read and rasterised while the window and its context are made, which takes
-    // as long again; the GUI context comes only after, as building the atlas needs none to exist.
+    // far longer; the GUI context comes only after, as building the atlas needs none to exist.
     IMGUI_CHECKVERSION();
     const auto fonts = std::make_unique<ImFontAtlas>();
     std::thread fontBuilder([&fonts] {
@@ -67,7 +66,7 @@ int main() {
         platform::endFrame();
         if (!fontsOnGpu) {
             theme::releaseFontSources();
-            platform::returnFreedMemory();  // what building the fonts used, back to the system
+            platform::returnFreedMemory();  // what start-up used once, back to the system
             fontsOnGpu = true;
         }
         rest = ui::frameRestSeconds();

@@ -49,18 +49,23 @@ std::vector<unsigned char> boxDownscale(const unsigned char* rgba, int side) {
 
 }  // namespace
 
-void setWindowIcon(GLFWwindow* window) {
+WindowIcon decodeWindowIcon() {
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> source(
         stbi_load_from_memory(plumtide_icon_png, int(plumtide_icon_png_end - plumtide_icon_png), &width, &height,
                               &channels, 4),
         stbi_image_free);
-    if (!source || width != kSourceSide || height != kSourceSide) return;
+    WindowIcon icon;
+    if (!source || width != kSourceSide || height != kSourceSide) return icon;
+    for (int side : kSides) icon.sizes.push_back({side, boxDownscale(source.get(), side)});
+    return icon;
+}
 
-    std::vector<std::vector<unsigned char>> pixels;
+void setWindowIcon(GLFWwindow* window, const WindowIcon& icon) {
+    if (icon.sizes.empty()) return;
     std::vector<GLFWimage> images;
-    for (int side : kSides) pixels.push_back(boxDownscale(source.get(), side));
-    for (std::size_t i = 0; i < pixels.size(); ++i) images.push_back(GLFWimage{kSides[i], kSides[i], pixels[i].data()});
+    for (const WindowIcon::Size& size : icon.sizes)
+        images.push_back(GLFWimage{size.side, size.side, const_cast<unsigned char*>(size.rgba.data())});
     glfwSetWindowIcon(window, int(images.size()), images.data());
 }
 

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "platform/gui_gl_texture.h"
@@ -159,6 +160,9 @@ GLFWwindow* createWindowWithContext() {
 
 bool openWindow(std::string& whyNot) {
     installCloseSignals();  // first, so a close asked for during start-up is not a kill
+    // Decoding and scaling the icon takes about as long as a frame: it is done while the window
+    // is made, which takes far longer.
+    std::future<WindowIcon> icon = std::async(std::launch::async, decodeWindowIcon);
     glfwSetErrorCallback(onGlfwError);
     if (!glfwInit()) {
         whyNot = "cannot open a window: " + g.lastGlfwError;
@@ -180,7 +184,7 @@ bool openWindow(std::string& whyNot) {
     g.window = window;
     glfwSetWindowSizeLimits(window, kMinWidth, kMinHeight, GLFW_DONT_CARE, GLFW_DONT_CARE);
     glfwSetWindowPos(window, kLeft, kTop);
-    setWindowIcon(window);
+    setWindowIcon(window, icon.get());
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     installInputWatch(window);

@@ -1,16 +1,15 @@
 #pragma once
-// Stand-in for keeping freed memory with the system: glibc's allocator settings and malloc_trim.
+// Stand-in for giving freed memory back to the system: glibc's malloc_trim.
 //
-// Implements: large blocks that start-up uses once (the font files, the atlas being built, the
-// renderer's upload of it) given back when freed, instead of being kept in the heap for later;
-// the free pages left in the heaps after start-up given back once.
-// Does not implement: anything on another C library, where both calls do nothing.
+// Implements: the free pages left in the heaps after start-up (the atlas being built, the
+// renderer's first upload and its shaders' compilation) given back once.
+// Does not implement: anything on another C library, where the call does nothing.
+//
+// The allocator's thresholds are left to glibc, which raises them as big blocks come and go:
+// fixing them made the renderer map and unmap its large buffers afresh every frame, costing
+// start-up about 30 ms and the idle window a sixth of its CPU, for a tenth of a megabyte.
 
 namespace platform {
-
-// Once, first thing in main, before any thread starts: the allocator gives back freed memory at
-// its fixed default thresholds, never raising them as a program's big blocks come and go.
-void keepFreedMemorySmall();
 
 // Any thread; costs a walk over the heaps, so call it once after start-up, not per frame.
 void returnFreedMemory();

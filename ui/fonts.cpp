@@ -1,12 +1,11 @@
 // The three fonts of the GUI, each with the symbol glyphs merged in (theme::loadFonts).
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "core/strings_table.h"
 #include "platform/gui_fonts.h"
+#include "platform/file_mapped.h"
 #include "ui/arrow_glyphs.h"
 #include "ui/theme.h"
 
@@ -37,37 +36,35 @@ const ImWchar* glyphRanges(ImFontAtlas& atlas) {
     return ranges.Data;
 }
 
-// Each font file's bytes, read once and lent to every size that uses it (the atlas does not
-// own them); kept until the atlas is on the GPU, then dropped (releaseFontSources).
-std::map<std::string, std::vector<char>>& fontBytes() {
-    static std::map<std::string, std::vector<char>> files;
+// Each font file, mapped once and lent to every size that uses it; kept until the atlas is on
+// the GPU, then dropped (releaseFontSources). Only the parts the atlas reads come from the disk:
+// of the 4 MB fallback font, its tables and the few glyphs the texts use.
+std::map<std::string, platform::MappedFile>& fontBytes() {
+    static std::map<std::string, platform::MappedFile> files;
     return files;
 }
 
 // A file's bytes; null when it cannot be read (the library asserts on a file it cannot open).
-// Read in one piece: the fallback font alone is 4 MB, too much to take a character at a time.
-std::vector<char>* bytesOf(const char* path) {
-    auto [entry, added] = fontBytes().try_emplace(path);
-    if (added) {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
-        const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
-        entry->second.resize(size > 0 ? size_t(size) : 0);
-        in.seekg(0);
-        if (!in.read(entry->second.data(), std::streamsize(entry->second.size()))) entry->second.clear();
-    }
+const platform::MappedFile* bytesOf(const char* path) {
+    const auto entry = fontBytes().try_emplace(path, path).first;
     return entry->second.empty() ? nullptr : &entry->second;
 }
 
 ImFont* addFont(ImFontAtlas& atlas, const char* path, float size, bool merge) {
-    std::vector<char>* bytes = bytesOf(path);
+    const platform::MappedFile* bytes = bytesOf(path);
     if (!bytes) return nullptr;
     ImFontConfig config;
     config.MergeMode = merge;
-    config.FontDataOwnedByAtlas = false;
+    // The atlas copies bytes it does not own, for every size; so they are given as its own and
+    // taken back at once: it reads them in place, and never frees or writes them.
+    config.FontDataOwnedByAtlas = true;
     const std::string name = path;
     std::snprintf(config.Name, sizeof(config.Name), "%s, %.0fpx", name.substr(name.find_last_of('/') + 1).c_str(),
                   static_cast<double>(size));
-    return atlas.AddFontFromMemoryTTF(bytes->data(), static_cast<int>(bytes->size()), size, &config, glyphRanges(atlas));
+    ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<char*>(bytes->data()), static_cast<int>(bytes->size()),
+                                              size, &config, glyphRanges(atlas));
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    return font;
 }
 
 // One font with the symbol files merged into it; null when its own file did not load.
