@@ -95,7 +95,9 @@ void App::drawFrame() {
         drawFatal(fatalError_);
         return;
     }
-    if (updates_) updates_->maybeCheck();
+    // The day's update check starts once the first frame is on the screen: the network libraries
+    // it loads would otherwise hold that frame back by about 20 ms.
+    if (updates_ && ImGui::GetFrameCount() > 1) updates_->maybeCheck();
     drawTopBar();
     drawRail();
     drawContent();
