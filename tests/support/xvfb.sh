@@ -9,8 +9,11 @@
 start_xvfb() {
   local note=$1/xvfb-display end=$((SECONDS + 240))
   xvfb_screen=$1/Xvfb_screen0
-  # A black root window (-br), so anything a program draws shows in the screen's file.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -br -fbdir "$1" -nolisten tcp 3>"$note" >/dev/null 2>&1 &
+  # A black root window (-br), so anything a program draws shows in the screen's file. No reset
+  # when the last client leaves (-noreset): a server resetting after a test's xdotool call closes
+  # the connection a program is opening at that moment, and the program ends with "Failed to
+  # open display".
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -br -noreset -fbdir "$1" -nolisten tcp 3>"$note" >/dev/null 2>&1 &
   xvfb_pid=$!
   until grep -q '^[0-9][0-9]*$' "$note" 2>/dev/null; do
     kill -0 "$xvfb_pid" 2>/dev/null && ((SECONDS < end)) || return 1

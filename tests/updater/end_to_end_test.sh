@@ -58,8 +58,12 @@ app_pid=$!
 click() { DISPLAY=$display xdotool mousemove "$1" 886 click 1; }
 downloaded=$work/app/data/updates/plumtide-9.9.9
 # The program writes the download under another name and renames it once it is whole and checked.
-click_until test -f "$downloaded" || fail "the offered build was not downloaded"
+# A download that ends between a look and the next click turns that click into "restart", and the
+# updater then takes the file away before it is seen: so the clicks stop at either sign, and what
+# the update left behind is checked below.
 app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+downloaded_or_ended() { [[ -f $downloaded ]] || app_ended; }
+click_until downloaded_or_ended || fail "the offered build was not downloaded"
 click_until app_ended || fail "the program did not quit for the update"
 wait "$app_pid" || fail "the program ended with $?"
 
