@@ -45,6 +45,7 @@ const std::vector<Dialog>& dialogs();
 class DialogTextFit : public ::testing::TestWithParam<std::tuple<std::size_t, Lang>> {
 public:
     DialogTextFit() : clock_(kNow) {
+        harness_.passesByTest();
         setLang(std::get<1>(GetParam()));  // the App took the stored language
         app().createPerson("Анна");
         person = app().session().activePersonId();

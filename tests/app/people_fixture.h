@@ -1,7 +1,6 @@
 #pragma once
 // The profiles screen on a live App: its clock set by the test (a Wednesday), English texts,
-// the scheduler's own thread stopped so a test makes its passes itself, and helpers that find
-// what the screen drew and make dated tasks.
+// and helpers that find what the screen drew and make dated tasks.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,6 @@ protected:
     static constexpr const char* kList = "##content/##pplscroll";
 
     PeopleScreenTest() {
-        app().scheduler()->stop();
         app().session().ui.screen = kScreenPeople;
     }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The settings screen of a live App on a store of its own: its clock set by the test, English
-// unless a test says otherwise, and helpers that find a card by its title and click, type and
-// read inside the content window.
+// The settings screen of a live App on a store of its own: its clock and its scheduler's passes
+// made by the test, English unless a test says otherwise, and helpers that find a card by its
+// title and click, type and read inside the content window.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ protected:
 
     explicit SettingsScreenTest(ImVec2 display = GuiHarness::kDefaultDisplay)
         : harness_({}, display) {
+        harness_.passesByTest();
         setLang(Lang::En);  // the App took the stored language, Russian by default
         app().session().ui.screen = kScreenSettings;
         gui().frames(2);

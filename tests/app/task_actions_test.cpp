@@ -6,7 +6,6 @@
 #include "app/frame/frame.h"
 #include "task_window_fixture.h"
 #include "domain/task_actions.h"
-#include "services/scheduler.h"
 #include "store/materializer.h"
 #include "ui/toasts.h"
 
@@ -108,9 +107,6 @@ TEST_F(TaskWindowTest, UndoFromEveryClosedStateDropsTheMoneyAndKeepsTheCopyAndTi
 }
 
 TEST_F(TaskWindowTest, PostponingWarnsOfAnOpenTaskAtTheSameTimeThere) {
-    // The scheduler's daily materialisation would add the daily task's own 09:00 rows to the
-    // later days at a moment of its choosing, and the warning names the first such task.
-    app().scheduler()->stop();
     ui::toasts::clear();
     const TaskInstance daily = task("Зал", 0, RecurrenceKind::daily, "09:00", true);
     app().stores().tasks->insertInstanceIfMissing(*app().stores().tasks->series(daily.series_id), "2025-03-06");
@@ -159,7 +155,6 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
 
     EXPECT_EQ(count("task_series"), 1);
     EXPECT_EQ(count("task_instance WHERE series_id=" + std::to_string(once.series_id)), 0);
-    // The scheduler may materialise the series' later days meanwhile: look at the two days only.
     const std::string dailyOn = "task_instance WHERE series_id=" + std::to_string(daily.series_id) + " AND date=";
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
     EXPECT_EQ(count(dailyOn + "'2025-03-06'"), 1);  // the next day stays

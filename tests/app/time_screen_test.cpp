@@ -23,6 +23,7 @@ class TimeScreenTest : public ::testing::Test {
 protected:
     explicit TimeScreenTest(ImVec2 display = GuiHarness::kDefaultDisplay)
         : clock_("2026-03-11 10:30"), harness_({}, display) {  // a Wednesday
+        harness_.passesByTest();
         setLang(Lang::En);  // the App took the stored language
         app().createPerson("Anna");
         anna_ = app().session().activePersonId();

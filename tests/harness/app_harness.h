@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/frame/frame.h"
 #include "harness/gui_harness.h"
+#include "services/scheduler.h"
 #include "support/temp_dir.h"
 
 class AppHarness {
@@ -30,6 +31,13 @@ public:
 
     App& app() { return *app_; }
     GuiHarness& gui() { return *gui_; }
+
+    // Stops the scheduler's thread, so no pass changes rows or sends messages behind the test's
+    // back; the test makes its passes itself (tick()). Called before the test writes anything,
+    // the thread's one pass saw only what prepare placed.
+    void passesByTest() {
+        if (app_->scheduler()) app_->scheduler()->stop();
+    }
     std::string folder() const { return dir_.path().string(); }
     std::string dataFolder() const { return folder() + "/data"; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A whole program frame for the tests of the top bar, rail, status bar and new-profile dialog:
-// an App on a store of its own, its clock set by the test and its language English.
+// an App on a store of its own, its clock set by the test, its language English and its
+// scheduler's passes made by the test.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ class AppFrameTest : public ::testing::Test {
 protected:
     explicit AppFrameTest(const std::string& now = "2025-03-05 10:15:00") : clock_(now) {
         setLang(Lang::En);  // the App took the stored language, Russian by default
+        harness_.passesByTest();
     }
 
     App& app() { return harness_.app(); }
