@@ -35,13 +35,28 @@ std::uint64_t sizeFromText(const std::string& text) {
 }
 
 // Clears busy when the worker ends, however it ends, and wakes the window to show the result.
-struct WorkerEnd {
-    std::atomic<bool>& busy;
-    const std::function<void()>& wakeWindow;
+// A worker that publishes a result frees the slot in the same step (under the state's mutex):
+// a click on what the window shows can start the next worker at once, never finding the slot
+// still taken by a worker that has in fact finished. The next worker joins this thread first.
+class WorkerEnd {
+public:
+    WorkerEnd(std::atomic<bool>& busy, const std::function<void()>& wakeWindow) : busy_(busy), wakeWindow_(wakeWindow) {}
     ~WorkerEnd() {
-        busy.store(false);
-        if (wakeWindow) wakeWindow();
+        if (!released_) busy_.store(false);
+        if (wakeWindow_) wakeWindow_();
     }
+    WorkerEnd(const WorkerEnd&) = delete;
+    WorkerEnd& operator=(const WorkerEnd&) = delete;
+
+    void release() {
+        busy_.store(false);
+        released_ = true;
+    }
+
+private:
+    std::atomic<bool>& busy_;
+    const std::function<void()>& wakeWindow_;
+    bool released_ = false;
 };
 
 // A GET that closing the program (cancel raised) ends at once.
@@ -134,6 +149,7 @@ void UpdateClient::checkThread() {
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    end.release();
     state_.checked = true;
     state_.checkFailed = !manifest;
     state_.downloadFailed = false;
@@ -200,6 +216,7 @@ void UpdateClient::downloadThread() {
         std::filesystem::remove(path, ignored);  // never a file under the final name that failed its checks
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    end.release();
     state_.downloading = false;
     state_.ready = written;
     state_.downloadFailed = !written;
