@@ -38,6 +38,7 @@ public:
     void passesByTest() {
         if (app_->scheduler()) app_->scheduler()->stop();
     }
+
     std::string folder() const { return dir_.path().string(); }
     std::string dataFolder() const { return folder() + "/data"; }
 

@@ -15,8 +15,8 @@
 class AppFrameTest : public ::testing::Test {
 protected:
     explicit AppFrameTest(const std::string& now = "2025-03-05 10:15:00") : clock_(now) {
-        setLang(Lang::En);  // the App took the stored language, Russian by default
         harness_.passesByTest();
+        setLang(Lang::En);  // the App took the stored language, Russian by default
     }
 
     App& app() { return harness_.app(); }
