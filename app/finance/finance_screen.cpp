@@ -142,7 +142,7 @@ void drawFinanceScreen(AppContext& app, FinanceScreenState& state) {
     const float W = window.x - kMargin;
 
     const Scope scope = finance::currentScope(app.session.ui, date::today());
-    const widgets::GroupScope group = widgets::resolveGroup(app, state.groupScope);
+    const widgets::GroupScope group = widgets::resolveGroup(app, state.group, state.groupScope);
     if (state.groupScope != -1 && !group.ok) state.groupScope = -1;
 
     drawHeader(app, scope, group, W);

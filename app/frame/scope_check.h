@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "store/group_repository.h"
+
+// The groups the top bar checks a scope against and offers: the active profile's, and every
+// group for their names. Kept in the frame until the store or the profile moves.
+struct ScopeGroups {
+    std::vector<long long> ids;     // the active profile's groups
+    std::vector<ProfileGroup> all;  // every group
+};
+
 // Which of the two selectors decides what the screen shows, and is drawn highlighted.
 enum class ScopeHighlight { none, profile, scope };
 

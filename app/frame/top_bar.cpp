@@ -138,8 +138,8 @@ std::optional<std::string> groupName(const std::vector<ProfileGroup>& groups, lo
     return std::nullopt;
 }
 
-void drawScopeSelector(App& app, const Line& line, const char* id, long long& scope, const ScopeCheck& check,
-                       const std::vector<long long>& groupIds) {
+void drawScopeSelector(const Line& line, const char* id, long long& scope, const ScopeCheck& check,
+                       const ScopeGroups& groups) {
     sameLineTextAt(kGapBeforeScope, line);
     mutedText(tr(txt::ShowCaption), kBarMuted);
     sameLineAt(kGapAfterScopeLabel, line.pad);
@@ -149,11 +149,10 @@ void drawScopeSelector(App& app, const Line& line, const char* id, long long& sc
     ImGui::PushFont(draw::smallFont());
     mutedText(tr(txt::GroupsHeading), kBarFaint);
     ImGui::PopFont();
-    const std::vector<ProfileGroup> groups = app.stores().groups->all();
-    for (long long groupId : groupIds) {
+    for (long long groupId : groups.ids) {
         ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(groupId)));
         const bool selected = groupId == scope;
-        if (widgets::listEntry(groupName(groups, groupId).value_or(""), selected)) scope = groupId;
+        if (widgets::listEntry(groupName(groups.all, groupId).value_or(""), selected)) scope = groupId;
         if (selected) ImGui::SetItemDefaultFocus();
         ImGui::PopID();
     }
@@ -210,18 +209,23 @@ void App::drawTopBar() {
     Screen* current = this->frame().screens.screen(screen);
     long long* scope = current ? current->groupScope() : nullptr;
     ScopeCheck check;
-    std::vector<long long> groupIds;
+    ScopeGroups groups;
     if (scope) {
-        if (const Person* active = session_.activePerson()) groupIds = stores_.groups->groupsOf(active->id);
-        check = checkGroupScope(*scope, session_.activePerson() != nullptr, groupIds,
-                                [this](long long id) { return groupName(stores_.groups->all(), id); });
+        // Read again only after the store changed, so a steady frame reads nothing.
+        if (const Person* active = session_.activePerson()) {
+            groups = this->frame().scopeGroups.get(*stores_.db, active->id, [this](long long personId) {
+                return ScopeGroups{stores_.groups->groupsOf(personId), stores_.groups->all()};
+            });
+        }
+        check = checkGroupScope(*scope, session_.activePerson() != nullptr, groups.ids,
+                                [&groups](long long id) { return groupName(groups.all, id); });
     }
     drawProfileSelector(*this, line, check.highlight == ScopeHighlight::profile);
 
     const DateNavigation navigation = dateNavigationFor(screen, session_.ui.timePeriod);
     if (navigation.shown) drawDateNavigation(*this, line, navigation);
-    if (scope && !groupIds.empty()) {
-        drawScopeSelector(*this, line, current->scopeSelectorId(), *scope, check, groupIds);
+    if (scope && !groups.ids.empty()) {
+        drawScopeSelector(line, current->scopeSelectorId(), *scope, check, groups);
     }
     drawRightBlock(*this, line);
     endBarWindow();

@@ -74,11 +74,10 @@ void drawAddMenu(AppContext& app, const ProfileGroup& group, const std::vector<l
 }
 
 // Whether the active profile hears about the group's members (a watch rule on the group).
-void drawMemberNotices(AppContext& app, const ProfileGroup& group) {
+void drawMemberNotices(AppContext& app, const ProfileGroup& group, const std::vector<WatchRule>& rules) {
     const Person* me = app.session.activePerson();
     if (!me) return;
     const long long watcher = me->id;
-    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
     bool watching = std::any_of(rules.begin(), rules.end(), [&](const WatchRule& rule) {
         return rule.target_kind == kGroupKind && rule.target_id == group.id;
     });
@@ -86,7 +85,8 @@ void drawMemberNotices(AppContext& app, const ProfileGroup& group) {
         app.stores.groups->upsertWatch(watcher, kGroupKind, group.id, watching, watching);
 }
 
-void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<ProfileGroup>& groups) {
+void drawGroupMenu(AppContext& app, PeopleScreenState& g, const people::Facts& facts) {
+    const std::vector<ProfileGroup>& groups = facts.groups;
     if (!ImGui::BeginPopup(kMenu)) return;
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.menuGroupId; });
@@ -95,7 +95,7 @@ void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<Prof
         ImGui::EndPopup();
         return;
     }
-    drawAddMenu(app, *group, app.stores.groups->membersOf(group->id));
+    drawAddMenu(app, *group, facts.membersOf(group->id));
     ImGui::Separator();
     ImGui::SetNextItemWidth(kRenameWidth);
     const bool entered = ImGui::InputText(
@@ -107,7 +107,7 @@ void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<Prof
         const std::string name = cleanProfileName(g.renameBuf);
         if (!name.empty()) app.stores.groups->rename(group->id, name);
     }
-    drawMemberNotices(app, *group);
+    drawMemberNotices(app, *group, facts.rules);
     ImGui::Separator();
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kRed));
     if (ImGui::Selectable(tr(txt::DeleteGroup))) g.groupDeleteRequest = group->id;
@@ -116,7 +116,7 @@ void drawGroupMenu(AppContext& app, PeopleScreenState& g, const std::vector<Prof
 }
 
 // One group's row; true when it was right-clicked.
-bool drawGroupRow(AppContext& app, PeopleScreenState& g, const ProfileGroup& group, float r) {
+bool drawGroupRow(PeopleScreenState& g, const ProfileGroup& group, std::size_t memberCount, float r) {
     const bool filtering = g.groupFilter == group.id;
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -134,7 +134,7 @@ bool drawGroupRow(AppContext& app, PeopleScreenState& g, const ProfileGroup& gro
     const ImVec4 clip(p.x, p.y, p.x + r - 8, p.y + kRowHeight);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 4),
                   theme::rgbU32(filtering ? palette::kGreenLight : palette::kText), group.name.c_str(), nullptr, 0, &clip);
-    const std::string members = widgets::memberCountText(int(app.stores.groups->membersOf(group.id).size()));
+    const std::string members = widgets::memberCountText(int(memberCount));
     draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 22), theme::rgbU32(palette::kTextMuted), members.c_str());
     ImGui::SetCursorScreenPos(ImVec2(p.x, p.y + kRowStep));
     return rightClicked;
@@ -161,18 +161,19 @@ void drawGroupsCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, 
     cardTitle(pos, tr(txt::Groups));
     drawNewGroupField(app, g, ImVec2(pos.x + 20, pos.y + kFieldTop), w - 40);
 
-    const std::vector<ProfileGroup> groups = app.stores.groups->all();
+    const Facts& read = facts(app, g.facts);  // after the field, which may have made a group
+    const std::vector<ProfileGroup>& groups = read.groups;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 12, pos.y + kListTop));
     const float listHeight = std::max(60.0f, h - kListTop - 64);
     if (ImGui::BeginChild("##groups", ImVec2(w - 24, listHeight), false)) {
         for (const ProfileGroup& group : groups) {
-            if (!drawGroupRow(app, g, group, w - 32)) continue;
+            if (!drawGroupRow(g, group, read.membersOf(group.id).size(), w - 32)) continue;
             g.menuGroupId = group.id;
             su::copyToBuffer(g.renameBuf, group.name);
             ImGui::OpenPopup(kMenu);
         }
         if (!groups.empty()) ImGui::Dummy(ImVec2(0, 0));
-        drawGroupMenu(app, g, groups);
+        drawGroupMenu(app, g, read);
     }
     ImGui::EndChild();
     drawFootnote(g, pos, w, h, groups);

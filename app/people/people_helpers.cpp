@@ -6,8 +6,6 @@
 #include "app/context.h"
 #include "app/shared/profile_name.h"
 #include "app/people/people_parts.h"
-#include "core/date.h"
-#include "store/task_repository.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
@@ -36,11 +34,6 @@ void cardTitle(ImVec2 cardPos, const char* text) {
     if (theme::fontSemibold) ImGui::PushFont(theme::fontSemibold);
     ImGui::TextUnformatted(text);
     if (theme::fontSemibold) ImGui::PopFont();
-}
-
-TaskStats weekStats(AppContext& app, long long personId) {
-    const std::string monday = date::firstDayOfWeek(date::today());
-    return app.stores.tasks->statsForRange(personId, monday, date::addDays(monday, 6));
 }
 
 std::string deepLink(const std::string& botUsername, const std::string& code) {

@@ -24,8 +24,6 @@ namespace people {
 using widgets::panelBox;  // the card of every management screen
 // The title of a card, 20 px in and 14 px down from its corner, in the semibold font.
 void cardTitle(ImVec2 cardPos, const char* text);
-// The profile's counts over the Monday-to-Sunday week of today's date.
-TaskStats weekStats(AppContext& app, long long personId);
 // The address that opens a chat with the bot and sends it "/start CODE".
 std::string deepLink(const std::string& botUsername, const std::string& code);
 // The callback of a name field (flags CharFilter | Edit, user data the field's buffer):
@@ -40,7 +38,7 @@ void popButtonLook();
 
 void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 void drawGroupsCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
-void drawWatchCard(AppContext& app, ImVec2 pos, float w, float h);
+void drawWatchCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 void drawDetailCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h);
 
 // The link dialog of the profile request names; it closes by itself once the profile is linked.

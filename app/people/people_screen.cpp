@@ -36,15 +36,16 @@ constexpr float kMinListHeight = 60;
 constexpr float kButtonHeight = 32;
 
 // The chip of the group filter; false when the filter names no group any more (then it is off).
-bool drawFilterChip(AppContext& app, PeopleScreenState& g, ImVec2 at, float w, std::vector<long long>& members) {
-    const std::vector<ProfileGroup> groups = app.stores.groups->all();
+bool drawFilterChip(const people::Facts& facts, PeopleScreenState& g, ImVec2 at, float w,
+                    std::vector<long long>& members) {
+    const std::vector<ProfileGroup>& groups = facts.groups;
     const auto group = std::find_if(groups.begin(), groups.end(),
                                     [&](const ProfileGroup& each) { return each.id == g.groupFilter; });
     if (group == groups.end()) {
         g.groupFilter = 0;
         return false;
     }
-    members = app.stores.groups->membersOf(group->id);
+    members = facts.membersOf(group->id);
 
     const float chipW = std::min(w - 24, ImGui::CalcTextSize(group->name.c_str()).x + 54);
     const ImVec2 end(at.x + chipW, at.y + kChipHeight);
@@ -60,7 +61,8 @@ bool drawFilterChip(AppContext& app, PeopleScreenState& g, ImVec2 at, float w, s
     return true;
 }
 
-void drawProfileRow(AppContext& app, PeopleScreenState& g, const Person& person, bool active, bool filtered, float r) {
+void drawProfileRow(AppContext& app, PeopleScreenState& g, const Person& person, const TaskStats& week, bool active,
+                    bool filtered, float r) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
     ImDrawList* draw = ImGui::GetWindowDrawList();
     if (active) {
@@ -81,7 +83,6 @@ void drawProfileRow(AppContext& app, PeopleScreenState& g, const Person& person,
     const ImVec4 clip(p.x, p.y - 4, p.x + r - 40, p.y + 28);
     draw->AddText(ImGui::GetFont(), ImGui::GetFontSize(), ImVec2(p.x + 12, p.y + 7),
                   theme::rgbU32(active ? palette::kGreenLight : palette::kText), person.name.c_str(), nullptr, 0, &clip);
-    const TaskStats week = people::weekStats(app, person.id);
     const std::string progress = fmt::format("{}/{}", week.done, week.total());
     draw->AddText(draw::smallFont(), kSmallSize, ImVec2(p.x + 12, p.y + 24), theme::rgbU32(palette::kTextMuted), progress.c_str());
     draw->AddCircleFilled(ImVec2(p.x + r - 14, p.y + 22), kDotRadius,
@@ -101,8 +102,9 @@ void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, f
     ImGui::InputTextWithHint("##pplsearch", tr(txt::SearchHint), g.search, sizeof g.search);
     const std::string query = su::fold(g.search);
 
+    const Facts& read = facts(app, g.facts);
     std::vector<long long> members;
-    const bool filtered = g.groupFilter != 0 && drawFilterChip(app, g, ImVec2(pos.x + 8, pos.y + 38), w, members);
+    const bool filtered = g.groupFilter != 0 && drawFilterChip(read, g, ImVec2(pos.x + 8, pos.y + 38), w, members);
 
     const float listTop = (filtered ? pos.y + 72 : pos.y + 38) + 2;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 8, listTop));
@@ -113,7 +115,7 @@ void drawListPanel(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, f
         for (const Person& person : app.session.people()) {
             if (filtered && !std::binary_search(members.begin(), members.end(), person.id)) continue;
             if (!query.empty() && su::fold(person.name).find(query) == std::string::npos) continue;
-            drawProfileRow(app, g, person, person.id == activeId, filtered, w - 24);
+            drawProfileRow(app, g, person, read.weekOf(person.id), person.id == activeId, filtered, w - 24);
             any = true;
         }
         if (any) ImGui::Dummy(ImVec2(0, 0));  // the last row's step counts in the scroll height
@@ -151,7 +153,7 @@ void drawPeopleScreen(AppContext& app, PeopleScreenState& g) {
     // nothing for them to show.
     if (app.session.activePerson()) {
         people::drawGroupsCard(app, g, column(1), c, h);
-        people::drawWatchCard(app, column(2), c, h);
+        people::drawWatchCard(app, g, column(2), c, h);
         people::drawDetailCard(app, g, column(3), c, h);
     }
     people::drawLinkDialog(*app.stores.persons, *app.stores.settings, g.linkRequest, g.link);

@@ -1,11 +1,12 @@
 #pragma once
 // What the profiles screen keeps from one frame to the next: its list's search and group
-// filter, the card's rename text, the requests that open its dialogs, and what each open
-// dialog holds. The frame holds one for the whole run; nothing of it is saved.
+// filter, the card's rename text, the requests that open its dialogs, what each open dialog
+// holds, and what the screen last read from the store. The frame holds one for the whole run; nothing of it is saved.
 // GUI thread only.
 
 #include <string>
 
+#include "app/people/people_facts.h"
 #include "ui/modal.h"
 
 struct PeopleScreenState {
@@ -28,4 +29,6 @@ struct PeopleScreenState {
     long long menuGroupId = 0;     // the group whose actions menu is open
     char renameBuf[128] = {};      // the menu's rename field, loaded when the menu opens
     long long groupDeleteRequest = 0;  // the group of the delete question; 0 = none
+
+    people::FactsModel facts;  // the counts, groups and watch rules the pieces show
 };

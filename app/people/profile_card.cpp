@@ -133,7 +133,7 @@ void drawDetailCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, 
     // Each step may reload the profile list, so each takes the active profile afresh.
     drawRename(app, g, *app.session.activePerson(), ImVec2(pos.x + 20, pos.y + 18), w);
     if (const Person* person = app.session.activePerson()) {
-        const TaskStats week = weekStats(app, person->id);
+        const TaskStats week = facts(app, g.facts).weekOf(person->id);
         mutedText(ImVec2(pos.x + 20, pos.y + 50), trf(txt::WeekDoneOf, week.done, week.total()));
     }
     if (app.session.activePerson()) drawLinkState(app, g, *app.session.activePerson(), pos);

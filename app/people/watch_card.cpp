@@ -12,10 +12,8 @@
 #include "app/shared/group_scope.h"
 #include "app/people/people_parts.h"
 #include "app/people/people_state.h"
-#include "core/date.h"
 #include "core/strings.h"
 #include "store/group_repository.h"
-#include "store/task_repository.h"
 #include "ui/draw.h"
 #include "ui/palette.h"
 #include "ui/theme.h"
@@ -112,7 +110,7 @@ void drawCaption(Str text, float centreX, float y) {
                                         theme::rgbU32(palette::kTextFaint), label);
 }
 
-void drawProgress(AppContext& app, long long watcher, ImVec2 at, float w, float h) {
+void drawProgress(AppContext& app, const people::Facts& facts, ImVec2 at, float w, float h) {
     ImGui::SetCursorScreenPos(at);
     ImGui::PushStyleColor(ImGuiCol_Text, theme::rgb(palette::kTextMuted));
     ImGui::TextUnformatted(tr(txt::WatchedProgress));
@@ -120,12 +118,12 @@ void drawProgress(AppContext& app, long long watcher, ImVec2 at, float w, float 
     const float top = at.y + ImGui::GetFontSize() + 8;
     ImGui::SetCursorScreenPos(ImVec2(at.x, top));
     if (ImGui::BeginChild("##watchedprogress", ImVec2(w, std::max(30.0f, h - (top - at.y))), false)) {
-        const std::vector<long long> watched = app.stores.groups->watchedPersonIds(watcher);
+        const std::vector<long long>& watched = facts.watched;
         if (watched.empty()) ImGui::TextDisabled("%s", tr(txt::NobodyWatchedYet));
-        const std::string today = date::today();
         for (long long id : watched) {
             const ImVec2 p = ImGui::GetCursorScreenPos();
-            const TaskStats stats = app.stores.tasks->statsForRange(id, today, today);
+            const auto counted = facts.watchedToday.find(id);
+            const TaskStats stats = counted == facts.watchedToday.end() ? TaskStats{} : counted->second;
             const std::string counts = fmt::format("{}/{}", stats.done, stats.total());
             const float countsWidth = ImGui::CalcTextSize(counts.c_str()).x;
             ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -146,15 +144,16 @@ void drawProgress(AppContext& app, long long watcher, ImVec2 at, float w, float 
 
 namespace people {
 
-void drawWatchCard(AppContext& app, ImVec2 pos, float w, float h) {
+void drawWatchCard(AppContext& app, PeopleScreenState& g, ImVec2 pos, float w, float h) {
     panelBox(ImGui::GetWindowDrawList(), pos, w, h);
     const Person* me = app.session.activePerson();
     if (!me) return;
     const long long watcher = me->id;
     cardTitle(pos, tr(txt::IWatch));
 
-    const std::vector<WatchRule> rules = app.stores.groups->watchesOf(watcher);
-    const std::vector<ProfileGroup> groups = app.stores.groups->all();
+    const Facts& read = facts(app, g.facts);
+    const std::vector<WatchRule>& rules = read.rules;
+    const std::vector<ProfileGroup>& groups = read.groups;
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 20, pos.y + kComboTop));
     drawAddCombo(app, watcher, rules, groups, w - 40);
 
@@ -181,7 +180,8 @@ void drawWatchCard(AppContext& app, ImVec2 pos, float w, float h) {
     ImGui::EndChild();
 
     const float progressTop = pos.y + kRulesTop + rulesHeight + 12;
-    drawProgress(app, watcher, ImVec2(pos.x + 20, progressTop), w - 40, pos.y + h - 16 - progressTop);
+    // Asked again: a switch above may have changed whom the profile watches.
+    drawProgress(app, facts(app, g.facts), ImVec2(pos.x + 20, progressTop), w - 40, pos.y + h - 16 - progressTop);
 }
 
 }  // namespace people

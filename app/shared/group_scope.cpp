@@ -117,6 +117,10 @@ GroupScope resolveGroup(AppContext& app, long long groupId) {
     return scope;
 }
 
+GroupScope resolveGroup(AppContext& app, KeptGroupScope& kept, long long groupId) {
+    return kept.get(*app.stores.db, groupId, [&app](long long id) { return resolveGroup(app, id); });
+}
+
 std::string personName(const AppContext& app, long long personId) {
     for (const Person& person : app.session.people()) {
         if (person.id == personId) return person.name;

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "core/strings.h"
+#include "store/read_model.h"
 
 struct AppContext;
 
@@ -33,6 +34,10 @@ struct MemberRow {
 // The scope behind a group id (-1 = none): two store reads, nothing written. A scope that is
 // not -1 and not ok is no longer usable: the screens set it back to -1.
 GroupScope resolveGroup(AppContext& app, long long groupId);
+
+// resolveGroup's answer, kept until the store or the id moves: a steady frame reads nothing.
+using KeptGroupScope = ReadModel<long long, GroupScope>;
+GroupScope resolveGroup(AppContext& app, KeptGroupScope& kept, long long groupId);
 
 // The name of the profile in the app's list; "?" for an id it does not hold.
 std::string personName(const AppContext& app, long long personId);

@@ -104,10 +104,11 @@ void drawNameAndDescription(AppContext& app, TemplatesScreenState& s, const Pane
                   tr(*s.nameError));
 }
 
-bool hasUndoableApply(AppContext& app, long long templateId) {
+bool hasUndoableApply(AppContext& app, TemplatesScreenState& s, long long templateId) {
     const Person* person = app.session.activePerson();
     if (!person) return false;
-    const std::vector<tplsvc::ApplyBatch> history = tplsvc::loadBatches(*app.stores.settings, person->id);
+    const std::vector<tplsvc::ApplyBatch>& history = s.applies.get(
+        *app.stores.db, person->id, [&app](long long personId) { return tplsvc::loadBatches(*app.stores.settings, personId); });
     return std::any_of(history.begin(), history.end(),
                        [&](const tplsvc::ApplyBatch& b) { return b.tpl == templateId || b.tpl == 0; });
 }
@@ -127,7 +128,7 @@ bool drawActions(AppContext& app, TemplatesScreenState& s, const Panel& p, const
     }
     ImGui::SameLine();
     if (ImGui::Button((std::string("⭳ ") + tr(txt::ExportTemplateButton)).c_str(), kExportSize)) s.exportRequest = tpl.id;
-    if (hasUndoableApply(app, tpl.id)) {
+    if (hasUndoableApply(app, s, tpl.id)) {
         ImGui::SameLine();
         if (ImGui::Button(tr(txt::UndoApply), kUndoSize)) s.undoRequest = tpl.id;
     }
@@ -324,7 +325,9 @@ void drawEditorPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos,
         su::copyToBuffer(s.descBuf, tpl.description);
         s.nameError.reset();
     }
-    std::vector<TemplateItem> items = app.stores.templates->items(tpl.id);
+    // A copy: a drop reorders it in place.
+    std::vector<TemplateItem> items =
+        s.items.get(*app.stores.db, tpl.id, [&app](long long id) { return app.stores.templates->items(id); });
 
     drawNameAndDescription(app, s, p, tpl, items);
     if (!drawActions(app, s, p, tpl)) return;

@@ -1,7 +1,7 @@
 // The templates screen: the list of templates on the left with its search, new-template and
 // import actions, the editor of the selected template on the right (template_editor_panel.cpp)
-// and the four dialogs (template_*_dialog.cpp). Every frame reads the template
-// list from the store; nothing of the store is kept between frames.
+// and the four dialogs (template_*_dialog.cpp). The template list is read again only after the
+// store changed, so a steady frame reads nothing.
 #include <exception>
 #include <optional>
 
@@ -175,11 +175,13 @@ void drawTemplatesScreen(AppContext& app, TemplatesScreenState& s) {
     ImGui::TextUnformatted(tr(txt::PlanTemplates));
     if (theme::fontSemibold) ImGui::PopFont();
 
-    std::vector<Template> templates = app.stores.templates->all();
+    const auto readAll = [&app](bool) { return app.stores.templates->all(); };
+    // A copy: the panels write, and a later read would replace what the model holds.
+    std::vector<Template> templates = s.list.get(*app.stores.db, true, readAll);
     const ImVec2 windowPos = ImGui::GetWindowPos();
     const float height = ImGui::GetWindowHeight() - kPanelTop - kPanelBottomGap;
     // The editor shows a template just made at once, not the first one for a frame.
-    if (drawListPanel(app, s, windowPos, height, templates)) templates = app.stores.templates->all();
+    if (drawListPanel(app, s, windowPos, height, templates)) templates = s.list.get(*app.stores.db, true, readAll);
     drawEditorPanel(app, s, windowPos, height, ImGui::GetWindowWidth(), templates);
 
     drawApplyDialog(app, s);

@@ -1,8 +1,8 @@
 #pragma once
 // What the templates screen keeps from one frame to the next: the selection and its edit
-// buffers, the search text, the requests by which the editor opens the dialogs, and each
-// dialog's own working copy. One record for the whole run, held by the frame; switching
-// screens resets none of it.
+// buffers, the search text, what it last read from the store, the requests by which the editor
+// opens the dialogs, and each dialog's own working copy. One record for the whole run, held by
+// the frame; switching screens resets none of it.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/strings.h"
+#include "domain/apply_history.h"
+#include "store/read_model.h"
 #include "store/template_repository.h"
 #include "ui/modal.h"
 
@@ -61,6 +63,11 @@ struct TemplatesScreenState {
     std::optional<Str> nameError;  // why the name field's text is not stored
     char search[128] = {};
     long long scrolledFor = -1;  // the template whose item list was last scrolled to the top
+
+    // --- What the store held, read again only after a write (of any thread) ---
+    ReadModel<bool, std::vector<Template>> list;                      // every template
+    ReadModel<long long, std::vector<TemplateItem>> items;            // the selected template's
+    ReadModel<long long, std::vector<tplsvc::ApplyBatch>> applies;    // the active profile's
 
     // --- Requests, set by the editor: the template each dialog is for (0 = none) ---
     long long applyRequest = 0;

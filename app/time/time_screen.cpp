@@ -81,8 +81,8 @@ struct Audience {
     std::vector<long long> personIds;
 };
 
-Audience resolveAudience(AppContext& app, long long& groupScope, long long activeId) {
-    Audience audience{widgets::resolveGroup(app, groupScope), {}};
+Audience resolveAudience(AppContext& app, widgets::KeptGroupScope& kept, long long& groupScope, long long activeId) {
+    Audience audience{widgets::resolveGroup(app, kept, groupScope), {}};
     // A group deleted, renamed to nothing or emptied meanwhile: back to the profile for good.
     if (groupScope != -1 && !audience.group.ok) groupScope = -1;
     audience.personIds = audience.group.ok ? audience.group.memberIds : std::vector<long long>{activeId};
@@ -239,7 +239,7 @@ void drawTimeScreen(AppContext& app, TimeScreenState& state) {
     const int kind = app.session.ui.timePeriod;
     const Scope scope = currentScope(app.session.ui, date::formatDate(now.year, now.month, now.day));
 
-    const Audience audience = resolveAudience(app, state.groupScope, activeId);
+    const Audience audience = resolveAudience(app, state.group, state.groupScope, activeId);
     const bool group = audience.group.ok;
     const PeriodTasks period = readPeriod(app, state, audience, scope, date::absMin(now));
 
