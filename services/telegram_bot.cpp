@@ -28,8 +28,8 @@ namespace {
 
 // "<bot id> <next update id> <YYYY-MM-DD HH:MM of the save>": one past the update handled and
 // confirmed last, so a restarted thread or program never handles an update twice and polls
-// again from there. The bot id is the public part of
-// the token; the token itself is never stored here.
+// again from there. The bot id is the public part of the token; the token itself is never
+// stored here.
 constexpr const char* kOffsetSetting = "telegram_update_offset";
 constexpr long long kLongestBackoffSeconds = 60;
 // The service keeps an unconfirmed update for a day; an older offset has nothing left to guard.

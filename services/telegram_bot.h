@@ -4,9 +4,10 @@
 //
 // The thread checks the token, then on each pass sends the outbox, fetches and handles up to
 // 100 updates and pauses. It never handles an update twice: the last update it has confirmed
-// for a bot survives restarts of the thread and of the program. What a press or a typed text does
-// lives in bot_buttons.cpp and bot_text.cpp, the screens in bot_views.cpp, the completion in
-// bot_completion.cpp; every handler is callable without the thread, so tests drive it directly.
+// for a bot survives restarts of the thread and of the program. What a press or a typed text
+// does lives in bot_buttons.cpp and bot_text.cpp, the screens in bot_views.cpp, the completion
+// in bot_completion.cpp; every handler is callable without the thread, so tests drive it
+// directly.
 //
 // Threads: the GUI thread constructs, configures (applyConfig), destroys and reads status and
 // dataChanged; the scheduler and the GUI's task actions push to the outbox; everything else

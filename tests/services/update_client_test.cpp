@@ -518,7 +518,7 @@ TEST_F(UpdateClientTest, ACutProgramOrABodyOfAnotherLengthIsRefusedAndTheRetryIs
         ASSERT_TRUE(client->info().ready);
         std::string downloaded;
         ASSERT_TRUE(platform::readWholeFile(client->info().filePath, downloaded));
-        EXPECT_EQ(downloaded, whole);
+        EXPECT_TRUE(downloaded == whole) << downloaded.size() << " bytes";
         std::filesystem::remove(client->info().filePath);
     }
 }
