@@ -32,7 +32,7 @@ void BM_ThousandQueuedPresses(benchmark::State& state) {
     stores.materializer.ensureRange(anna.id, date::today(), date::today());
 
     const std::unique_ptr<bot::TelegramBot> bot = stores.newBot();
-    long long offset = 0;
+    bot::UpdatePosition at;
     const long long updates = state.range(0);
     for (auto _ : state) {
         state.PauseTiming();
@@ -40,7 +40,7 @@ void BM_ThousandQueuedPresses(benchmark::State& state) {
         for (long long i = 0; i < updates; ++i) api.queueCallback(kChat, 9, "m:today");
         state.ResumeTiming();
         while (api.requestsFor("answerCallbackQuery").size() < static_cast<size_t>(updates))
-            bot->processUpdates(kToken, offset);
+            bot->processUpdates(kToken, at);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * updates);
 }

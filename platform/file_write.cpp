@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace platform {
@@ -35,7 +36,7 @@ FileReplacement::FileReplacement(const std::string& path, mode_t mode) : path_(p
     // file), and in the same folder, so the rename stays on one file system.
     for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
         temporary_ = path + ".part" + std::to_string(attempt);
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0 && errno != EEXIST) return;
     }
 }
@@ -57,6 +58,19 @@ bool FileReplacement::write(std::string_view bytes) {
         else written += size_t(n);
     }
     return fd_ >= 0;
+}
+
+bool FileReplacement::readAt(std::uint64_t offset, void* out, std::size_t size) const {
+    constexpr auto kLast = std::uint64_t(std::numeric_limits<off_t>::max());
+    if (fd_ < 0 || offset > kLast || size > kLast - offset) return false;
+    auto* into = static_cast<char*>(out);
+    for (size_t read = 0; read < size;) {
+        const ssize_t n = ::pread(fd_, into + read, size - read, off_t(offset + read));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        read += size_t(n);
+    }
+    return true;
 }
 
 bool FileReplacement::commit() {

@@ -7,6 +7,8 @@
 // failure part-way never leaves a half file under the final name.
 // Does not implement: other users' access, locking against other writers.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,9 @@ public:
     bool ok() const { return fd_ >= 0; }
     // Appends bytes; false (and nothing more is written) on a failure.
     bool write(std::string_view bytes);
+    // Reads back size bytes written so far, from offset (a download checked before it is put
+    // in place); false when they are not all there.
+    bool readAt(std::uint64_t offset, void* out, std::size_t size) const;
     // Flushes the file, gives it its mode and renames it over path; false on any failure.
     bool commit();
 

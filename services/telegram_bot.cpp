@@ -26,9 +26,10 @@
 namespace bot {
 namespace {
 
-// "<bot id> <next update id> <YYYY-MM-DD HH:MM of the save>": the offset confirmed last, so a
-// restarted thread or program never handles an update twice. The bot id is the public part of
-// the token; the token itself is never stored here.
+// "<bot id> <next update id> <YYYY-MM-DD HH:MM of the save>": one past the update handled and
+// confirmed last, so a restarted thread or program never handles an update twice and polls
+// again from there. The bot id is the public part of the token; the token itself is never
+// stored here.
 constexpr const char* kOffsetSetting = "telegram_update_offset";
 constexpr long long kLongestBackoffSeconds = 60;
 // The service keeps an unconfirmed update for a day; an older offset has nothing left to guard.
@@ -94,15 +95,11 @@ std::pair<long long, long long> messageIds(const nlohmann::json& message) {
     return {chatId, messageId == message.end() ? 0 : requiredId(*messageId)};
 }
 
-// The offset after an update element: its update_id + 1, or one more than before when it has
-// none that can be read.
-long long offsetAfter(const nlohmann::json& update, long long offset) {
-    if (update.is_object()) {
-        const auto id = update.find("update_id");
-        if (id != update.end())
-            if (const std::optional<long long> value = exactId(*id)) return increment(*value);
-    }
-    return increment(offset);
+// The update_id of an update element, when it has one that can be read.
+std::optional<long long> updateIdOf(const nlohmann::json& update) {
+    if (!update.is_object()) return std::nullopt;
+    const auto id = update.find("update_id");
+    return id == update.end() ? std::nullopt : exactId(*id);
 }
 
 // The bot's user name from getMe, or "" for one that is not of the service's form: a name that
@@ -112,15 +109,6 @@ std::string usernameOf(const nlohmann::json& me) {
     if (name == me.end() || !name->is_string()) return "";
     const std::string& text = name->get_ref<const std::string&>();
     return isBotUsername(text) ? text : "";
-}
-
-// An update whose id is below the next one expected: handled already.
-bool handledBefore(const nlohmann::json& update, long long offset) {
-    if (!update.is_object()) return false;
-    const auto id = update.find("update_id");
-    if (id == update.end()) return false;
-    const std::optional<long long> value = exactId(*id);
-    return value && *value < offset;
 }
 
 // The wait before the poll is tried again while the store refuses writes: the poll pause,
@@ -207,11 +195,11 @@ void TelegramBot::run(std::string token) {
     }
     if (!checkToken(token)) return;
     online_ = true;
-    long long offset = 0;
+    UpdatePosition at;
     int storeRefusals = 0;
     for (;;) {
         try {
-            offset = loadOffset(token);
+            at.offset = at.handled = loadHandled(token);
         } catch (const SqlError&) {
             // Polling without the saved offset would bring back updates handled already.
             setStatus(kStatusWaitingForStore);
@@ -228,7 +216,7 @@ void TelegramBot::run(std::string token) {
         if (online_) sendOutbox(token);
         if (stopping_) return;
         try {
-            processUpdates(token, offset);
+            processUpdates(token, at);
             online_ = true;
             storeRefusals = 0;
             setStatus(kStatusConnected);
@@ -322,8 +310,8 @@ void TelegramBot::sendOutbox(const std::string& token) {
     }
 }
 
-void TelegramBot::processUpdates(const std::string& token, long long& offset) {
-    const std::string body = getUpdates(token, offset);
+void TelegramBot::processUpdates(const std::string& token, UpdatePosition& at) {
+    const std::string body = getUpdates(token, at.offset);
     // A stop during the poll: nothing more is requested, and the batch, still unconfirmed,
     // comes again with the next start.
     if (stopping_) return;
@@ -343,13 +331,18 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
 
     for (const nlohmann::json& update : *result) {
         if (stopping_) break;
+        const std::optional<long long> id = updateIdOf(update);
         // The same update twice in one reply, or one the service sends again, has had its effect.
-        if (handledBefore(update, offset)) continue;
-        const long long before = offset;
-        // Moved on before handling, so an update whose handling fails is not handled again.
-        offset = std::max(offset, offsetAfter(update, offset));
-        if (!handleAndConfirm(token, update, offset)) {
-            offset = before;
+        if (id && *id < at.handled) continue;
+        const UpdatePosition before = at;
+        // Moved on before handling, so an update whose handling fails is not handled again. An
+        // element without an id moves the offset one on, so the service stops sending it, but
+        // not what counts as handled: an update after it in the reply may carry any id above
+        // the last one handled, and is still to be handled.
+        at.offset = std::max(at.offset, increment(id ? *id : at.offset));
+        if (id) at.handled = std::max(at.handled, increment(*id));
+        if (!handleAndConfirm(token, update, at.handled)) {
+            at = before;
             throw StoreRefusedWrite();
         }
         // What the update changed (a task, a link, a notice) shows in the window's next frame.
@@ -357,9 +350,9 @@ void TelegramBot::processUpdates(const std::string& token, long long& offset) {
     }
 }
 
-bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::json& update, long long offsetAfter) {
+bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::json& update, long long handledAfter) {
     confirmToken_ = &token;
-    confirmOffset_ = offsetAfter;
+    confirmHandled_ = handledAfter;
     confirmed_ = false;
     struct Done {
         const std::string*& token;
@@ -390,14 +383,14 @@ void TelegramBot::storeWithConfirmation(const std::function<void()>& effect) {
     Transaction tx(db_);
     effect();
     const bool confirming = confirmToken_ && !confirmed_;
-    if (confirming) saveOffset(*confirmToken_, confirmOffset_);
+    if (confirming) saveHandled(*confirmToken_, confirmHandled_);
     tx.commit();
     confirmed_ = confirmed_ || confirming;
 }
 
 void TelegramBot::confirmUpdate() {
     if (!confirmToken_ || confirmed_) return;
-    saveOffset(*confirmToken_, confirmOffset_);
+    saveHandled(*confirmToken_, confirmHandled_);
     confirmed_ = true;
 }
 
@@ -416,19 +409,19 @@ void TelegramBot::dispatchUpdate(const std::string& token, const nlohmann::json&
     onMessage(token, chatId, messageId, message->at("text").get<std::string>());
 }
 
-long long TelegramBot::loadOffset(const std::string& token) const {
+long long TelegramBot::loadHandled(const std::string& token) const {
     std::istringstream saved(settings_.get(kOffsetSetting, ""));
     std::string botId;
-    long long offset = 0;
+    long long handled = 0;
     std::string day;
     std::string time;
-    if (!(saved >> botId >> offset >> day >> time) || botId != botIdOf(token)) return 0;
+    if (!(saved >> botId >> handled >> day >> time) || botId != botIdOf(token)) return 0;
     if (nowMinute() - stampMinute(day + " " + time) >= kOffsetLifetimeMinutes) return 0;
-    return std::max(offset, 0LL);
+    return std::max(handled, 0LL);
 }
 
-void TelegramBot::saveOffset(const std::string& token, long long offset) {
-    settings_.set(kOffsetSetting, fmt::format("{} {} {}", botIdOf(token), offset, date::nowDateTime()));
+void TelegramBot::saveHandled(const std::string& token, long long handled) {
+    settings_.set(kOffsetSetting, fmt::format("{} {} {}", botIdOf(token), handled, date::nowDateTime()));
 }
 
 }  // namespace bot

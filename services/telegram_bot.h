@@ -3,10 +3,11 @@
 // serves linked profiles in Telegram with the user's own bot token.
 //
 // The thread checks the token, then on each pass sends the outbox, fetches and handles up to
-// 100 updates and pauses. It never handles an update twice: the offset it has confirmed for a
-// bot survives restarts of the thread and of the program. What a press or a typed text does
-// lives in bot_buttons.cpp and bot_text.cpp, the screens in bot_views.cpp, the completion in
-// bot_completion.cpp; every handler is callable without the thread, so tests drive it directly.
+// 100 updates and pauses. It never handles an update twice: the last update it has confirmed
+// for a bot survives restarts of the thread and of the program. What a press or a typed text
+// does lives in bot_buttons.cpp and bot_text.cpp, the screens in bot_views.cpp, the completion
+// in bot_completion.cpp; every handler is callable without the thread, so tests drive it
+// directly.
 //
 // Threads: the GUI thread constructs, configures (applyConfig), destroys and reads status and
 // dataChanged; the scheduler and the GUI's task actions push to the outbox; everything else
@@ -60,6 +61,14 @@ enum BotStatus : int {
 class StoreRefusedWrite : public std::runtime_error {
 public:
     StoreRefusedWrite() : std::runtime_error("the store refused a write") {}
+};
+
+// Where the polling stands. The two differ only after an element that carries no readable
+// update_id: the offset passes it, so the service stops sending it, while what counts as handled
+// moves only with the ids of updates that were handled.
+struct UpdatePosition {
+    long long offset = 0;   // the next update id asked of the service
+    long long handled = 0;  // one past the highest update_id handled; an update below it is passed over
 };
 
 class TelegramBot {
@@ -116,17 +125,17 @@ public:
     std::function<void()> wakeWindow;
 
     // --- Update handling (bot thread; tests call it directly) -------------------------------
-    // One poll and the handling of its updates. offset is the next update id to fetch; it only
-    // grows, passes every update element, also one that is not an object or whose handling
-    // fails, and is kept for the bot in the settings update by update: in the transaction of
-    // the update's effect on the store, or alone after an update that wrote nothing. So after
-    // a crash every update's effect is stored exactly once (only its replies may repeat).
-    // A stop request that arrives during the poll leaves the batch unhandled and unconfirmed.
-    // An update at or below the last one handled (offset - 1) is passed over. When the store
-    // refuses to write an update's effect, offset goes back to that update and
-    // StoreRefusedWrite is thrown: the next poll brings it again.
+    // One poll and the handling of its updates. at.offset only grows and passes every update
+    // element, also one that is not an object or whose handling fails. at.handled passes only
+    // updates with a readable id, and is kept for the bot in the settings update by update: in
+    // the transaction of the update's effect on the store, or alone after an update that wrote
+    // nothing. So after a crash every update's effect is stored exactly once (only its replies
+    // may repeat). A stop request that arrives during the poll leaves the batch unhandled and
+    // unconfirmed. An update below at.handled is passed over. When the store refuses to write
+    // an update's effect, at goes back to that update and StoreRefusedWrite is thrown: the
+    // next poll brings it again.
     // Throws on a failed request or a malformed reply.
-    void processUpdates(const std::string& token, long long& offset);
+    void processUpdates(const std::string& token, UpdatePosition& at);
     // One update: a button press to onCallback, a typed text to onMessage, anything else skipped.
     // Throws what reading its fields or the handler throws.
     void dispatchUpdate(const std::string& token, const nlohmann::json& update);
@@ -199,20 +208,21 @@ private:
 
     // telegram_bot.cpp
     // Runs the effect of the update being handled in one transaction with its confirmation
-    // (the stored offset); without an update in hand (a handler called directly) just the effect.
+    // (the stored next id to handle); without an update in hand (a handler called directly) just the effect.
     void storeWithConfirmation(const std::function<void()>& effect);
-    // Stores the offset past the update in hand, once; nothing without one.
+    // Stores the next id to handle past the update in hand, once; nothing without one.
     void confirmUpdate();
     void run(std::string token);
     void setStatus(int status);  // wakes the window when the status changes
     bool checkToken(const std::string& token);  // false: the thread must end
-    // Handles one update of the batch and confirms it; false when the store refused to write
-    // its effect (nothing of it is then stored).
-    bool handleAndConfirm(const std::string& token, const nlohmann::json& update, long long offsetAfter);
+    // Handles one update of the batch and confirms it (handledAfter stored); false when the
+    // store refused to write its effect (nothing of it is then stored).
+    bool handleAndConfirm(const std::string& token, const nlohmann::json& update, long long handledAfter);
     void sendOutbox(const std::string& token);
     bool pause(std::chrono::milliseconds length);  // false when a stop request ended it
-    long long loadOffset(const std::string& token) const;
-    void saveOffset(const std::string& token, long long offset);
+    // The next update id to handle, as last confirmed for this bot (0 when none holds).
+    long long loadHandled(const std::string& token) const;
+    void saveHandled(const std::string& token, long long handled);
 
     Db& db_;
     PersonRepository& persons_;
@@ -242,10 +252,10 @@ private:
     // second (nowSecond), and how many such answers came in a row (the backoff). Bot thread only.
     long long sendPausedUntil_ = 0;
     int sendRefusals_ = 0;
-    // The update being handled: the token and the offset that confirms it (0 = none), and
-    // whether that offset is stored yet. Bot thread only.
+    // The update being handled: the token and the next id to handle that confirms it, and
+    // whether that is stored yet. Bot thread only.
     const std::string* confirmToken_ = nullptr;
-    long long confirmOffset_ = 0;
+    long long confirmHandled_ = 0;
     bool confirmed_ = false;
 
     // Per-chat conversation state, in memory only.

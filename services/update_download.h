@@ -2,7 +2,8 @@
 // Fetching an offered program file: streamed from its address into a new temporary file beside
 // its place, never held whole in memory, and put in place only when it is whole and proven: no
 // longer than kMaxDownloadBytes, of the size and SHA-256 that the offer names (when it names
-// them), and a program for this machine.
+// them), and a whole program for this machine (everything its ELF header points at lies in the
+// file). A body that breaks off before the length the server announced is a network failure.
 
 #include <atomic>
 #include <cstdint>

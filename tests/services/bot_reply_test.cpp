@@ -81,13 +81,13 @@ TEST_F(BotReplyBoundsTest, AHugeOrDeeplyNestedReplyIsAFailedPollAndTheNextOneIsH
     api.queueReply("getUpdates", FakeReply::raw(200, std::string(50u << 20, '[')));
     api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[)" + nested(10000) + "]}"));
     api.queueCallback(kChat, 9, "m:today");
-    long long offset = 0;
-    EXPECT_EQ(failureOf([&] { bot.processUpdates(kToken, offset); }), "read body failed: body too large");
-    EXPECT_EQ(failureOf([&] { bot.processUpdates(kToken, offset); }), "reply nested too deeply");
-    EXPECT_EQ(offset, 0);
+    bot::UpdatePosition at;
+    EXPECT_EQ(failureOf([&] { bot.processUpdates(kToken, at); }), "read body failed: body too large");
+    EXPECT_EQ(failureOf([&] { bot.processUpdates(kToken, at); }), "reply nested too deeply");
+    EXPECT_EQ(at.offset, 0);
     EXPECT_TRUE(answers().empty());
-    bot.processUpdates(kToken, offset);
-    EXPECT_EQ(offset, 2);
+    bot.processUpdates(kToken, at);
+    EXPECT_EQ(at.offset, 2);
     EXPECT_EQ(answers().size(), 1u);
 }
 

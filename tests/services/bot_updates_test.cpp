@@ -12,9 +12,9 @@ namespace {
 
 class BotUpdatesTest : public BotFixture {
 protected:
-    void poll() { bot.processUpdates(kToken, offset); }
+    void poll() { bot.processUpdates(kToken, at); }
 
-    long long offset = 0;
+    bot::UpdatePosition at;
 };
 
 TEST_F(BotUpdatesTest, PressesAndTextsReachTheirHandlersAndEverythingElseIsSkipped) {
@@ -27,7 +27,7 @@ TEST_F(BotUpdatesTest, PressesAndTextsReachTheirHandlersAndEverythingElseIsSkipp
 
     poll();
 
-    EXPECT_EQ(offset, 6);
+    EXPECT_EQ(at.offset, 6);
     EXPECT_EQ(answers(), std::vector<std::string>{""});
     EXPECT_EQ(bodies("answerCallbackQuery")[0]["callback_query_id"], "cb1");
     EXPECT_EQ(bodies("editMessageText")[0]["message_id"], 7);
@@ -51,18 +51,18 @@ TEST_F(BotUpdatesTest, AFailingUpdateIsDroppedAndTheRestAreHandled) {
 
     EXPECT_NO_THROW(poll());
 
-    EXPECT_EQ(offset, 5);
+    EXPECT_EQ(at.offset, 5);
     EXPECT_EQ(api.requestsFor("sendMessage").size(), 2u);  // the first failed, the second went out
 }
 
 TEST_F(BotUpdatesTest, ElementsThatAreNotObjectsAreSkippedAndTheOffsetNeverGoesDown) {
-    offset = 10;
+    at = {10, 10};
     api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array(
                                      {42, "text", nlohmann::json{{"update_id", 3}, {"message", {{"chat", {{"id", kChat}}}, {"text", "old"}}}},
                                       nlohmann::json{{"update_id", 20}, {"message", {{"chat", {{"id", kChat}}}, {"text", "new"}}}}})));
     poll();
-    EXPECT_EQ(offset, 21);
-    ASSERT_EQ(api.sentMessages().size(), 1u) << "update 3 lies below the offset: handled before";
+    EXPECT_EQ(at.offset, 21);
+    ASSERT_EQ(api.sentMessages().size(), 1u) << "update 3 lies below the last one handled: handled before";
 }
 
 // The same press twice in one reply, or again in a later one, takes effect once.
@@ -76,13 +76,13 @@ TEST_F(BotUpdatesTest, AnUpdateAtOrBelowTheLastHandledIsPassedOver) {
     const nlohmann::json text = {{"update_id", 8}, {"message", {{"message_id", 10}, {"chat", {{"id", kChat}}}, {"text", "hi"}}}};
     api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({press, press, text, press})));
     poll();
-    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(at.offset, 9);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
     EXPECT_EQ(answers().size(), 1u);
 
     api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({press, text})));
     poll();
-    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(at.offset, 9);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
     EXPECT_EQ(answers().size(), 1u);
     EXPECT_EQ(api.requestsFor("deleteMessage").size(), 1u) << "the text was tidied once";
@@ -121,17 +121,17 @@ TEST_F(BotUpdatesTest, APressTheStoreRefusesStopsTheBatchAndComesAgainOnceItTake
         if (!lock) lock.emplace(dbPath());  // right after the first update
     };
     EXPECT_THROW(poll(), bot::StoreRefusedWrite);
-    EXPECT_EQ(offset, 2) << "the refused update is the next one";
+    EXPECT_EQ(at.offset, 2) << "the refused update is the next one";
     EXPECT_EQ(settings.get("telegram_update_offset", ""), "123456 2 2024-03-01 10:40");
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 1);
     EXPECT_EQ(answers().size(), 1u) << "the refused press was not answered";
     EXPECT_THROW(poll(), bot::StoreRefusedWrite) << "still refused: still waiting";
-    EXPECT_EQ(offset, 2);
+    EXPECT_EQ(at.offset, 2);
 
     lock->release();
     bot.wakeWindow = nullptr;
     poll();
-    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(at.offset, 4);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), 3);
     EXPECT_EQ(answers().size(), 3u);
     poll();
@@ -147,7 +147,7 @@ TEST_F(BotUpdatesTest, AReplyWithoutOkHandlesNothingAndAMalformedOneThrows) {
 
     poll();
     poll();
-    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(at.offset, 0);
     EXPECT_THROW(poll(), std::exception);
     try {
         poll();
@@ -181,7 +181,7 @@ TEST_F(BotUpdatesTest, AThousandQueuedUpdatesAreHandledWithoutLossOrDuplication)
     }
 
     EXPECT_EQ(polls, 10);  // a hundred per poll
-    EXPECT_EQ(offset, kUpdates + 1);
+    EXPECT_EQ(at.offset, kUpdates + 1);
     const std::vector<nlohmann::json> answered = bodies("answerCallbackQuery");
     ASSERT_EQ(answered.size(), static_cast<size_t>(kUpdates));
     for (int i = 0; i < kUpdates; ++i) ASSERT_EQ(answered[i]["callback_query_id"], "cb" + std::to_string(i + 1));
@@ -222,7 +222,7 @@ TEST_F(BotUpdatesTest, IdsOutOfRangeAndTheNoChatMarkerAreRefused) {
     EXPECT_TRUE(api.requestsFor("answerCallbackQuery").empty());
     ASSERT_EQ(api.sentMessages().size(), 1u);  // only the last, from a real chat
     EXPECT_EQ(api.sentMessages()[0]["chat_id"], 43);
-    EXPECT_EQ(offset, 9);
+    EXPECT_EQ(at.offset, 9);
     EXPECT_FALSE(persons.findByChatId(kNoTelegramChat));
 }
 
@@ -246,7 +246,7 @@ TEST_F(BotUpdatesTest, AnUnreadableUpdateIsSkippedByItsIdAndTheOthersAreHandled)
     poll();
 
     EXPECT_EQ(api.sentMessages().size(), 2u);  // updates 1 and 7
-    EXPECT_EQ(offset, 8);
+    EXPECT_EQ(at.offset, 8);
     EXPECT_EQ(settings.get("telegram_update_offset", "").substr(0, 9), "123456 8 ");
 
     // Nothing readable at all: the poll fails and the offset stays.
@@ -254,5 +254,5 @@ TEST_F(BotUpdatesTest, AnUnreadableUpdateIsSkippedByItsIdAndTheOthersAreHandled)
     api.queueReply("getUpdates", FakeReply::raw(200, R"({"ok":true,"result":[{"update_id":9,"text":"\ud800"})"));
     EXPECT_THROW(poll(), std::exception);
     EXPECT_THROW(poll(), std::exception);
-    EXPECT_EQ(offset, 8);
+    EXPECT_EQ(at.offset, 8);
 }

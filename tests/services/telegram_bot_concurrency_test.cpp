@@ -375,6 +375,58 @@ TEST_F(TelegramBotThreadTest, ARestartNeverHandlesAnUpdateTwice) {
     EXPECT_EQ(api.requestsFor("getUpdates")[2].path.find("offset"), std::string::npos);
 }
 
+// An element of a reply that is no update with an id moves the offset past it, so the service
+// stops sending it, but never makes a real update after it count as handled: each real update
+// is handled exactly once, also when the service sends it again, and across a restart.
+TEST_F(TelegramBotThreadTest, AnElementWithoutAnIdNeverMakesTheNextUpdateBePassedOver) {
+    const auto text = [](const nlohmann::json& id, long long chat) {
+        return nlohmann::json{{"update_id", id}, {"message", {{"message_id", 1}, {"chat", {{"id", chat}}}, {"text", "hello"}}}};
+    };
+    constexpr long long kFirstChat = 1044;  // an unlinked chat gets one answer per text
+    constexpr long long kSecondChat = 1045;
+    nlohmann::json noId = text(0, 77);
+    noId.erase("update_id");
+    const struct {
+        const char* name;
+        nlohmann::json element;
+        bool restart;  // the thread restarts between the two polls
+    } cases[] = {
+        {"a bare number", 5, false},
+        {"an object without update_id", noId, false},
+        {"update_id as a string", text("44", 77), false},
+        {"a bare number, then a restart", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        api.clearRequests();
+        // An earlier run handled every update below 44.
+        settings.set("telegram_update_offset", "123456 44 2024-03-01 10:40");
+        api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({c.element, text(44, kFirstChat)})));
+        if (c.restart) api.queueReply("getUpdates", FakeReply::stall(FakeReply::ok(nlohmann::json::array())));
+        // The service sends 44 again with the next one.
+        api.queueReply("getUpdates", FakeReply::ok(nlohmann::json::array({text(44, kFirstChat), text(45, kSecondChat)})));
+        configure(true, kToken);
+        if (c.restart) {
+            ASSERT_TRUE(api.waitForRequests("getUpdates", 2));  // the first reply is handled
+            configure(false, kToken);
+            api.releaseStalls();
+            configure(true, kToken);
+            ASSERT_TRUE(api.waitForRequests("getUpdates", 4));
+            const std::string restarted = api.requestsFor("getUpdates")[2].path;
+            EXPECT_EQ(restarted.substr(restarted.find('?')), "?timeout=0&limit=100&offset=45");
+        } else {
+            ASSERT_TRUE(api.waitForRequests("getUpdates", 3));
+        }
+        configure(false, kToken);
+
+        std::map<long long, int> answered;
+        for (const nlohmann::json& message : api.sentMessages()) ++answered[message["chat_id"].get<long long>()];
+        EXPECT_EQ(answered[kFirstChat], 1);
+        EXPECT_EQ(answered[kSecondChat], 1);
+        EXPECT_EQ(settings.get("telegram_update_offset", "").substr(0, 10), "123456 46 ");
+    }
+}
+
 TEST_F(TelegramBotThreadTest, AFailingUpdateDoesNotStopTheThread) {
     addProfile("Anna", kChat);
     api.queueReply("answerCallbackQuery", FakeReply::apiError(400, "Bad Request: query is too old"));

@@ -19,11 +19,14 @@
 #include <functional>
 #include <thread>
 
+#include "platform/file_write.h"
 #include "platform/net_sha256.h"
+#include "services/program_header.h"
 #include "services/update_download.h"
 #include "store/settings_repository.h"
 #include "support/eventually.h"
 #include "support/fake_bot_api.h"
+#include "support/program_files.h"
 #include "support/temp_db.h"
 #include "support/test_clock.h"
 
@@ -31,13 +34,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A program file for this machine: the header of this test program's own file, then filler.
+// A whole program file for this machine of that length.
 std::string programOf(size_t length) {
-    std::ifstream self("/proc/self/exe", std::ios::binary);
-    std::string bytes(64, '\0');
-    self.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(std::max<size_t>(length, bytes.size()), 'b');
-    return bytes;
+    return testprog::smallProgram(length);
 }
 
 const std::string kBuild = programOf(4096);
@@ -124,6 +123,54 @@ private:
     const std::string head_ = programOf(64 * 1024);
     const std::string filler_ = std::string(64 * 1024, 'b');
     std::atomic<std::uint64_t> sent_{0};
+};
+
+// An update site whose manifest names neither size nor digest, and whose file's announced length
+// (Content-Length) may differ from the bytes it sends: all of them go out at once, and a body
+// shorter than announced ends with the connection.
+class LengthSite {
+public:
+    LengthSite() {
+        server_.Get("/updates.json", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"latest_free":{"ver":"1.2.0","url":")" + baseUrl() + R"(/plumtide-new"}})",
+                            "application/json");
+        });
+        server_.Get("/plumtide-new", [this](const httplib::Request&, httplib::Response& res) {
+            std::string body;
+            size_t announced = 0;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                body = body_;
+                announced = announced_;
+            }
+            res.set_content_provider(announced, "application/octet-stream",
+                                     [body, announced](size_t offset, size_t, httplib::DataSink& sink) {
+                                         return offset == 0 && sink.write(body.data(), body.size()) &&
+                                                body.size() >= announced;
+                                     });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+    ~LengthSite() {
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    void serve(std::string body, size_t announced) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        body_ = std::move(body);
+        announced_ = announced;
+    }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::string body_;       // under mutex_
+    size_t announced_ = 0;  // under mutex_
 };
 
 // The largest resident size this process has had, in bytes.
@@ -429,6 +476,51 @@ TEST_F(UpdateClientTest, ClosingDuringADownloadThatNeverEndsCancelsItAndLeavesNo
     client.reset();
     EXPECT_TRUE(endless.holding());
     EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));
+}
+
+// With neither size nor digest named, a cut program, or a body that is not the length the
+// server announced, is refused like any failed download: the retry is offered, nothing is left
+// to hand over, and the program file stays as it was. The retry with the whole file succeeds.
+TEST_F(UpdateClientTest, ACutProgramOrABodyOfAnotherLengthIsRefusedAndTheRetryIsOffered) {
+    LengthSite lengths;
+    ScopedEnv siteAddress{"PLUMTIDE_SITE_URL", lengths.baseUrl()};
+    const std::string whole = programOf(64 * 1024);
+    const std::string half = whole.substr(0, whole.size() / 2);
+    const std::string programFile = dir_.file("plumtide");
+    ASSERT_TRUE(platform::writeFileReplacing(programFile, "the running build", 0700));
+    const struct {
+        const char* name;
+        std::string body;
+        size_t announced;
+    } cases[] = {
+        {"the header alone", whole.substr(0, upd::kProgramHeaderBytes), upd::kProgramHeaderBytes},
+        {"the first half", half, half.size()},
+        {"announced longer than the body", half, whole.size()},
+        {"announced shorter than the body", whole, half.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.set("update_last_check", "");
+        lengths.serve(c.body, c.announced);
+        auto client = checkedClient();
+        ASSERT_TRUE(client->info().available);
+        download(*client);
+        EXPECT_TRUE(client->info().downloadFailed);  // the status bar offers the retry
+        EXPECT_FALSE(client->info().ready);
+        EXPECT_TRUE(std::filesystem::is_empty(updatesFolder()));
+        EXPECT_FALSE(client->launchUpdaterAndQuit());
+        std::string program;
+        ASSERT_TRUE(platform::readWholeFile(programFile, program));
+        EXPECT_EQ(program, "the running build");
+
+        lengths.serve(whole, whole.size());
+        download(*client);
+        ASSERT_TRUE(client->info().ready);
+        std::string downloaded;
+        ASSERT_TRUE(platform::readWholeFile(client->info().filePath, downloaded));
+        EXPECT_TRUE(downloaded == whole) << downloaded.size() << " bytes";
+        std::filesystem::remove(client->info().filePath);
+    }
 }
 
 }  // namespace
