@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/data_folder.h"
+#include "core/failure_log.h"
 #include "core/date.h"
 #include "core/strings.h"
 #include "platform/gui_window.h"
@@ -54,6 +55,7 @@ App::App(const std::string& programFolder) : programFolder_(programFolder) {
     } catch (const std::exception& e) {
         fatalError_ = e.what();
         if (fatalError_.empty()) fatalError_ = "unknown error";
+        if (const std::string reason = failure::technicalText(e); reason != fatalError_) fatalReason_ = reason;
     }
 }
 

@@ -63,6 +63,9 @@ public:
     upd::UpdateClient* updates() const { return updates_.get(); }
     const std::string& programFolder() const { return programFolder_; }  // tests: their own
     const std::string& fatalError() const { return fatalError_; }  // not empty: start-up failed
+    // The engine's own reason for that failure when its text does not already say it (for a
+    // store error, SQLite's message); shown below it.
+    const std::string& fatalReason() const { return fatalReason_; }
 
     // The last windows ensureRangeVisible and ensureGroupVisible materialised: the same window
     // asked for again materialises nothing.
@@ -131,6 +134,7 @@ private:
     Windows windows_;
     std::string programFolder_;  // the folder of the program file (tests: their own)
     std::string fatalError_;     // not empty: start-up failed with this text
+    std::string fatalReason_;    // the engine's reason for it, "" when it has none to add
     ReadModel<long long, std::optional<TimeEntry>> runningTimer_;  // the status bar's, by profile
 
     void start();

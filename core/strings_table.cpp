@@ -930,6 +930,8 @@ constexpr StrRow kTable[] = {
                          " · БД: "},
     {txt::DrawingFailed, "Сбой при отрисовке экрана",
                          "Something went wrong drawing the screen"},
+    {txt::RangeTasksNotMade, "Не все задачи за период удалось создать",
+                             "Not all tasks of the period could be made"},
 };
 
 // The lookup bisects by id, so the rows must stay strictly ascending.

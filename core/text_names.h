@@ -464,5 +464,6 @@ inline constexpr TextName<0> FileChooserMissing{Str{640}};
 inline constexpr TextName<0> InstallZenity{Str{641}};
 inline constexpr TextName<0> DatabasePiece{Str{642}};
 inline constexpr TextName<0> DrawingFailed{Str{700}};
+inline constexpr TextName<0> RangeTasksNotMade{Str{720}};
 
 }  // namespace txt

@@ -64,10 +64,10 @@ void MaterializeWorker::run() {
             // A failed step (a full disk, a damaged file) leaves the rest of its range to the
             // next time the range is shown; the window says that its tasks are not all there.
             failure::logCaught("making the tasks of a range");
-            events.push({tr(txt::DrawingFailed), failure::technicalText(e), false, 0});
+            events.push({tr(txt::RangeTasksNotMade), failure::technicalText(e), false, 0});
         } catch (...) {
             failure::logCaught("making the tasks of a range");
-            events.push({tr(txt::DrawingFailed), "unknown error", false, 0});
+            events.push({tr(txt::RangeTasksNotMade), "unknown error", false, 0});
         }
         if (wakeWindow) wakeWindow();
         std::this_thread::sleep_for(kPauseBetweenSteps);

@@ -202,6 +202,7 @@ void TelegramBot::run(std::string token) {
             at.offset = at.handled = loadHandled(token);
         } catch (const SqlError&) {
             // Polling without the saved offset would bring back updates handled already.
+            failure::logCaught("reading the saved update offset, waiting for the store");
             setStatus(kStatusWaitingForStore);
             if (!pause(storeWait(timing, ++storeRefusals))) return;
             continue;
@@ -221,7 +222,8 @@ void TelegramBot::run(std::string token) {
             storeRefusals = 0;
             setStatus(kStatusConnected);
         } catch (const StoreRefusedWrite&) {
-            // The update comes again with the next poll, once the store takes writes.
+            // The update comes again with the next poll, once the store takes writes (its line
+            // says why the store refused it).
             online_ = true;
             setStatus(kStatusWaitingForStore);
             if (!pause(storeWait(timing, ++storeRefusals))) return;
@@ -231,6 +233,8 @@ void TelegramBot::run(std::string token) {
                 setStatus(kStatusInvalidToken);
                 return;
             }
+            // A poll cut short by a stop is no failure.
+            if (!stopping_) failure::logCaught("polling for updates");
             online_ = false;
             setStatus(kStatusRetrying);
         }
@@ -258,6 +262,7 @@ bool TelegramBot::checkToken(const std::string& token) {
                 setStatus(kStatusInvalidToken);
                 return false;
             }
+            failure::logCaught("checking the bot token");
             setStatus(dynamic_cast<const SqlError*>(&e) ? kStatusWaitingForStore : kStatusRetrying);
             if (!pause(timing.retryPause)) return false;
         }
@@ -298,11 +303,13 @@ void TelegramBot::sendOutbox(const std::string& token) {
                 continue;
             }
             // Too many requests or trouble at the service: this message and the rest wait.
+            failure::logCaught("sending a queued message, kept for later");
             sendPausedUntil_ = nowSecond() + retryWaitSeconds(e.body(), ++sendRefusals_);
             unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
             return;
         } catch (const std::exception&) {
             // The network is gone: this message and the rest wait for the next good poll.
+            if (!stopping_) failure::logCaught("sending a queued message, kept for later");
             unsent_.assign(std::make_move_iterator(it), std::make_move_iterator(queue.end()));
             online_ = false;
             return;
@@ -323,6 +330,7 @@ void TelegramBot::processUpdates(const std::string& token, UpdatePosition& at) {
         // one and the unreadable one is skipped by its id. Without any id nothing is skipped.
         std::optional<nlohmann::json> updates = readUpdatesApart(body);
         if (!updates) throw;
+        failure::logCaught("reading the polled updates, an unreadable one skipped");
         reply = {{"ok", true}, {"result", std::move(*updates)}};
     }
     if (!isTrue(reply, "ok")) return;
@@ -364,7 +372,10 @@ bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::jso
         } catch (const SqlError&) {
             // Nothing of the update is stored unless its confirmation was (then what failed
             // after it is lost like any failing handler's rest).
-            if (!confirmed_) return false;
+            if (!confirmed_) {
+                failure::logCaught("handling an update, kept for the next poll");
+                return false;
+            }
             failure::logCaught("handling an update");
         } catch (const std::exception&) {
             // This update is lost; the next one follows.
@@ -374,6 +385,7 @@ bool TelegramBot::handleAndConfirm(const std::string& token, const nlohmann::jso
     try {
         confirmUpdate();  // an update that wrote nothing is confirmed alone
     } catch (const SqlError&) {
+        failure::logCaught("saving the update offset, the update kept for the next poll");
         return false;
     }
     return true;

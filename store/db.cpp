@@ -305,7 +305,9 @@ Transaction::Transaction(Db& db) : db_(db), lock_(db.lock()), outermost_(!db.inT
 }
 
 Transaction::~Transaction() {
-    if (done_) return;
+    // A full disk, an I/O error, a lack of memory or a lock that was not granted can make SQLite
+    // end the whole transaction itself; a rollback then would only fail and hide why.
+    if (done_ || !db_.inTransaction()) return;
     try {
         if (outermost_) {
             db_.exec("ROLLBACK");

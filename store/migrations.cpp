@@ -247,7 +247,12 @@ void Db::migrate() {
             exec("PRAGMA user_version=" + std::to_string(m.version));
             exec("COMMIT");
         } catch (const SqlError&) {
-            exec("ROLLBACK");
+            // The migration's own error is the one to report: SQLite may have ended the
+            // transaction itself (a full disk), and a rollback that fails adds nothing to it.
+            try {
+                if (inTransaction()) exec("ROLLBACK");
+            } catch (const SqlError&) {
+            }
             if (m.foreignKeysOff) exec("PRAGMA foreign_keys=ON");
             throw;
         }

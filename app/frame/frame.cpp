@@ -29,12 +29,14 @@ constexpr std::uint32_t kWindowBg = palette::kWindowBg;
 constexpr std::uint32_t kPromptColour = palette::kTextMuted;
 constexpr std::uint32_t kFatalColour = palette::kRed;
 
-void drawFatal(const std::string& error) {
+// The error's line, and below it the engine's reason, by which the user can act on it.
+void drawFatal(const std::string& error, const std::string& reason) {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos(viewport->Pos);
     ImGui::SetNextWindowSize(viewport->Size);
     ImGui::Begin("##fatal", nullptr, kFixedWindowFlags);
     ImGui::TextColored(theme::rgb(kFatalColour), "Fatal: %s", error.c_str());
+    if (!reason.empty()) ImGui::TextColored(theme::rgb(kFatalColour), "%s", reason.c_str());
     ImGui::End();
 }
 
@@ -92,7 +94,7 @@ void App::drawFrame() {
     }
 
     if (!fatalError_.empty()) {
-        drawFatal(fatalError_);
+        drawFatal(fatalError_, fatalReason_);
         return;
     }
     // The day's update check starts once the first frame is on the screen: the network libraries

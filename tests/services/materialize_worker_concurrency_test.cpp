@@ -61,7 +61,7 @@ TEST_F(MaterializeWorkerTest, AFailedStepIsLoggedAndShownAndTheWorkerGoesOn) {
     EXPECT_NE(logged.find("database or disk is full"), std::string::npos) << logged;
     const std::vector<GuiEvent> shown = worker.events.drain();
     ASSERT_EQ(shown.size(), 1u) << "one notice per failed range";
-    EXPECT_EQ(shown[0].title, tr(txt::DrawingFailed));
+    EXPECT_EQ(shown[0].title, tr(txt::RangeTasksNotMade)) << "what failed: not the drawing";
     EXPECT_EQ(shown[0].body, "database or disk is full");
     EXPECT_FALSE(shown[0].ok);
     const long long madeBefore = instances();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "services/bot_api.h"
@@ -516,6 +517,109 @@ TEST_F(TelegramBotThreadTest, AThousandQueuedUpdatesAreHandledOnceEach) {
     for (size_t i = 0; i < kUpdates; ++i) ASSERT_EQ(answered[i]["callback_query_id"], "cb" + std::to_string(i + 1));
     RecordProperty("milliseconds", static_cast<int>(took.count()));
     std::cout << "[ load ] " << kUpdates << " updates handled in " << took.count() << " ms\n";
+}
+
+// The lines the bot thread leaves on standard error for what it goes on after.
+std::vector<std::string> botLines(const std::string& captured) {
+    std::vector<std::string> lines;
+    std::istringstream in(captured);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("plumtide [bot]: ")) lines.push_back(line);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+// Each failed request the thread goes on after (the token check, a poll, a send) leaves one
+// line that says what it was doing and why it failed.
+TEST_F(TelegramBotThreadTest, AFailedRequestLeavesOneLineWithItsReason) {
+    const struct {
+        const char* method;
+        FakeReply reply;
+        const char* doing;
+        const char* reason;
+    } cases[] = {
+        {"getMe", FakeReply::apiError(502, "Bad Gateway"), "checking the bot token", "HTTP 502: getMe"},
+        {"getUpdates", FakeReply::apiError(500, "Internal Server Error"), "polling for updates", "HTTP 500: getUpdates"},
+        {"getUpdates", FakeReply::dropConnection(), "polling for updates", ""},
+        {"getUpdates", FakeReply::raw(200, "<html>busy</html>"), "polling for updates", "parse error"},
+        {"sendMessage", FakeReply::apiError(503, "Service Unavailable"), "sending a queued message, kept for later",
+         "HTTP 503: sendMessage"},
+    };
+    for (const auto& c : cases) {
+        const std::string prefix = std::string("plumtide [bot]: ") + c.doing + ": ";
+        SCOPED_TRACE(prefix + c.reason);
+        api.clearRequests();
+        api.queueReply(c.method, c.reply);
+        testing::internal::CaptureStderr();
+        configure(true, kToken);
+        ASSERT_TRUE(api.waitForRequests("getUpdates", 1));
+        bot.outbox.push({kChat, "reminder", ""});
+        ASSERT_TRUE(api.waitForRequests("sendMessage", 1));
+        const size_t polls = api.requestsFor("getUpdates").size();
+        ASSERT_TRUE(api.waitForRequests("getUpdates", polls + 1));  // the pass of the send has ended
+        configure(false, kToken);
+        const std::vector<std::string> lines = botLines(testing::internal::GetCapturedStderr());
+        ASSERT_EQ(lines.size(), 1u) << joined(lines);
+        EXPECT_TRUE(lines[0].starts_with(prefix)) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_GT(lines[0].size(), prefix.size()) << "a reason";
+    }
+}
+
+// A press while the disk is full: SQLite ends the handler's transaction itself. Each try leaves
+// a line that says the disk is full (never a rollback that found nothing to roll back), and the
+// press takes effect once there is room again.
+TEST_F(TelegramBotThreadTest, APressOnAFullDiskSaysSoEachTryAndTakesEffectOnceThereIsRoom) {
+    const Person anna = addProfile("Anna", kChat);
+    const long long task = addTask(anna.id);
+    bot.timing.longestStoreWait = 40ms;
+    configure(true, kToken);
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+
+    // No page past those the file has, and no room left in the time entries' last one.
+    db().exec("PRAGMA max_page_count=" + std::to_string(queryInt("PRAGMA page_count")));
+    for (const int noteBytes : {2000, 200, 20, 0}) {
+        const std::string filler = "INSERT INTO time_entry(person_id, date, start_time, end_time, note) VALUES(" +
+                                   std::to_string(anna.id) + ", '2000-01-01', '00:00', '00:01', '" +
+                                   std::string(noteBytes, 'x') + "')";
+        for (int i = 0; i < 10000; ++i) {
+            try {
+                db().exec(filler);
+            } catch (const SqlError&) {
+                break;
+            }
+        }
+    }
+    const long long fillers = queryInt("SELECT COUNT(*) FROM time_entry");
+
+    testing::internal::CaptureStderr();
+    api.queueCallback(kChat, 9, "s:" + std::to_string(task));
+    ASSERT_TRUE(statusBecomes(bot::kStatusWaitingForStore));
+    const size_t polls = api.requestsFor("getUpdates").size();
+    ASSERT_TRUE(api.waitForRequests("getUpdates", polls + 2)) << "it keeps trying";
+    EXPECT_TRUE(answers().empty());
+
+    db().exec("PRAGMA max_page_count=1073741823");
+    ASSERT_TRUE(api.waitForRequests("answerCallbackQuery", 1));
+    ASSERT_TRUE(statusBecomes(bot::kStatusConnected));
+    configure(false, kToken);
+    const std::string logged = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(logged.find("cannot rollback"), std::string::npos) << logged;
+    const std::vector<std::string> lines = botLines(logged);
+    ASSERT_GE(lines.size(), 2u) << logged;
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("plumtide [bot]: handling an update, kept for the next poll: ")) << line;
+        EXPECT_TRUE(line.ends_with("(database or disk is full)")) << line;
+    }
+    EXPECT_EQ(answers().size(), 1u);
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM time_entry"), fillers + 1);
+    EXPECT_EQ(instance(task).status, TaskStatus::in_progress);
 }
 
 }  // namespace

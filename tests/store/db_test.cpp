@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "support/temp_db.h"
 
@@ -240,6 +241,71 @@ TEST_F(DbTest, AnInterruptBetweenStatementsEndsTheNextOneToo) {
         } catch (const SqlError& e) {
             EXPECT_EQ(e.code(), SQLITE_INTERRUPT);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A store that runs out of room part-way through a transaction, as a full disk does: SQLite ends
+// the whole transaction itself, and the operation's failure must reach its caller, and the log,
+// as the engine's own reason, not as a rollback that found nothing to roll back.
+class FullDiskTest : public TempDbTest {
+protected:
+    // No free page and none beyond those the file has now: the next write that needs one fails.
+    void fillTheDisk() {
+        db().exec("VACUUM");
+        db().exec("PRAGMA max_page_count=" + std::to_string(queryInt("PRAGMA page_count")));
+    }
+    void freeSpace() { db().exec("PRAGMA max_page_count=1073741823"); }
+
+    // A write that needs new pages.
+    void writeBigRow() {
+        Statement st(db(), "INSERT INTO person(name) VALUES(?)");
+        st.bind(1, std::string(64 * 1024, 'x'));
+        st.exec();
+    }
+};
+
+TEST_F(FullDiskTest, TheWritesOwnFailureReachesTheCallerAndNothingElseIsLogged) {
+    const struct {
+        const char* name;
+        bool nested;
+    } cases[] = {{"a transaction", false}, {"a transaction inside another", true}};
+    for (const auto& c : cases) {
+        fillTheDisk();
+        testing::internal::CaptureStderr();
+        int code = 0;
+        std::string detail = "<no SqlError>";
+        try {
+            Transaction outer(db());
+            std::optional<Transaction> inner;
+            if (c.nested) inner.emplace(db());
+            db().exec("INSERT INTO person(name) VALUES('small')");
+            writeBigRow();
+            if (inner) inner->commit();
+            outer.commit();
+        } catch (const SqlError& e) {
+            code = e.code();
+            detail = e.detail();
+        }
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, SQLITE_FULL) << c.name;
+        EXPECT_EQ(detail, "database or disk is full") << c.name;
+        EXPECT_EQ(logged, "") << c.name;
+        EXPECT_FALSE(db().inTransaction()) << c.name;
+        EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person"), 0) << c.name << ": nothing of it stays";
+
+        // Once there is room again the next transaction works as usual.
+        freeSpace();
+        {
+            Transaction tx(db());
+            writeBigRow();
+            tx.commit();
+        }
+        EXPECT_EQ(queryInt("SELECT COUNT(*) FROM person"), 1) << c.name;
+        db().exec("DELETE FROM person");
     }
 }
 

@@ -310,10 +310,12 @@ TEST_F(AppOnStore, AMaterialisingStepThatFailsOnTheWorkerShowsAsARedToast) {
     ASSERT_TRUE(app.fatalError().empty()) << app.fatalError();
     EXPECT_EQ(instancesOf(app, 1, kToday), kSeries);
     h.gui().frame();  // after the worker's steps
-    const DrawnText* title = h.gui().find("Сбой при отрисовке экрана");
+    // Titled as what failed: the tasks of the range, not the drawing of the screen.
+    const DrawnText* title = h.gui().find("Не все задачи за период удалось создать");
     ASSERT_NE(title, nullptr) << h.gui().dump();
     EXPECT_EQ(title->colour, IM_COL32(0xE8, 0xB6, 0xB6, 255));
     EXPECT_NE(h.gui().find("database or disk is full"), nullptr) << h.gui().dump();
+    EXPECT_FALSE(h.gui().shows("Сбой при отрисовке экрана")) << h.gui().dump();
 }
 
 // PLUMTIDE_SCREEN is read once, at start-up; without profiles only the templates, profiles and

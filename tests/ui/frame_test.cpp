@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <imgui.h>
@@ -45,6 +46,42 @@ TEST(FatalScreen, AStoreThatCannotOpenShowsOnlyItsTextAndStartsNoThread) {
     EXPECT_EQ(line.colour, kSoftRed);
     EXPECT_EQ(line.window, "##fatal");
     EXPECT_FLOAT_EQ(line.fontSize, 18);
+}
+
+// A file SQLite reads but will not write: its header asks for a newer writer than SQLite (as a
+// file without write permission does for any user but root, who is not stopped by that). The
+// profile's tasks, which start-up makes, cannot be written.
+void readOnlyDatabase(const std::string& programFolder) {
+    const std::string path = programFolder + "/data/plumtide.db";
+    std::filesystem::create_directories(programFolder + "/data");
+    {
+        auto db = Db::open(path);
+        db->exec("INSERT INTO person(name) VALUES('Anna')");
+        db->exec("INSERT INTO task_series(person_id, title, recurrence, valid_from) "
+                 "VALUES(1, 'Walk', 'daily', '2000-01-01')");
+        db->exec("PRAGMA journal_mode=DELETE");  // the header alone says how to read the file
+    }
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(18);
+    file.put(3);  // the file format's write version
+}
+
+TEST(FatalScreen, ShowsTheEnginesReasonBelowTheErrorInTheSameColour) {
+    AppHarness h(readOnlyDatabase);
+    const App& app = h.app();
+    ASSERT_FALSE(app.fatalError().empty());
+    EXPECT_EQ(app.scheduler(), nullptr);
+    h.gui().frames(2);
+    ASSERT_EQ(h.gui().texts().size(), 2u) << h.gui().dump();
+    const DrawnText& line = h.gui().texts()[0];
+    const DrawnText& reason = h.gui().texts()[1];
+    EXPECT_EQ(line.text, "Fatal: " + app.fatalError());
+    EXPECT_EQ(reason.text, "attempt to write a readonly database");
+    EXPECT_EQ(reason.colour, kSoftRed);
+    EXPECT_EQ(reason.colour, line.colour);
+    EXPECT_EQ(reason.window, "##fatal");
+    EXPECT_NEAR(reason.pos.x, line.pos.x, 1);
+    EXPECT_GT(reason.pos.y, line.pos.y);  // below it
 }
 
 TEST(FatalScreen, FillsTheViewportWhateverItsSize) {
