@@ -25,6 +25,7 @@
 #include "store/task_repository.h"
 #include "store/template_repository.h"
 #include "store/time_entry_repository.h"
+#include "ui/file_dialogs.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
 
@@ -90,6 +91,7 @@ void App::start() {
 // then the materialising worker (after its current step); the rest goes in reverse order of the
 // members, the connection last.
 App::~App() {
+    ui::cancelFileDialog();  // its continuation refers to the screens' state
     updates_.reset();
     scheduler_.reset();
     bot_.reset();

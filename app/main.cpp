@@ -16,6 +16,7 @@
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
 #include "platform/os_memory.h"
+#include "ui/file_dialogs.h"
 #include "ui/frame_rest.h"
 #include "ui/qr.h"
 #include "ui/theme.h"
@@ -71,6 +72,7 @@ int main() {
         }
         rest = ui::frameRestSeconds();
     }
+    ui::cancelFileDialog();  // a close ends an open file dialog as cancelled, first of all
 
     platform::hideWindow();
     tray::remove();

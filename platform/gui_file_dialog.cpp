@@ -1,6 +1,7 @@
 #include "platform/gui_file_dialog.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/gui_utf8.h"
 
@@ -23,35 +25,16 @@ constexpr int kExitCancelled = 1;
 // keeps doing that gets no file rather than a dialog that never ends.
 constexpr int kMaxSaveRounds = 8;
 
-struct Spawned {
-    FileDialogOutcome outcome = FileDialogOutcome::failed;
-    std::string output;
+struct Started {
+    int pid = -1;
+    int output = -1;
+    FileDialogOutcome failure = FileDialogOutcome::failed;  // when pid is -1
 };
 
-std::string readAll(int fd) {
-    std::string out;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n > 0) {
-            out.append(chunk, std::size_t(n));
-        } else if (n == 0 || errno != EINTR) {
-            return out;
-        }
-    }
-}
-
-int waitForExit(pid_t pid) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs the program with these arguments, its output into a pipe, its input and errors on
-// /dev/null, and waits for it.
-Spawned runProgram(const std::vector<std::string>& arguments) {
+// Starts the program with these arguments in a process group of its own (a cancel ends all of
+// it at once), its output into a pipe whose reading end never blocks, its input and errors on
+// /dev/null.
+Started startProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kProgram));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -59,29 +42,60 @@ Spawned runProgram(const std::vector<std::string>& arguments) {
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    const int spawnError = posix_spawnp(&pid, kProgram, &actions, nullptr, argv.data(), environ);
+    const int spawnError = posix_spawnp(&pid, kProgram, &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawnError != 0) {
         close(pipeFds[0]);
-        return {spawnError == ENOENT ? FileDialogOutcome::programMissing : FileDialogOutcome::failed, {}};
+        return {-1, -1, spawnError == ENOENT ? FileDialogOutcome::programMissing : FileDialogOutcome::failed};
     }
-    Spawned result;
-    result.output = readAll(pipeFds[0]);
-    close(pipeFds[0]);
-    const int exitCode = waitForExit(pid);
-    if (exitCode == 0) {
-        result.outcome = FileDialogOutcome::chosen;
-    } else if (exitCode == kExitCancelled) {
-        result.outcome = FileDialogOutcome::cancelled;
+    return {pid, pipeFds[0]};
+}
+
+// Appends what the pipe holds now; never waits for more.
+void readWaiting(int fd, std::string& out) {
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            out.append(chunk, std::size_t(n));
+        } else if (n == 0 || errno != EINTR) {
+            return;  // its end, nothing more yet (EAGAIN), or a failure
+        }
     }
-    return result;
+}
+
+// The exit code once the process has ended (and is reaped), -1 when it ended by a signal or is
+// not ours to wait for; nothing while it runs.
+std::optional<int> endedWith(int pid) {
+    int status = 0;
+    pid_t ended;
+    do {
+        ended = waitpid(pid, &status, WNOHANG);
+    } while (ended < 0 && errno == EINTR);
+    if (ended == 0) return std::nullopt;
+    if (ended < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void killAndReap(int pid) {
+    kill(-pid, SIGKILL);  // its group: what it started too
+    kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
 }
 
 // zenity ends the path with one line feed.
@@ -101,20 +115,6 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-FileDialogResult runRound(const FileDialogRequest& request, const std::string& proposedName) {
-    std::vector<std::string> arguments;
-    try {
-        arguments = fileDialogArguments(request, proposedName);
-    } catch (const std::runtime_error&) {
-        return {};  // no GLib to make the texts safe, so no zenity (a GLib program) either
-    }
-    const Spawned spawned = runProgram(arguments);
-    const std::string path = chosenPath(spawned.output);
-    if (spawned.outcome != FileDialogOutcome::chosen) return {spawned.outcome, {}};
-    if (path.empty()) return {FileDialogOutcome::failed, {}};
-    return {FileDialogOutcome::chosen, path};
-}
-
 }  // namespace
 
 std::vector<std::string> fileDialogArguments(const FileDialogRequest& request, const std::string& proposedName) {
@@ -132,16 +132,76 @@ std::vector<std::string> fileDialogArguments(const FileDialogRequest& request, c
     return arguments;
 }
 
-FileDialogResult runFileDialog(const FileDialogRequest& request) {
-    FileDialogResult result = runRound(request, {});
-    for (int round = 1; request.save && result.outcome == FileDialogOutcome::chosen; ++round) {
-        if (nameHasExtension(result.path)) return result;
-        const std::string full = result.path + "." + request.extension;
-        if (!exists(full)) return {FileDialogOutcome::chosen, full};
-        if (round == kMaxSaveRounds) return {FileDialogOutcome::cancelled, {}};
-        result = runRound(request, full);
+FileDialog::FileDialog(FileDialogRequest request) : request_(std::move(request)) { startRound({}); }
+
+FileDialog::~FileDialog() { cancel(); }
+
+void FileDialog::startRound(const std::string& proposedName) {
+    ++rounds_;
+    printed_.clear();
+    std::vector<std::string> arguments;
+    try {
+        arguments = fileDialogArguments(request_, proposedName);
+    } catch (const std::runtime_error&) {
+        result_ = FileDialogResult{};  // no GLib to make the texts safe, so no zenity (a GLib program) either
+        return;
     }
-    return result;
+    const Started started = startProgram(arguments);
+    if (started.pid < 0) {
+        result_ = FileDialogResult{started.failure, {}};
+        return;
+    }
+    pid_ = started.pid;
+    output_ = started.output;
+}
+
+std::optional<FileDialogResult> FileDialog::poll() {
+    if (result_ || pid_ < 0) return result_;
+    readWaiting(output_, printed_);
+    const std::optional<int> exitCode = endedWith(pid_);
+    if (!exitCode) return std::nullopt;
+    readWaiting(output_, printed_);  // what it wrote just before it ended
+    close(output_);
+    output_ = -1;
+    pid_ = -1;
+    endRound(*exitCode);
+    return result_;
+}
+
+void FileDialog::endRound(int exitCode) {
+    if (exitCode == kExitCancelled) {
+        result_ = FileDialogResult{FileDialogOutcome::cancelled, {}};
+        return;
+    }
+    const std::string path = chosenPath(printed_);
+    if (exitCode != 0 || path.empty()) {
+        result_ = FileDialogResult{};
+        return;
+    }
+    if (!request_.save || nameHasExtension(path)) {
+        result_ = FileDialogResult{FileDialogOutcome::chosen, path};
+        return;
+    }
+    const std::string full = path + "." + request_.extension;
+    if (!exists(full)) {
+        result_ = FileDialogResult{FileDialogOutcome::chosen, full};
+    } else if (rounds_ == kMaxSaveRounds) {
+        result_ = FileDialogResult{FileDialogOutcome::cancelled, {}};
+    } else {
+        startRound(full);  // the user confirms replacing the existing file, or picks another
+    }
+}
+
+void FileDialog::cancel() {
+    if (pid_ >= 0) {
+        killAndReap(pid_);
+        pid_ = -1;
+    }
+    if (output_ >= 0) {
+        close(output_);
+        output_ = -1;
+    }
+    if (!result_) result_ = FileDialogResult{FileDialogOutcome::cancelled, {}};
 }
 
 }  // namespace platform

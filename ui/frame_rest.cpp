@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/file_dialogs.h"
 #include "ui/toasts.h"
 
 namespace ui {
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double kLongestRest = 1.0;
 constexpr double kCaretBlinkRest = 0.1;
+// The chooser is another program: its answer is looked for this often.
+constexpr double kFileDialogRest = 0.1;
 
 bool modalBackdropFading() {
     const ImGuiContext* context = ImGui::GetCurrentContext();
@@ -27,6 +30,7 @@ double frameRestSeconds() {
     // A text field being typed in is the active item; its caret blinks, nothing else moves.
     if (!io.WantTextInput && ImGui::IsAnyItemActive()) return 0;
     double rest = io.WantTextInput ? kCaretBlinkRest : kLongestRest;
+    if (fileDialogShowing()) rest = std::min(rest, kFileDialogRest);
     const float toasts = toasts::secondsUntilMotion();
     if (toasts >= 0) rest = std::min(rest, double(toasts));
     return rest;

@@ -6,7 +6,8 @@ namespace ui {
 
 // Seconds the frame just drawn may stay on screen: 0 while something moves (a drag, a held
 // button, a toast fading, a modal dialog's backdrop fading in), a tenth of a second while a
-// text field's caret blinks, the time until the next toast starts fading, else one second.
+// text field's caret blinks or a file dialog shows (its answer is looked for each frame), the
+// time until the next toast starts fading, else one second.
 double frameRestSeconds();
 
 }  // namespace ui

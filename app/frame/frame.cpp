@@ -16,6 +16,7 @@
 #include "services/update_client.h"
 #include "store/materializer.h"
 #include "store/settings_repository.h"
+#include "ui/file_dialogs.h"
 #include "ui/frame_layout.h"
 #include "ui/theme.h"
 #include "ui/toasts.h"
@@ -100,6 +101,8 @@ void App::drawFrame() {
     // The day's update check starts once the first frame is on the screen: the network libraries
     // it loads would otherwise hold that frame back by about 20 ms.
     if (updates_ && ImGui::GetFrameCount() > 1) updates_->maybeCheck();
+    // A file dialog that has closed hands its answer on before the screens read the store.
+    ui::pollFileDialog();
     drawTopBar();
     drawRail();
     drawContent();

@@ -65,9 +65,11 @@ void drawExportDialog(TemplateRepository& templates, long long& request,
     ImGui::InputText("##path", d.path, sizeof d.path);
     ImGui::SameLine();
     if (ImGui::Button(tr(txt::BrowseEllipsis), ImVec2(kBrowseWidth, 0))) {
-        const std::string chosen =
-            ui::saveFileDialog(tr(txt::ExportTemplate), kFileDescription, kFileExtension, tpltext::slugify(tpl->name));
-        if (!chosen.empty()) su::copyToBuffer(d.path, chosen);
+        // The chosen path comes in a later frame; the dialog's state lives as long as the window.
+        ui::saveFileDialog(tr(txt::ExportTemplate), kFileDescription, kFileExtension, tpltext::slugify(tpl->name),
+                           [&dialog, id = tpl->id](const std::string& chosen) {
+                               if (dialog.key() == id) su::copyToBuffer(dialog.data().path, chosen);
+                           });
     }
     smallText(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), kSmallSize, palette::kTextFaint,
               tr(txt::ImportHint));

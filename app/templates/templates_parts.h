@@ -17,7 +17,8 @@ struct AppContext;
 
 namespace tplui {
 
-// True when it stored a template (new or imported), which the list read before it lacks.
+// True when it stored a new template, which the list read before it lacks. An imported one is
+// stored before the screens draw, in the frame that has the file dialog's answer.
 bool drawListPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height,
                    const std::vector<Template>& templates);
 void drawEditorPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, float height, float windowWidth,

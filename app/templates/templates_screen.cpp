@@ -82,19 +82,23 @@ Checked<Template> importFile(AppContext& app, const std::string& path) {
     return std::move(*stored);
 }
 
-bool importTemplate(AppContext& app, TemplatesScreenState& s) {
-    const std::string path = ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension);
-    if (path.empty()) return false;
+void importTemplate(AppContext& app, TemplatesScreenState& s, const std::string& path) {
     const Checked<Template> stored = importFile(app, path);
     if (!stored.ok()) {
         ui::toasts::push(tr(*stored.error()), "", false, 0);
-        return false;
+        return;
     }
     const Template& tpl = stored.value();
     const int count = static_cast<int>(app.stores.templates->items(tpl.id).size());
     ui::toasts::push(trf(txt::Imported, tpl.name), trf(txt::AddedToMyTemplates, tpltext::itemsWord(count)), true, 0);
     selectTemplate(s, tpl.id);
-    return true;
+}
+
+// The chosen file is imported in a later frame, before the screens draw; the context and the
+// screen's state live as long as the window.
+void askForTemplateFile(AppContext& app, TemplatesScreenState& s) {
+    ui::openFileDialog(tr(txt::ImportEllipsis), kImportFilter, kImportExtension,
+                       [&app, &s](const std::string& path) { importTemplate(app, s, path); });
 }
 
 void drawBuiltinBadge(ImDrawList* list, ImVec2 row) {
@@ -159,8 +163,7 @@ bool drawListPanel(AppContext& app, TemplatesScreenState& s, ImVec2 windowPos, f
     bool stored = false;
     if (greenButton((std::string("+ ") + tr(txt::NewTemplate)).c_str(), kNewButton)) stored = createTemplate(app, s);
     ImGui::SameLine(0, kButtonGap);
-    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton))
-        stored = importTemplate(app, s);
+    if (ImGui::Button((std::string("⭱ ") + tr(txt::ImportEllipsis)).c_str(), kImportButton)) askForTemplateFile(app, s);
     return stored;
 }
 

@@ -3,19 +3,25 @@
 // fake zenity on PATH.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "app/frame/frame.h"
 #include "domain/apply_history.h"
 #include "domain/template_file.h"
+#include "services/gui_event.h"
+#include "services/scheduler.h"
 #include "store/db.h"
 #include "store/settings_repository.h"
 #include "store/task_repository.h"
 #include "store/template_repository.h"
+#include "support/eventually.h"
 #include "support/fake_bot_api.h"  // ScopedEnv
 #include "support/temp_dir.h"
 #include "ui/app_frame_fixture.h"
+#include "ui/file_dialogs.h"
 #include "ui/toasts.h"
 
 namespace {
@@ -313,12 +319,19 @@ TEST_F(TemplatesScreenTest, ARecordNamingAnotherProfilesSeriesRollsNothingOfThem
 
 // --- Export and import ----------------------------------------------------------------------
 
-// Round n prints out.n (a chosen path) and exits 0, or exits 1 (cancel) without one.
+// Round n prints out.n (a chosen path) and exits 0, or exits 1 (cancel) without one. A round
+// with hold.n says its process id (pid.n) and stays open until go.n appears, as a user who takes
+// their time; its wait is bounded only so that a failed test leaves nothing running.
 constexpr const char* kFakeZenity = R"sh(#!/bin/sh
 dir=$(dirname "$0")
 n=$(cat "$dir/calls" 2>/dev/null || echo 0)
 n=$((n + 1))
 echo "$n" > "$dir/calls"
+if [ -f "$dir/hold.$n" ]; then
+  echo $$ > "$dir/pid.$n.tmp" && mv "$dir/pid.$n.tmp" "$dir/pid.$n"
+  i=0
+  while [ ! -f "$dir/go.$n" ] && [ $i -lt 2400 ]; do sleep 0.05; i=$((i + 1)); done
+fi
 if [ -f "$dir/out.$n" ]; then cat "$dir/out.$n"; exit 0; fi
 exit 1
 )sh";
@@ -334,6 +347,24 @@ protected:
     std::string file(const std::string& name) const { return files_.file(name); }
     void answer(int round, const std::string& path) {
         std::ofstream(bin() + "/out." + std::to_string(round)) << path << "\n";
+    }
+    void hold(int round) { std::ofstream(bin() + "/hold." + std::to_string(round)); }
+    void letGo(int round) { std::ofstream(bin() + "/go." + std::to_string(round)); }
+    // The process of a held round, once the chooser is open.
+    int chooserProcess(int round) {
+        const std::string path = bin() + "/pid." + std::to_string(round);
+        EXPECT_TRUE(testwait::eventually([&] { return fs::exists(path); })) << "the chooser never opened";
+        std::ifstream in(path);
+        int pid = -1;
+        in >> pid;
+        return pid;
+    }
+    // Frames, as the window draws them, until the chooser has answered and the answer is used.
+    void chooserAnswers() {
+        ASSERT_TRUE(testwait::eventually([&] {
+            gui().frame();
+            return !ui::fileDialogShowing();
+        }));
     }
 
     // Every stored column of the template's items but the ids, in order.
@@ -377,6 +408,7 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path),
               "morning-routine-2.plumtide-template.json");
     clickIn("Browse…", "Export template");
+    chooserAnswers();
     const std::string exported = file("out/mine.plumtide-template.json");
     EXPECT_EQ(std::string(app().frame().screens.templates.state.exportDialog.data().path), exported);
     clickIn("Export", "Export template");
@@ -385,6 +417,7 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
 
     answer(2, exported);
     click("⭱ Import…");
+    chooserAnswers();
     EXPECT_TRUE(ui::toasts::showing("✓ Imported: \"Morning Routine 2 (2)\"", "3 items · added to \"My templates\""));
     const std::optional<Template> copy = templates().findByName("Morning Routine 2 (2)");
     ASSERT_TRUE(copy);
@@ -395,21 +428,66 @@ TEST_F(TemplateFilesTest, ExportThenImportGivesTheSameTemplate) {
     EXPECT_NE(editorText("Morning Routine 2 (2)"), nullptr);
 }
 
-// The chooser blocks the frame that runs the import; a person takes 8 s to pick the file, so
-// the next frame comes 8 s after that one began. The result's toast still shows its full time.
-TEST_F(TemplateFilesTest, AnImportsToastOutlivesAFileDialogHeldOpenLongerThanItsTime) {
-    std::ofstream(file("bad.json")) << "not a template";
-    answer(1, file("bad.json"));
+// The chooser runs beside the window: while a person takes 8 s to pick the file, frames go on
+// (the scheduler's notice shows and goes), and what is clicked or typed meanwhile is not acted
+// on. The answer then reaches the import, whose toast shows its full time.
+TEST_F(TemplateFilesTest, WhileTheChooserIsOpenTheWindowDrawsOnAndTakesNoInput) {
+    const long long gym = addTemplate("Gym", {item("Run"), item("Swim")});
+    std::ofstream(file("gym.json")) << tplsvc::exportJson(*templates().get(gym), templates().items(gym));
+    hold(1);
+    answer(1, file("gym.json"));
+    click("⭱ Import…");
+    const int chooser = chooserProcess(1);
+
+    app().scheduler()->events.push(GuiEvent{"Reminder: Run", "in 5 min", true, 2});
     gui().frame();
-    const DrawnText* import = gui().find("⭱ Import…");
-    ASSERT_NE(import, nullptr) << gui().dump();
-    gui().click(import->centre());  // its last frame runs the import behind the dialog
-    gui().advance(8);
-    EXPECT_TRUE(gui().shows("Import failed: invalid file format")) << gui().dump();
+    EXPECT_TRUE(gui().shows("Reminder: Run")) << gui().dump();
+    for (int second = 0; second < 8; ++second) gui().advance(1);
+    EXPECT_FALSE(gui().shows("Reminder: Run"));  // its time ran out while the chooser was open
+
+    gui().clickText("+ New template");
+    gui().frame();
+    const DrawnText* search = gui().find("Search…");
+    ASSERT_NE(search, nullptr) << gui().dump();
+    gui().click(search->centre());
+    gui().type("zz");
+    gui().frame();
+    EXPECT_EQ(templates().all().size(), 1u);
+    EXPECT_STREQ(app().frame().screens.templates.state.search, "");
+    EXPECT_EQ(::kill(chooser, 0), 0);  // still open
+    EXPECT_TRUE(ui::fileDialogShowing());
+
+    letGo(1);
+    chooserAnswers();
+    EXPECT_TRUE(gui().shows("✓ Imported: \"Gym (2)\"")) << gui().dump();
+    EXPECT_TRUE(gui().shows("2 items · added to \"My templates\""));
+    const std::optional<Template> copy = templates().findByName("Gym (2)");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(app().frame().screens.templates.state.selectedId, copy->id);
+    gui().frame();  // the toast's time starts
     gui().advance(4.9f);
-    EXPECT_TRUE(gui().shows("Import failed: invalid file format"));
+    EXPECT_TRUE(gui().shows("✓ Imported: \"Gym (2)\""));
     gui().advance(0.2f);
-    EXPECT_FALSE(gui().shows("Import failed: invalid file format"));
+    EXPECT_FALSE(gui().shows("✓ Imported: \"Gym (2)\""));
+
+    click("+ New template");  // the window takes input again
+    EXPECT_EQ(templates().all().size(), 3u);
+}
+
+// A close of the window ends the chooser as cancelled: its process is gone, nothing is imported,
+// whatever it would have answered.
+TEST_F(TemplateFilesTest, AChooserEndedByACloseImportsNothing) {
+    std::ofstream(file("gym.json")) << "{}";
+    hold(1);
+    answer(1, file("gym.json"));
+    click("⭱ Import…");
+    const int chooser = chooserProcess(1);
+    ui::cancelFileDialog();
+    EXPECT_NE(::kill(chooser, 0), 0);  // ended and reaped
+    EXPECT_FALSE(ui::fileDialogShowing());
+    gui().frames(3);
+    EXPECT_TRUE(templates().all().empty());
+    EXPECT_FALSE(ui::toasts::showing("Import failed: invalid file format", ""));
 }
 
 TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
@@ -421,6 +499,7 @@ TEST_F(TemplateFilesTest, FailuresShowTheirToastAndChangeNothing) {
     for (int round = 1; round <= 3; ++round) {
         ui::toasts::clear();
         click("⭱ Import…");
+        chooserAnswers();
         EXPECT_TRUE(ui::toasts::showing("Import failed: invalid file format", "")) << round;
     }
     EXPECT_EQ(templates().all().size(), 1u);
