@@ -12,6 +12,7 @@
 #include "app/app.h"
 #include "app/frame_guard.h"
 #include "core/failure_log.h"
+#include "platform/gui_display_loss.h"
 #include "platform/gui_files.h"
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_window.h"
@@ -74,6 +75,8 @@ int main() {
     }
     ui::cancelFileDialog();  // a close ends an open file dialog as cancelled, first of all
 
+    // A lost display ends the loop as a close does; one line says so, since nothing shows it.
+    if (platform::displayLost()) std::fprintf(stderr, "plumtide: the display was lost; closing\n");
     platform::hideWindow();
     tray::remove();
     ui::qr::setDevice(nullptr);  // the textures go while their context exists
@@ -81,5 +84,6 @@ int main() {
     ImGui::DestroyContext();  // writes the layout file
     platform::closeWindow();
     app.reset();
+    if (platform::displayLost()) platform::endAfterLostDisplay();
     return 0;
 }

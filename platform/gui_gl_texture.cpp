@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/gui_display_loss.h"
+
 namespace platform {
 namespace {
 
@@ -55,7 +57,9 @@ ImTextureID upload(const TextureFormat& f, const unsigned char* pixels, int widt
 
 }  // namespace
 
+// After a lost display the driver is not called again: it may have been left inside a call.
 ImTextureID createRgbaTexture(const unsigned char* rgba, int width, int height) {
+    if (displayLost()) return nullptr;
     clearErrors();
     return upload({GL_RGBA, GL_RGBA, GL_NEAREST, nullptr}, rgba, width, height);
 }
@@ -68,6 +72,7 @@ ImTextureID createCoverageTexture(const unsigned char* coverage, int width, int 
 }
 
 void deleteTexture(ImTextureID texture) {
+    if (displayLost()) return;
     GLuint id = GLuint(reinterpret_cast<std::intptr_t>(texture));
     glDeleteTextures(1, &id);
 }

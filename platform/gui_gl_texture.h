@@ -13,7 +13,7 @@
 namespace platform {
 
 // A texture of width x height pixels from tightly packed RGBA bytes; nullptr when OpenGL
-// refused it.
+// refused it, or the display is lost (then neither function calls the driver).
 ImTextureID createRgbaTexture(const unsigned char* rgba, int width, int height);
 // A texture of width x height coverage bytes read as (1, 1, 1, coverage), smoothly filtered as
 // the renderer's own font texture; nullptr before OpenGL 3.3 (no swizzle) or when OpenGL refused it.

@@ -76,7 +76,10 @@ struct NotifyState {
     bool stopping = false;
     bool connected = false;  // GUI thread only
 };
-NotifyState g;
+// Never destroyed: an exit() while the thread waits on it (a library that ends the process)
+// would wait for ever in the condition variable's destructor, and a joinable thread's would
+// end the process with an abort.
+NotifyState& g = *new NotifyState;
 
 // Whether the service reads markup in bodies; a task title with "<" or "&" must then be escaped.
 bool serverReadsBodyMarkup(const NotifyFunctions& n) {

@@ -12,12 +12,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cfloat>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <thread>
 
+#include "platform/gui_display_loss.h"
 #include "platform/gui_gl_texture.h"
 #include "platform/gui_icon.h"
 
@@ -148,6 +151,16 @@ void installCloseSignals() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
+// Nothing comes from a lost display's clipboard, and nothing goes to it.
+const char* clipboardText(void*) {
+    const char* text = nullptr;
+    if (!callOnDisplay([&text] { text = glfwGetClipboardString(g.window); })) return nullptr;
+    return text;
+}
+void setClipboardText(void*, const char* text) {
+    callOnDisplay([text] { glfwSetClipboardString(g.window, text); });
+}
+
 GLFWwindow* createWindowWithContext() {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -188,6 +201,7 @@ bool openWindow(std::string& whyNot) {
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     installInputWatch(window);
+    watchDisplayLoss();
     glfwShowWindow(window);
     g.lastFrameEnd = std::chrono::steady_clock::now();
     g.lastInput = g.lastFrameEnd;
@@ -198,20 +212,27 @@ bool openWindow(std::string& whyNot) {
 void initGuiBackends() {
     ImGui_ImplGlfw_InitForOpenGL(g.window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
+    // The clipboard is the one call on the display inside a frame's drawing.
+    ImGuiIO& io = ImGui::GetIO();
+    io.GetClipboardTextFn = clipboardText;
+    io.SetClipboardTextFn = setClipboardText;
 }
 
-bool windowOpen() { return g.window && !glfwWindowShouldClose(g.window); }
+// A lost display is a close request, as the close box is.
+bool windowOpen() { return g.window && !displayLost() && !glfwWindowShouldClose(g.window); }
 
 void pumpEvents(double restSeconds) {
     const bool settling = std::chrono::steady_clock::now() - g.lastInput < kSettleAfterInput;
-    if (glfwGetWindowAttrib(g.window, GLFW_ICONIFIED)) {
-        glfwWaitEventsTimeout(kMinimisedWaitSeconds);
-    } else if (settling || restSeconds <= 0 || g_closeSignal) {
-        glfwPollEvents();
-    } else {
-        // A signal arriving during the wait is seen within a second at most.
-        glfwWaitEventsTimeout(std::clamp(std::min(restSeconds, secondsToNextSecond()), 0.001, 1.0));
-    }
+    callOnDisplay([settling, restSeconds] {
+        if (glfwGetWindowAttrib(g.window, GLFW_ICONIFIED)) {
+            glfwWaitEventsTimeout(kMinimisedWaitSeconds);
+        } else if (settling || restSeconds <= 0 || g_closeSignal) {
+            glfwPollEvents();
+        } else {
+            // A signal arriving during the wait is seen within a second at most.
+            glfwWaitEventsTimeout(std::clamp(std::min(restSeconds, secondsToNextSecond()), 0.001, 1.0));
+        }
+    });
     if (g_closeSignal) requestQuit();
 }
 
@@ -222,17 +243,23 @@ void wakeWindow() {
 }
 
 void beginFrame() {
-    if (!g.rendererReady) {
+    if (displayLost()) {
+        // The driver is not called again.
+    } else if (!g.rendererReady) {
         makeRendererObjects();
         g.rendererReady = true;
     } else {
         ImGui_ImplOpenGL3_NewFrame();
     }
-    ImGui_ImplGlfw_NewFrame();
+    const bool displayHeld = callOnDisplay([] { ImGui_ImplGlfw_NewFrame(); });
     // A minimised window may report 0 x 0; the frame keeps the last real size so the layout
-    // never sees an empty viewport.
+    // never sees an empty viewport. A frame begun as the display went (drawn for nothing, the
+    // loop then ends) keeps it too, and no pointer.
     ImGuiIO& io = ImGui::GetIO();
-    if (io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
+    if (!displayHeld) {
+        io.DisplaySize = g.lastDisplaySize;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    } else if (io.DisplaySize.x > 0 && io.DisplaySize.y > 0) {
         g.lastDisplaySize = io.DisplaySize;
     } else {
         io.DisplaySize = g.lastDisplaySize;
@@ -242,16 +269,18 @@ void beginFrame() {
 
 void endFrame() {
     ImGui::Render();
-    int width = 0;
-    int height = 0;
-    glfwGetFramebufferSize(g.window, &width, &height);
-    if (width > 0 && height > 0) {
-        glViewport(0, 0, width, height);
-        glClearColor(kClear[0], kClear[1], kClear[2], kClear[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        glfwSwapBuffers(g.window);
-    }
+    callOnDisplay([] {
+        int width = 0;
+        int height = 0;
+        glfwGetFramebufferSize(g.window, &width, &height);
+        if (width > 0 && height > 0) {
+            glViewport(0, 0, width, height);
+            glClearColor(kClear[0], kClear[1], kClear[2], kClear[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            glfwSwapBuffers(g.window);
+        }
+    });
     auto next = g.lastFrameEnd + kFramePeriod;
     auto now = std::chrono::steady_clock::now();
     if (now < next) std::this_thread::sleep_for(next - now);
@@ -263,10 +292,13 @@ void requestQuit() {
 }
 
 void hideWindow() {
-    if (g.window) glfwHideWindow(g.window);
+    if (g.window) callOnDisplay([] { glfwHideWindow(g.window); });
 }
 
+// After a lost display the back ends, the window and GLFW stay as they are: the display's calls
+// only fail, and the driver may have been left inside a call of its own.
 void shutdownGuiBackends() {
+    if (displayLost()) return;
     if (g.fontTexture) {
         deleteTexture(g.fontTexture);
         ImGui::GetIO().Fonts->SetTexID(nullptr);
@@ -280,9 +312,16 @@ void shutdownGuiBackends() {
 void closeWindow() {
     g_wakeable = false;
     while (g_wakesUnderWay != 0) std::this_thread::yield();
-    if (g.window) glfwDestroyWindow(g.window);
+    callOnDisplay([] {
+        if (g.window) glfwDestroyWindow(g.window);
+        glfwTerminate();
+    });
     g.window = nullptr;
-    glfwTerminate();
+}
+
+void endAfterLostDisplay() {
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 }  // namespace platform

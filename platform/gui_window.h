@@ -15,7 +15,8 @@
 //    says something moves; otherwise the loop sleeps until an event, a wakeWindow() from any
 //    thread, or the next full second of the clock (the status bar shows seconds);
 //  - the quit request, and SIGTERM, SIGINT and SIGHUP taken as a click on the close box, so a
-//    session's end or a test shuts the program down in order (layout file written, threads joined).
+//    session's end or a test shuts the program down in order (layout file written, threads joined);
+//  - the display going away taken as a close too, without touching the window again.
 // Does not implement: several windows, DPI scaling, the Alt key's window menu (there is none).
 
 #include <string>
@@ -55,5 +56,11 @@ void hideWindow();
 void shutdownGuiBackends();
 // Destroys the window and its context, and GLFW with them.
 void closeWindow();
+
+// When the display went away (platform/gui_display_loss.h) the loop ends as after a close; the
+// window, its context and the back ends are then left as they are (the steps above do nothing
+// with them), the rest closes in order, and the process ends here with status 0, without the
+// teardown at exit of the window's libraries, which the loss may have left inside a call.
+[[noreturn]] void endAfterLostDisplay();
 
 }  // namespace platform

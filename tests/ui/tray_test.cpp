@@ -1,6 +1,7 @@
 // Notices outside the window: where balloons go, and how their texts are made safe and cut.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,18 @@ TEST(Tray, BalloonsGoToTheInstalledSinkOnlyBetweenInstallAndRemove) {
     tray::remove();
     tray::balloon("after", "");
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{{"Напоминание", "Зарядка через 5 мин"}}));
+}
+
+// A library may end the process with exit() while the notification thread waits for a notice
+// (Xlib does when the display goes away): the process must still end, with the library's code.
+TEST(TrayDeathTest, ExitWhileTheNotificationThreadWaitsEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            tray::install();
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
