@@ -213,6 +213,8 @@ struct UnusableLock {
     std::function<void(const fs::path& lock, const fs::path& programFolder)> place;
 };
 
+void PrintTo(const UnusableLock& unusable, std::ostream* out) { *out << unusable.name; }
+
 class OneCopyUnusableLock : public ::testing::TestWithParam<UnusableLock> {};
 
 TEST_P(OneCopyUnusableLock, TheProgramSaysWhyAndStartsNothing) {
