@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <system_error>
 
 #include "app/data_folder.h"
 #include "core/failure_log.h"
@@ -40,14 +41,20 @@ constexpr const char* kDatabaseName = "plumtide.db";
 App::App(const std::string& programFolder) : programFolder_(programFolder) {
     session_.ui.date = date::today();
     session_.ui.screen = screenFromWord(std::getenv("PLUMTIDE_SCREEN"));
-    // Two copies on one data folder would both run the bot and the scheduler: the second one
+    // Two copies on one database file would both run the bot and the scheduler: the second one
     // stops here, before the store is opened or moved.
     dataFolderLock_ = lockDataFolder(programFolder_);
-    if (dataFolderLock_->state() == platform::FileLock::State::heldElsewhere) {
+    if (dataFolderLock_.heldElsewhere()) {
         // Said in the language the running copy's window speaks, read without opening the store.
         const std::string dataFolder = programFolder_ + "/data";
         setLang(langFromCode(peekSetting(dataFolder + "/" + kDatabaseName, "language").value_or("ru")));
         fatalError_ = trf(txt::AlreadyRunning, dataFolder);
+        return;
+    }
+    // A guard that cannot be taken guards nothing: another copy may run unseen.
+    if (!dataFolderLock_.held()) {
+        fatalError_ = trf(txt::DataFolderLockFailed, dataFolderLock_.path,
+                          std::generic_category().message(dataFolderLock_.error()));
         return;
     }
     stores_.dbPath = prepareDatabasePath(programFolder_);

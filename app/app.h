@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/context.h"
-#include "platform/file_lock.h"
+#include "app/data_folder.h"
 #include "store/read_model.h"
 #include "store/time_entry_repository.h"
 
@@ -41,8 +41,10 @@ public:
     // Builds everything for a program file in programFolder: its data folder is
     // programFolder + "/data" (tests give a folder of their own). Never throws for a store or
     // service failure: that puts App in the fatal state, with the text in fatalError. While
-    // another App (another copy of the program) holds the data folder, it opens nothing and
-    // starts nothing: the fatal state says the program already runs.
+    // another App (another copy of the program) holds the database file's lock, however its
+    // path reaches the file, it opens nothing and starts nothing: the fatal state says the
+    // program already runs; a lock that cannot be taken at all stops it the same way, with the
+    // system's reason.
     explicit App(const std::string& programFolder);
     // Stops the threads (scheduler, then bot) and closes the store, in the reverse order of the
     // members.
@@ -123,7 +125,7 @@ public:
 
 private:
     // The data folder's one-copy lock: the first member, so it is released after everything.
-    std::unique_ptr<platform::FileLock> dataFolderLock_;
+    DataFolderLock dataFolderLock_;
     Stores stores_;  // the connection and the repositories
     Session session_;  // the profiles, the active one, what the window shows
     std::unique_ptr<Materializer> materializer_;

@@ -16,6 +16,26 @@ constexpr const char* kDatabaseName = "plumtide.db";
 constexpr const char* kLegacyName = "vesko.db";
 constexpr const char* kLockName = "plumtide.lock";
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr int kMaxLinkHops = 40;  // as the system's own limit on a path's links
+
+// Where the database file really is: the data folder's links followed, then the file's own,
+// also a link to a file not made yet (the first start through it makes the file there).
+fs::path realDatabasePath(const std::string& dataFolder, std::error_code& error) {
+    fs::path path = fs::canonical(dataFolder, error) / kDatabaseName;
+    for (int hops = 0; !error && hops < kMaxLinkHops; ++hops) {
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (status.type() == fs::file_type::not_found) {
+            error.clear();
+            return path;
+        }
+        if (error) break;
+        if (!fs::is_symlink(status)) return path;
+        const fs::path target = fs::read_symlink(path, error);
+        if (!error) path = fs::weakly_canonical(path.parent_path() / target, error);
+    }
+    if (!error) error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return {};
+}
 
 }  // namespace
 
@@ -29,10 +49,20 @@ std::string prepareDatabasePath(const std::string& programFolder) {
     return dataFolder + "/" + kDatabaseName;
 }
 
-std::unique_ptr<platform::FileLock> lockDataFolder(const std::string& programFolder) {
+DataFolderLock lockDataFolder(const std::string& programFolder) {
     const std::string dataFolder = programFolder + kDataFolder;
     platform::makePrivateFolder(dataFolder);
-    return std::make_unique<platform::FileLock>(dataFolder + "/" + kLockName);
+    DataFolderLock lock;
+    std::error_code error;
+    const fs::path database = realDatabasePath(dataFolder, error);
+    if (error) {
+        lock.path = dataFolder + "/" + kLockName;
+        lock.failure = error.value();
+        return lock;
+    }
+    lock.path = (database.parent_path() / kLockName).string();
+    lock.file = std::make_unique<platform::FileLock>(lock.path);
+    return lock;
 }
 
 void moveLegacyDatabase(const std::string& dataFolder) {

@@ -14,10 +14,22 @@
 // cannot be opened.
 std::string prepareDatabasePath(const std::string& programFolder);
 
-// One program per data folder: creates the data folder (private) and tries to take the lock on
-// "plumtide.lock" in it, which the running program holds until it ends. A lock held elsewhere
-// means another copy runs on this folder.
-std::unique_ptr<platform::FileLock> lockDataFolder(const std::string& programFolder);
+// The one-copy guard: the lock on "plumtide.lock" beside the database file that the data
+// folder's "plumtide.db" leads to, through any symbolic link to the file or to a folder on its
+// way, so every copy that reaches one file takes one lock. Creates the data folder (private)
+// first; the running program holds the lock until it ends.
+struct DataFolderLock {
+    std::string path;                          // the lock file
+    std::unique_ptr<platform::FileLock> file;  // null when the database file's place was not found
+    int failure = 0;                           // then, why (an errno)
+
+    bool held() const { return file && file->state() == platform::FileLock::State::held; }
+    // Another copy of the program runs on the same database file.
+    bool heldElsewhere() const { return file && file->state() == platform::FileLock::State::heldElsewhere; }
+    // Why the lock is not held (an errno); 0 when it is.
+    int error() const { return file ? file->error() : failure; }
+};
+DataFolderLock lockDataFolder(const std::string& programFolder);
 
 // Renames "vesko.db" in the folder to "plumtide.db" when there is no "plumtide.db", its
 // journal files ("-wal", "-shm", "-journal") first, so no committed row stays behind and an

@@ -840,6 +840,8 @@ constexpr StrRow kTable[] = {
                          "On the desktop"},
     {txt::AlreadyRunning, "Plumtide уже запущен с папкой данных {}. Эта копия не запускается: закройте её окно.",
                           "Plumtide is already running with the data folder {}. This copy does not start: close its window."},
+    {txt::DataFolderLockFailed, "Не удалось занять блокировку папки данных ({}): {}. Программа не запускается.",
+                                "The data folder's lock ({}) could not be taken: {}. The program does not start."},
     {txt::BotTooManyAttempts, "Слишком много попыток. Попробуй снова через {} мин.",
                               "Too many attempts. Try again in {} min."},
     {txt::BotWaitingForDatabase, "Бот: ждёт базу данных",

@@ -419,6 +419,7 @@ inline constexpr TextName<0> TemplateNameTaken{Str{460}};
 inline constexpr TextName<0> ChooseAWeekday{Str{461}};
 inline constexpr TextName<0> NotifyDesktop{Str{490}};
 inline constexpr TextName<1> AlreadyRunning{Str{500}};
+inline constexpr TextName<2> DataFolderLockFailed{Str{501}};
 inline constexpr TextName<1> BotTooManyAttempts{Str{520}};
 inline constexpr TextName<0> BotWaitingForDatabase{Str{521}};
 inline constexpr TextName<0> DatabaseTakesNoWrites{Str{522}};

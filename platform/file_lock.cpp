@@ -12,7 +12,10 @@ FileLock::FileLock(const std::string& path) {
     do {
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
     int result = 0;
     do {
         result = ::flock(fd_, LOCK_EX | LOCK_NB);
@@ -21,7 +24,8 @@ FileLock::FileLock(const std::string& path) {
         state_ = State::held;
         return;
     }
-    state_ = errno == EWOULDBLOCK ? State::heldElsewhere : State::unavailable;
+    error_ = errno;
+    state_ = error_ == EWOULDBLOCK ? State::heldElsewhere : State::unavailable;
     ::close(fd_);
     fd_ = -1;
 }

@@ -19,7 +19,7 @@ public:
         unavailable,    // the file cannot be opened or locked (a folder that cannot be written, say)
     };
 
-    // Opens or creates the file and tries once to take the lock.
+    // Opens or creates the file (never through a symbolic link) and tries once to take the lock.
     explicit FileLock(const std::string& path);
     // Releases the lock (closing the file).
     ~FileLock();
@@ -27,10 +27,13 @@ public:
     FileLock& operator=(const FileLock&) = delete;
 
     State state() const { return state_; }
+    // Why the lock is not held (errno of the failed open or lock); 0 when it is.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
     State state_ = State::unavailable;
+    int error_ = 0;
 };
 
 }  // namespace platform

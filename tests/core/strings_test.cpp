@@ -65,7 +65,7 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
         expected.push_back(id);
     }
     // Texts added since, each from the range of the change that needed it.
-    for (int id : {435, 460, 461, 490, 500, 520, 521, 522}) expected.push_back(id);
+    for (int id : {435, 460, 461, 490, 500, 501, 520, 521, 522}) expected.push_back(id);
     // The calendar names, then the file chooser's failure and the status line's database piece.
     for (int id = 600; id <= 637; ++id) expected.push_back(id);
     for (int id = 640; id <= 642; ++id) expected.push_back(id);

@@ -1,6 +1,7 @@
-// One program per data folder: a copy started on the folder of a running one says so on its
-// fatal screen and opens neither the store nor any thread; the lock goes with the process that
-// held it, however that process ends.
+// One program per database file: a copy started on the folder of a running one, or on a folder
+// that reaches the same file through a symbolic link, says so on its fatal screen and opens
+// neither the store nor any thread; so does a copy that cannot take the lock at all. The lock
+// goes with the process that held it, however that process ends.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -165,5 +169,100 @@ TEST(OneCopy, TheSecondCopySaysSoInTheWindowsLanguage) {
         EXPECT_EQ(h.gui().texts()[0].window, "##fatal");
     }
 }
+
+// Two program folders on one database file, one of them through a symbolic link to the other's
+// data folder or to its database file: whichever starts second says the program already runs,
+// and the linked folder starts once the first copy has ended.
+TEST(OneCopy, ALinkToTheDataFolderOrTheDatabaseFileLeadsToTheSameGuard) {
+    enum class Link { dataFolder, databaseFile };
+    for (Link link : {Link::dataFolder, Link::databaseFile}) {
+        for (bool linkedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(link == Link::dataFolder ? "a linked data folder" : "a linked database file") +
+                         (linkedFirst ? ", the linked copy first" : ", the linked copy second"));
+            TempDir realDir, linkedDir;
+            const std::string real = realDir.path().string(), linked = linkedDir.path().string();
+            fs::create_directory(real + "/data");
+            if (link == Link::dataFolder) {
+                fs::create_directory_symlink(real + "/data", linked + "/data");
+            } else {
+                fs::create_directory(linked + "/data");
+                fs::create_symlink(real + "/data/plumtide.db", linked + "/data/plumtide.db");  // made by the first
+            }
+            const std::string first = linkedFirst ? linked : real, second = linkedFirst ? real : linked;
+            auto running = std::make_unique<Copy>(first);
+            ASSERT_EQ(running->firstLine(), "running");
+            Copy other(second);
+            EXPECT_EQ(other.firstLine(), alreadyRunning(second, Lang::Ru));
+            EXPECT_EQ(other.close(), 0);
+
+            EXPECT_EQ(running->close(), 0);
+            running.reset();
+            Copy afterEnd(second);
+            EXPECT_EQ(afterEnd.firstLine(), "running");
+            EXPECT_EQ(afterEnd.close(), 0);
+        }
+    }
+}
+
+// A lock file that cannot be taken for another reason than a running copy: the program says so
+// with the system's reason, and opens neither the store nor any thread.
+struct UnusableLock {
+    const char* name;
+    int error;          // what the system answers
+    bool rootBypasses;  // the superuser is let through: the case means nothing then
+    std::function<void(const fs::path& lock, const fs::path& programFolder)> place;
+};
+
+void PrintTo(const UnusableLock& unusable, std::ostream* out) { *out << unusable.name; }
+
+class OneCopyUnusableLock : public ::testing::TestWithParam<UnusableLock> {};
+
+TEST_P(OneCopyUnusableLock, TheProgramSaysWhyAndStartsNothing) {
+    const UnusableLock& unusable = GetParam();
+    if (unusable.rootBypasses && ::geteuid() == 0) GTEST_SKIP() << "the superuser is never refused here";
+    ScopedLang lang(Lang::En);
+    std::string lockPath;
+    AppHarness h([&](const std::string& programFolder) {
+        fs::create_directories(programFolder + "/data");
+        lockPath = (fs::canonical(programFolder + "/data") / "plumtide.lock").string();
+        unusable.place(lockPath, programFolder);
+    });
+    const App& app = h.app();
+    const std::string expected = trfL(txt::DataFolderLockFailed, Lang::En, lockPath, std::strerror(unusable.error));
+    EXPECT_EQ(app.fatalError(), expected);
+    EXPECT_EQ(app.stores().db, nullptr);
+    EXPECT_EQ(app.materializer(), nullptr);
+    EXPECT_EQ(app.materializeWorker(), nullptr);
+    EXPECT_EQ(app.scheduler(), nullptr);
+    EXPECT_EQ(app.bot(), nullptr);
+    EXPECT_EQ(app.updates(), nullptr);
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(h.dataFolder() + "/plumtide.db")));
+
+    h.gui().frames(2);
+    ASSERT_FALSE(h.gui().texts().empty()) << h.gui().dump();
+    EXPECT_EQ(h.gui().texts()[0].text, "Fatal: " + expected);
+    EXPECT_EQ(h.gui().texts()[0].window, "##fatal");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OneCopy, OneCopyUnusableLock,
+    ::testing::Values(
+        UnusableLock{"AFolder", EISDIR, false,
+                     [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+        UnusableLock{"ASymbolicLink", ELOOP, false,
+                     [](const fs::path& lock, const fs::path& programFolder) {
+                         std::ofstream(programFolder / "elsewhere") << "";
+                         fs::create_symlink(programFolder / "elsewhere", lock);
+                     }},
+        UnusableLock{"ADatabaseLinkInACircle", ELOOP, false,  // no file to put the lock beside
+                     [](const fs::path& lock, const fs::path&) {
+                         fs::create_symlink("plumtide.db", lock.parent_path() / "plumtide.db");
+                     }},
+        UnusableLock{"AFileNotWritable", EACCES, true,
+                     [](const fs::path& lock, const fs::path&) {
+                         std::ofstream(lock) << "";
+                         fs::permissions(lock, fs::perms::owner_read);
+                     }}),
+    [](const ::testing::TestParamInfo<UnusableLock>& info) { return std::string(info.param.name); });
 
 }  // namespace
