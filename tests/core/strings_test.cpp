@@ -69,7 +69,9 @@ TEST(StringTable, HoldsExactlyTheIds0To401And422To426AndTheAddedOnes) {
     // The calendar names, then the file chooser's failure and the status line's database piece.
     for (int id = 600; id <= 637; ++id) expected.push_back(id);
     for (int id = 640; id <= 642; ++id) expected.push_back(id);
+    // The failure toasts: a frame's drawing, a range's tasks.
     expected.push_back(700);
+    expected.push_back(720);
     std::vector<int> actual;
     for (const StrRow& row : strTable()) {
         actual.push_back(row.id);
