@@ -41,8 +41,8 @@ std::optional<TaskInstance> postponeConflict(const TaskRepository& tasks, const 
                                              long long targetId, const std::string& toDate);
 
 // Deletes the task: a one-time task with its whole series (every instance, copies made by
-// postponing included), a day of a recurring task alone. Its money transactions and time
-// entries stay, their link cleared.
+// postponing included), a day of a recurring task alone, which no materialisation makes again.
+// Its money transactions and time entries stay, their link cleared.
 void remove(TaskRepository& tasks, const TaskInstance& instance);
 
 // Done, with its money and the timer (completion::complete: open statuses unless the request

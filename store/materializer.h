@@ -1,14 +1,14 @@
 #pragma once
 // Expands a profile's active series into the dated instances of a range of days.
 //
-// It only ever adds what is missing, so any caller may run it over the same days as often
-// as it likes: the GUI for the days it shows, the scheduler once a day for every profile,
-// the template service after applying a template. It works in bounded steps, each one
-// transaction over the next few series (by id) of at most about kDatesPerStep planned dates,
-// so the store lock is never held long, whatever the number of series. Frames come first: a
-// step of another thread waits while the GUI draws a frame (FrameScope), and those threads' steps
-// take turns, so a frame waits for the store lock behind at most the one step already under way,
-// however many threads materialise.
+// It only ever adds what is missing (never a day whose occurrence the user deleted), so any
+// caller may run it over the same days as often as it likes: the GUI for the days it shows, the
+// scheduler once a day for every profile, the template service after applying a template. It
+// works in bounded steps, each one transaction over the next few series (by id) of at most about
+// kDatesPerStep planned dates, so the store lock is never held long, whatever the number of
+// series. Frames come first: a step of another thread waits while the GUI draws a frame
+// (FrameScope), and those threads' steps take turns, so a frame waits for the store lock behind
+// at most the one step already under way, however many threads materialise.
 
 #include <atomic>
 #include <chrono>

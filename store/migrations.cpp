@@ -214,6 +214,17 @@ CREATE INDEX ix_time_running ON time_entry(person_id, id) WHERE end_time='';
 CREATE INDEX ix_checkitem_series_lines ON task_checkitem(series_id, sort_order) WHERE instance_id IS NULL;
 )SQL",
      false},
+    // The days on which the user deleted a recurring series' occurrence: the materializer never
+    // makes them again. The key answers its check per (series, date) from the index alone.
+    {12, R"SQL(
+CREATE TABLE task_deleted_date(
+  series_id INTEGER NOT NULL REFERENCES task_series(id) ON DELETE CASCADE,
+  person_id INTEGER NOT NULL REFERENCES person(id) ON DELETE CASCADE,
+  date TEXT NOT NULL,
+  PRIMARY KEY(series_id, date)
+);
+)SQL",
+     false},
 };
 
 static_assert(std::size(kMigrations) == kSchemaVersion);

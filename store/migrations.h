@@ -9,6 +9,6 @@ struct Migration {
     bool foreignKeysOff;  // rebuilds of a referenced table run with foreign keys off
 };
 
-inline constexpr int kSchemaVersion = 11;
+inline constexpr int kSchemaVersion = 12;
 
 std::span<const Migration> migrations();

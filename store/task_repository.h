@@ -48,6 +48,7 @@ public:
     long long insertInstanceIfMissing(const TaskSeries& series, const std::string& date);
     // insertInstanceIfMissing for every series and date of the plan, in plan order, in one
     // transaction of two set-based statements; the copied fields come from each series' stored row.
+    // Neither makes an instance on a date whose occurrence was deleted (deleteInstance).
     void ensureInstances(const std::vector<SeriesDates>& plan);
     // Rewrites the series, then the copied fields and checklists of its pending, not yet
     // reminded instances dated today or later.
@@ -64,6 +65,8 @@ public:
     // Title, notes, category, start time, duration, reschedulable, planned amount and money
     // category of the record's row.
     void updateInstanceFields(const TaskInstance& instance);
+    // Its series' date is kept as deleted, so no materialisation makes it again (a postponed
+    // copy onto the date still may be made).
     void deleteInstance(long long id);
     void startInstance(long long id, const std::string& startedAt);
     void completeInstance(long long id, long long actualMinor, bool adjusted, const std::string& via,

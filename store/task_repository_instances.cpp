@@ -43,7 +43,15 @@ void TaskRepository::updateInstanceFields(const TaskInstance& instance) {
 }
 
 void TaskRepository::deleteInstance(long long id) {
+    // The user deleted this day of the series: the materializer must not make it again. The
+    // mark goes with the row in one transaction, and with the series or profile by the schema.
+    Transaction tx(*db_);
+    execWithId(*db_,
+               "INSERT OR IGNORE INTO task_deleted_date(series_id, person_id, date) "
+               "SELECT series_id, person_id, date FROM task_instance WHERE id=?",
+               id);
     execWithId(*db_, "DELETE FROM task_instance WHERE id=?", id);
+    tx.commit();
 }
 
 void TaskRepository::startInstance(long long id, const std::string& startedAt) {

@@ -18,6 +18,14 @@ constexpr const char* kUntouchedFilter =
 // The instances a series edit rewrites: as untouched, but whatever the end-of-window notice.
 constexpr const char* kEditableFilter = "series_id=? AND status='pending' AND notified=0 AND date>=?";
 
+// The rule every insert of the materializer goes through: a (series, date) pair whose occurrence
+// the user deleted is never made again (deleteInstance records it). A copy postponed onto that
+// date is another road and is made all the same. One probe of the table's key per pair.
+std::string notDeletedDate(const char* seriesId, const char* date) {
+    return std::string("NOT EXISTS(SELECT 1 FROM task_deleted_date g WHERE g.series_id=") + seriesId +
+           " AND g.date=" + date + ")";
+}
+
 // The statements of insertInstanceIfMissing, a fixed few per series whatever the number of
 // dates (the dates travel as one JSON array), prepared once for a whole batch.
 class InstanceEnsurer {
@@ -34,7 +42,8 @@ public:
               db,
               "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, "
               "start_time, duration_min, reschedulable, planned_amount_minor, finance_category) "
-              "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d ORDER BY d.key"),
+              "SELECT ?1, ?2, d.value, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10 FROM json_each(?11) d WHERE " +
+                  notDeletedDate("?1", "d.value") + " ORDER BY d.key"),
           // An instance of those dates with no lines at all gets the series' lines; one with
           // lines of its own keeps them and gets none. The lines are read once, not per instance.
           fillChecklists_(db,
@@ -89,13 +98,19 @@ constexpr const char* kPlanPairs =
     "WITH plan(k0, k1, series_id, date) AS (SELECT p.key, d.key, p.value->>0, d.value "
     "FROM json_each(?1) p, json_each(p.value, '$[1]') d) ";
 
-// Every missing instance of a plan, its copied fields from the series' stored row.
-constexpr const char* kInsertMissingInstances =
-    "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, start_time, "
-    "duration_min, reschedulable, planned_amount_minor, finance_category) "
-    "SELECT s.id, s.person_id, plan.date, s.title, s.notes, s.category, s.start_time, s.duration_min, "
-    "s.reschedulable, s.planned_amount_minor, s.finance_category "
-    "FROM plan JOIN task_series s ON s.id=plan.series_id ORDER BY plan.k0, plan.k1";
+// Every missing instance of a plan not deleted by the user, its copied fields from the series'
+// stored row. A pair already made costs one index probe and no attempted insert; the series is
+// named by s.id, read once per series, not by the plan's JSON, read again for every date.
+std::string insertMissingInstancesSql() {
+    return std::string(kPlanPairs) +
+           "INSERT OR IGNORE INTO task_instance(series_id, person_id, date, title, notes, category, start_time, "
+           "duration_min, reschedulable, planned_amount_minor, finance_category) "
+           "SELECT s.id, s.person_id, plan.date, s.title, s.notes, s.category, s.start_time, s.duration_min, "
+           "s.reschedulable, s.planned_amount_minor, s.finance_category "
+           "FROM plan JOIN task_series s ON s.id=plan.series_id "
+           "WHERE NOT EXISTS(SELECT 1 FROM task_instance i WHERE i.series_id=s.id AND i.date=plan.date) AND " +
+           notDeletedDate("s.id", "plan.date") + " ORDER BY plan.k0, plan.k1";
+}
 
 // An instance of the plan with no lines at all gets its series' lines; one with lines of its own
 // keeps them and gets none. A series without lines of its own costs one index probe a date.
@@ -185,7 +200,7 @@ void TaskRepository::ensureInstances(const std::vector<SeriesDates>& plan) {
     const std::string planJson = rows.dump();
     Transaction tx(*db_);
     {
-        Statement insertMissing(*db_, std::string(kPlanPairs) + kInsertMissingInstances);
+        Statement insertMissing(*db_, insertMissingInstancesSql());
         insertMissing.bind(1, planJson);
         insertMissing.exec();
     }

@@ -7,6 +7,7 @@
 
 #include "app/frame/frame.h"
 #include "app/ui_state.h"
+#include "services/materialize_worker.h"
 #include "planner_fixture.h"
 #include "support/statement_log.h"
 
@@ -186,6 +187,40 @@ TEST_F(MonthScreen, ARowsDoubleClickAsksForEditAndItsRightClickOpensItsMenu) {
     gui().frame();
     EXPECT_EQ(app().frame().screens.planner.state.taskDialogs.editRequestInstanceId, read);
     EXPECT_TRUE(runsIn("Wednesday, 05 March 2025", kPopup).empty());  // the edit dialog took its place
+}
+
+// A day of a daily task deleted from the popup's menu stays away when the month is shown again.
+TEST_F(MonthScreen, ADayDeletedFromThePopupStaysAwayWhenTheMonthIsShownAgain) {
+    TaskSeries water;
+    water.person_id = anna;
+    water.title = "Water";
+    water.recurrence = RecurrenceKind::daily;
+    water.valid_from = kToday;
+    water.id = app().stores().tasks->createSeries(water);
+    const auto monthAwayAndBack = [this] {
+        gui().clickText("›");
+        gui().frame();
+        EXPECT_EQ(app().session().ui.date, "2025-04-01");
+        gui().clickText("‹");
+        gui().frames(2);
+        EXPECT_EQ(app().windows().rangeFrom, "2025-02-24");  // the March grid made again
+        app().materializeWorker()->waitIdle();
+    };
+    monthAwayAndBack();
+    openPopup("12", kText);
+    rightClick(text("--:-- Water", kPopup).centre());
+    gui().frame();
+    gui().clickText("Delete");
+    gui().frame();
+    EXPECT_TRUE(app().stores().tasks->instancesForDate(anna, "2025-03-12").empty());
+    gui().clickText("Close");
+    gui().frame();
+
+    monthAwayAndBack();
+    openPopup("12", kText);
+    EXPECT_TRUE(runsIn("--:-- Water", kPopup).empty()) << gui().dump();
+    EXPECT_TRUE(app().stores().tasks->instancesForDate(anna, "2025-03-12").empty());
+    EXPECT_EQ(app().stores().tasks->instancesForDate(anna, "2025-03-13").size(), 1u);
 }
 
 // The edit or the completion dialog opened from the popup ends it; whichever way that dialog

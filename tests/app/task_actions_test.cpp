@@ -6,6 +6,7 @@
 #include "app/frame/frame.h"
 #include "task_window_fixture.h"
 #include "domain/task_actions.h"
+#include "services/materialize_worker.h"
 #include "store/materializer.h"
 #include "ui/toasts.h"
 
@@ -159,9 +160,15 @@ TEST_F(TaskWindowTest, DeletingAOnceTaskTakesItsCopiesARecurringDayGoesAlone) {
     EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
     EXPECT_EQ(count(dailyOn + "'2025-03-06'"), 1);  // the next day stays
     EXPECT_EQ(count("finance_transaction WHERE instance_id IS NULL AND amount_minor=700"), 1);  // the money stays
-    app().materializer()->ensureRange(owner, kDay, kDay);
-    EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 1);  // made again, pending
-    EXPECT_EQ(count(dailyOn + "'2025-03-05' AND status='pending'"), 1);
+    // No materialising over the day makes it again: the window's ranges, its group's, the active
+    // profile's days ahead (each with the worker's steps after the first).
+    const long long family = app().stores().groups->all().at(0).id;
+    app().ensureRangeVisible(kDay, "2025-03-11");
+    app().ensureGroupVisible(family, "2025-03-01", "2025-03-31");
+    app().ensureMaterialized();
+    app().materializeWorker()->waitIdle();
+    EXPECT_EQ(count(dailyOn + "'2025-03-05'"), 0);
+    EXPECT_EQ(count(dailyOn + "'2025-03-07'"), 1);  // while the days around it are made
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(MaterializerTest, RepeatedCallsAddNothingAndKeepWhatChanged) {
     EXPECT_EQ(tasks.instance(done)->title, "task");
 }
 
-TEST_F(MaterializerTest, ADeletedInstanceComesBackPendingWithTheSeriesFields) {
+TEST_F(MaterializerTest, ADeletedInstanceStaysDeletedWhateverTheSeriesBecomes) {
     TaskSeries s = create(makeSeries(person, RecurrenceKind::daily));
     materializer.ensureRange(person, "2024-03-01", "2024-03-03");
     long long gone = tasks.instancesForDate(person, "2024-03-02").at(0).id;
@@ -134,10 +134,12 @@ TEST_F(MaterializerTest, ADeletedInstanceComesBackPendingWithTheSeriesFields) {
     tasks.updateSeries(s);
 
     materializer.ensureRange(person, "2024-03-01", "2024-03-03");
-    auto back = tasks.instancesForDate(person, "2024-03-02");
-    ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0].status, TaskStatus::pending);
-    EXPECT_EQ(back[0].title, "fresh");
+    EXPECT_TRUE(tasks.instancesForDate(person, "2024-03-02").empty());
+    EXPECT_EQ(datesOf(s.id), (std::vector<std::string>{"2024-03-01", "2024-03-03"}));
+    // Another series on that date is made as ever.
+    const TaskSeries other = create(makeSeries(person, RecurrenceKind::daily));
+    materializer.ensureRange(person, "2024-03-01", "2024-03-03");
+    EXPECT_EQ(datesOf(other.id), (std::vector<std::string>{"2024-03-01", "2024-03-02", "2024-03-03"}));
 }
 
 TEST_F(MaterializerTest, InactiveAndOtherProfilesSeriesAreLeftAlone) {

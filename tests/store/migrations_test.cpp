@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "store/db.h"
+#include "store/materializer.h"
+#include "store/task_repository.h"
 #include "support/temp_db.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +114,7 @@ const std::map<std::string, Columns> kExpectedTables = {
       "evt_overdue|INTEGER|1|1|0", "evt_status|INTEGER|1|0|0"}},
     {"finance_category",
      {"key|TEXT|0|NULL|1", "name|TEXT|1|''|0", "color|INTEGER|1|0|0", "sort|INTEGER|1|0|0"}},
+    {"task_deleted_date", {"series_id|INTEGER|1|NULL|1", "person_id|INTEGER|1|NULL|0", "date|TEXT|1|NULL|2"}},
 };
 
 // table|index|unique|columns, for the indexes the schema names (not the automatic ones).
@@ -137,6 +140,8 @@ const std::vector<std::string> kExpectedForeignKeys = {
     "profile_group_member|person_id|person|id|CASCADE",
     "task_checkitem|instance_id|task_instance|id|CASCADE",
     "task_checkitem|series_id|task_series|id|CASCADE",
+    "task_deleted_date|person_id|person|id|CASCADE",
+    "task_deleted_date|series_id|task_series|id|CASCADE",
     "task_instance|person_id|person|id|CASCADE",
     "task_instance|series_id|task_series|id|CASCADE",
     "task_series|person_id|person|id|CASCADE",
@@ -222,14 +227,18 @@ TEST_F(FreshFileTest, DeletesCascadeAsTheSchemaSays) {
         INSERT INTO profile_group(id, name) VALUES(1, 'g');
         INSERT INTO profile_group_member VALUES(1, 1), (1, 2);
         INSERT INTO watch(watcher_id, target_kind, target_id) VALUES(1, 'person', 2), (2, 'person', 1);
+        INSERT INTO task_series(id, person_id, title) VALUES(2, 1, 't');
+        INSERT INTO task_deleted_date(series_id, person_id, date) VALUES(1, 1, '2024-01-03'), (2, 1, '2024-01-03');
     )SQL");
+    db().exec("DELETE FROM task_series WHERE id=2");
+    EXPECT_EQ(queryInt("SELECT count(*) FROM task_deleted_date"), 1);  // its series' day went with it
     db().exec("DELETE FROM task_instance WHERE id=1");
     EXPECT_EQ(queryInt("SELECT count(*) FROM finance_transaction WHERE person_id=1 AND instance_id IS NULL"), 1);
     EXPECT_EQ(queryInt("SELECT count(*) FROM time_entry WHERE task_instance_id IS NULL"), 1);
     EXPECT_EQ(queryInt("SELECT count(*) FROM task_checkitem"), 1);  // the series line stays
 
     db().exec("DELETE FROM person WHERE id=1");
-    for (const char* table : {"task_series", "task_instance", "task_checkitem", "time_entry"})
+    for (const char* table : {"task_series", "task_instance", "task_checkitem", "time_entry", "task_deleted_date"})
         EXPECT_EQ(queryInt(std::string("SELECT count(*) FROM ") + table), 0) << table;
     EXPECT_EQ(queryInt("SELECT count(*) FROM finance_transaction"), 1);
     EXPECT_EQ(queryInt("SELECT count(*) FROM profile_group_member"), 1);
@@ -268,6 +277,47 @@ TEST_F(UpgradeTest, VersionFourFileKeepsEveryOwnTemplateAndItsItems) {
     // The cascade from the rebuilt table still works.
     db->exec("DELETE FROM template WHERE id=2");
     EXPECT_EQ(rowsOf(db->handle(), "SELECT count(*) FROM template_item").at(0), "2");
+}
+
+// A file of the version before the deleted days keeps every row, and its days deleted from then
+// on stay deleted.
+TEST_F(UpgradeTest, PreviousVersionFileKeepsEveryRowAndGainsDeletedDays) {
+    const std::vector<std::string> tables = {"person", "task_series", "task_instance", "task_checkitem",
+                                             "finance_transaction", "time_entry", "template", "template_item"};
+    std::map<std::string, std::vector<std::string>> before;
+    {
+        RawFile raw(path_);
+        for (const Migration& m : migrations())
+            if (m.version < kSchemaVersion) raw.exec(m.sql);
+        raw.exec("PRAGMA user_version=" + std::to_string(kSchemaVersion - 1) + R"SQL(;
+            INSERT INTO person(id, name) VALUES(1, 'Аня'), (2, 'Boris');
+            INSERT INTO task_series(id, person_id, title, recurrence, valid_from)
+                VALUES(1, 1, 'Water', 'daily', '2024-01-01'), (2, 2, 'Run', 'weekly', '2024-01-01');
+            INSERT INTO task_instance(id, series_id, person_id, date, title, status) VALUES
+                (1, 1, 1, '2024-01-01', 'Water', 'done'), (2, 1, 1, '2024-01-03', 'Water', 'pending'),
+                (3, 2, 2, '2024-01-01', 'Run', 'skipped');
+            INSERT INTO task_checkitem(series_id, instance_id, title) VALUES(1, NULL, 'jug'), (1, 1, 'jug');
+            INSERT INTO finance_transaction(person_id, kind, amount_minor, date, instance_id)
+                VALUES(1, 'expense', 100, '2024-01-01', 1);
+            INSERT INTO time_entry(person_id, task_instance_id, date, start_time) VALUES(1, 1, '2024-01-01', '10:00');
+            INSERT INTO template(id, name) VALUES(1, 'Week');
+            INSERT INTO template_item(template_id, title) VALUES(1, 'Plan');
+        )SQL");
+        for (const std::string& table : tables)
+            before[table] = raw.rows("SELECT * FROM " + table + " ORDER BY rowid");
+    }
+    auto db = Db::open(path_);
+    EXPECT_EQ(rowsOf(db->handle(), "PRAGMA user_version").at(0), std::to_string(kSchemaVersion));
+    for (const std::string& table : tables)
+        EXPECT_EQ(rowsOf(db->handle(), "SELECT * FROM " + table + " ORDER BY rowid"), before[table]) << table;
+    EXPECT_TRUE(rowsOf(db->handle(), "PRAGMA foreign_key_check").empty());
+
+    TaskRepository tasks(*db);
+    Materializer materializer(*db, tasks);
+    tasks.deleteInstance(2);
+    materializer.ensureRange(1, "2024-01-01", "2024-01-04");
+    EXPECT_EQ(rowsOf(db->handle(), "SELECT date FROM task_instance WHERE series_id=1 ORDER BY date"),
+              (std::vector<std::string>{"2024-01-01", "2024-01-02", "2024-01-04"}));
 }
 
 TEST_F(UpgradeTest, EachStartingVersionReachesTheSameSchema) {
