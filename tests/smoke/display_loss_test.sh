@@ -29,7 +29,7 @@ lose_display() {
   mkdir -p "$folder" && cp "$program" "$folder/plumtide"
   start_xvfb "$folder" || fail "$1: no X server"
   (cd "$folder" && exec ./plumtide >/dev/null 2>stderr.txt) & pid=$!
-  until xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 && screen_drawn &&
+  until program_window_drawn &&
         [[ -e $folder/data/plumtide.db ]]; do
     kill -0 "$pid" 2>/dev/null || fail "$1: the program ended before its window showed: $(cat "$folder/stderr.txt")"
     ((SECONDS < end)) || { kill -KILL "$pid"; fail "$1: no window"; }

@@ -16,15 +16,6 @@ export PLUMTIDE_SITE_URL=http://127.0.0.1:9
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 source "$(dirname "$0")/../support/xvfb.sh"
 fail() { echo "file dialog close: $*" >&2; exit 1; }
-# Every wait is for the exact event; its limit only ends a hang.
-hang_guard=240
-wait_until() {
-  local end=$((SECONDS + hang_guard))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
 
 mkdir -p "$work/bin"
 cat > "$work/bin/zenity" <<'EOF'
@@ -57,7 +48,7 @@ for signal in TERM INT HUP; do
   (cd "$folder" && PATH="$work/bin:$PATH" FAKE_CHOOSER_DIR="$folder" PLUMTIDE_SCREEN=templates \
      exec ./plumtide >/dev/null 2>stderr.txt) &
   app_pid=$!
-  wait_until eval 'xdotool search --onlyvisible --name "^Plumtide$" >/dev/null 2>&1 && screen_drawn && [[ -e $folder/data/plumtide.db ]]' ||
+  wait_until eval 'program_window_drawn && [[ -e $folder/data/plumtide.db ]]' ||
     fail "SIG$signal: no window"
   # A click can come before the window takes input; it is repeated until the chooser opens.
   end=$((SECONDS + hang_guard))

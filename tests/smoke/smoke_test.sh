@@ -29,7 +29,7 @@ source "$(dirname "$0")/../support/xvfb.sh"
 run_and_close() {
   local folder=$1 seconds=$2 file=${3:-} pid end=$((SECONDS + 240))
   (cd "$folder" && exec ./plumtide >/dev/null 2>stderr.txt) & pid=$!
-  until xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 && screen_drawn &&
+  until program_window_drawn &&
         [[ -z $file || -e $folder/$file ]]; do
     kill -0 "$pid" 2>/dev/null || { wait "$pid"; echo early; return; }
     ((SECONDS < end)) || { kill -KILL "$pid"; echo "no window"; return; }

@@ -29,6 +29,23 @@ screen_drawn() {
   [[ $(tail -c +$((1600 * 4 * 160)) "$xvfb_screen" 2>/dev/null | tr -d '\000' | head -c 1 | wc -c) == 1 ]]
 }
 
+# program_window_drawn: true once the program's window is up and has drawn its first frame.
+program_window_drawn() {
+  xdotool search --onlyvisible --name '^Plumtide$' >/dev/null 2>&1 && screen_drawn
+}
+
+# Every wait of these tests is for the exact event; its limit only ends a hang, so a loaded
+# machine makes a run longer, never red.
+hang_guard=240
+# wait_until COMMAND…: polls until the command succeeds; false after the hang guard.
+wait_until() {
+  local end=$((SECONDS + hang_guard))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
+}
+
 # stop_xvfb: ends the server started by start_xvfb, if any.
 stop_xvfb() {
   [[ -n ${xvfb_pid:-} ]] || return 0

@@ -15,17 +15,6 @@ site_pid= xvfb_pid= app_pid=
 trap 'kill $app_pid $site_pid $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "end-to-end: $*" >&2; exit 1; }
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-# Every wait below is for the exact result; its limit only ends a hang, so a loaded machine
-# makes the run longer, never red.
-hang_guard=240
-# wait_until COMMAND…: polls until the command succeeds; false after the hang guard.
-wait_until() {
-  local end=$((SECONDS + hang_guard))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
 # click_until COMMAND…: clicks the status bar's update button until the command succeeds.
 click_until() {
   local end=$((SECONDS + hang_guard))
