@@ -11,7 +11,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <string>
 
@@ -19,12 +18,7 @@
 
 namespace {
 
-std::string ownHeader() {
-    std::ifstream self("/proc/self/exe", std::ios::binary);
-    std::string bytes(upd::kProgramHeaderBytes, '\0');
-    self.read(bytes.data(), std::streamsize(bytes.size()));
-    return bytes;
-}
+std::string ownHeader() { return std::string(testprog::ownProgram().substr(0, upd::kProgramHeaderBytes)); }
 
 // The header with the 16-bit field at offset changed (this machine's byte order).
 std::string withField(std::string header, size_t offset, std::uint16_t value) {
